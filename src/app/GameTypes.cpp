@@ -1,0 +1,10 @@
+#include "app/GameTypes.h"
+
+#include "platform/media/MediaTypes.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiTypes.h"
+
+void registerAllTypes(rt::TypeRegistry& r) {
+    rt::registerMediaTypes(r);
+    rt::registerUiTypes(r);
+}

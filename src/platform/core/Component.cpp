@@ -1,0 +1,40 @@
+#include "platform/core/Component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
+namespace rt {
+
+Transform& Component::transform() const { return object_->transform(); }
+
+Runtime& Component::runtime() const {
+    Scene* s = object_ ? object_->scene() : nullptr;
+    return s && s->runtime() ? *s->runtime() : Runtime::get();
+}
+
+std::string Component::typeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string n = status == 0 && d ? d.get() : mangled;
+    auto colon = n.rfind("::");
+    return colon == std::string::npos ? n : n.substr(colon + 2);
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_ && object_->scene() && object_->scene()->installed())
+        object_->scene()->runtime()->componentEnabledChanged(*this);
+}
+
+void Component::startSequence(Sequence s) { runtime().startSequence(*this, std::move(s)); }
+
+void Component::stopAllSequences() { runtime().stopSequences(*this); }
+
+} // namespace rt

@@ -1,0 +1,209 @@
+#pragma once
+// The runtime: owns the running scene, the clock, the random source, the trace and log, the
+// store, the systems (physics, audio) and the frame loop.
+//
+//   frame(dt):  1 input + main-thread work   2 physics fixed steps + contact reports
+//               3 UI clicks, start phase, update()   4 sequence resumption   5 lateUpdate()
+//               6 destroyed objects go, a requested scene load happens, the store commits
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/System.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+
+namespace rt {
+
+class Store;
+
+// A scene file that could not be loaded; the message names file, object, component and field.
+class SceneLoadError : public std::runtime_error {
+public:
+    explicit SceneLoadError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Where scenes come from: the scene list and a builder that makes a detached scene by name.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Throws SceneLoadError; never returns a half-built scene.
+    virtual std::unique_ptr<Scene> build(const std::string& name) = 0;
+    virtual int sceneCount() const = 0;
+    // "" when the index is outside the list.
+    virtual std::string sceneName(int index) const = 0;
+};
+
+struct RuntimeConfig {
+    double fixedStep = 1.0 / 60.0;
+    int maxStepsPerFrame = 8; // a long window frame must not start a spiral of physics steps
+    uint64_t seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime the game logic runs on (the most recently constructed live one).
+    static Runtime& get();
+    static Runtime* current() { return current_; }
+
+    const RuntimeConfig& config() const { return config_; }
+    Time& time() { return time_; }
+    void setTimeScale(double s);
+    Random& random() { return random_; }
+    Trace& trace() { return trace_; }
+    Log& log() { return log_; }
+    AppServices& app() { return app_; }
+    Input& input() { return input_; }
+    MainThreadQueue& mainQueue() { return mainQueue_; }
+
+    Store& store();
+    void setStore(std::unique_ptr<Store> s);
+
+    // Scenes.
+    void setSceneSource(std::unique_ptr<SceneSource> s) { source_ = std::move(s); }
+    SceneSource* sceneSource() const { return source_.get(); }
+    // Loads at the end of this frame; a scene that fails to load leaves the running one as it
+    // was and logs the reason.
+    void requestLoad(const std::string& name);
+    void requestLoad(int buildIndex);
+    // Loads at once (start-up, tests); throws SceneLoadError and keeps the running scene.
+    void loadSceneNow(const std::string& name);
+    void loadSceneNow(int buildIndex);
+    // Replaces the running scene by one built in code.
+    void installScene(std::unique_ptr<Scene> scene);
+    Scene& activeScene() { return *scene_; }
+    const std::string& activeSceneName() const { return scene_->name(); }
+    Scene& persistentScene() { return *persistent_; }
+    std::optional<std::string> lastLoadError() const { return lastLoadError_; }
+
+    // Objects.
+    SceneObject& createObject(std::string name);
+    // Removes the object and its children at the end of the frame.
+    void destroy(SceneObject& o);
+    // The object's root leaves its scene for the scene that survives loads.
+    void keepAcrossLoads(SceneObject& o);
+    SceneObject* findWithTag(const std::string& tag) const;
+    SceneObject* find(const std::string& path) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        for (Scene* s : {scene_.get(), persistent_.get()}) {
+            if (!s) continue;
+            s->forEachObject([&](SceneObject& o) {
+                if (found || (!includeInactive && !o.activeInHierarchy())) return;
+                found = o.getComponent<T>();
+            });
+            if (found) break;
+        }
+        return found;
+    }
+
+    // Systems (physics world, audio output), created on first use.
+    template <class T>
+    T& system() {
+        for (auto& [key, sys] : systems_)
+            if (key == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        for (auto& [key, sys] : systems_)
+            if (key == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+        return nullptr;
+    }
+
+    // A UI click, run in phase 3 of the next (or current) frame.
+    void queueClick(std::function<void()> click) { clicks_.push_back(std::move(click)); }
+
+    void frame(double realDt);
+
+    // For SceneObject and Component.
+    void objectActivated(SceneObject& o);
+    void objectDeactivated(SceneObject& o);
+    void componentAttached(Component& c);
+    void componentEnabledChanged(Component& c);
+    void startSequence(Component& owner, Sequence s);
+    void stopSequences(Component& owner);
+    size_t sequenceCount() const;
+    void traceActivation(SceneObject& o, bool on);
+
+private:
+    struct SeqEntry {
+        Component* owner;
+        std::shared_ptr<Liveness> ownerLife;
+        Sequence::Handle handle;
+        bool dead = false;
+        bool executing = false;
+    };
+    struct Registered {
+        Component* c;
+        std::shared_ptr<Liveness> life;
+    };
+
+    void queueStart(Component& c);
+    void runStartPhase();
+    template <class F> void forEachRunning(F f);
+    void resume(SeqEntry& e);
+    void resumeSequences();
+    void sweepSequences();
+    void registerTree(SceneObject& o);
+    void activateTree(SceneObject& o);
+    void deactivateTree(SceneObject& o);
+    void destroyTree(SceneObject& o);
+    void uninstallScene(std::unique_ptr<Scene>& scene);
+    void processDestroys();
+    void processLoad();
+    void commitStore();
+    std::string resolveSceneName(const std::variant<std::string, int>& which) const;
+
+    static Runtime* current_;
+    Runtime* previous_ = nullptr;
+
+    RuntimeConfig config_;
+    Time time_;
+    Random random_;
+    Trace trace_;
+    Log log_;
+    AppServices app_;
+    Input input_;
+    MainThreadQueue mainQueue_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<SceneSource> source_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistent_;
+    std::optional<std::variant<std::string, int>> pendingLoad_;
+    std::optional<std::string> lastLoadError_;
+    std::vector<Registered> components_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<std::unique_ptr<SeqEntry>> sequences_;
+    std::vector<Ref<SceneObject>> pendingDestroy_;
+    std::vector<std::function<void()>> clicks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    double accumulator_ = 0;
+    bool inFrame_ = false;
+    bool storeFailing_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,19 @@
+#include "platform/core/Sequence.h"
+
+#include "platform/core/Runtime.h"
+
+namespace rt::Wait {
+
+Awaiter game(double seconds) {
+    return {{WaitCondition::Kind::GameSeconds, Runtime::get().time().time() + seconds, {}}};
+}
+
+Awaiter real(double seconds) {
+    return {{WaitCondition::Kind::RealSeconds, Runtime::get().time().realTime() + seconds, {}}};
+}
+
+Awaiter until(std::function<bool()> test) {
+    return {{WaitCondition::Kind::Until, 0, std::move(test)}};
+}
+
+} // namespace rt::Wait

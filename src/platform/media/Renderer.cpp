@@ -1,0 +1,42 @@
+#include "platform/media/Renderer.h"
+
+#include "platform/scene/TypeRegistry.h"
+
+namespace rt {
+
+void Renderer::setMaterials(std::vector<Ref<Material>> m) {
+    materials_ = std::move(m);
+    instance_.reset();
+}
+
+Material& Renderer::material() {
+    if (!instance_) {
+        const Material* base = materials_.empty() ? nullptr : materials_[0].get();
+        instance_ = std::make_unique<Material>(base ? base->name() + " (instance)" : "default (instance)");
+        if (base) {
+            instance_->color = base->color;
+            instance_->pattern = base->pattern;
+            instance_->secondColor = base->secondColor;
+            instance_->emissive = base->emissive;
+        }
+    }
+    return *instance_;
+}
+
+const Material* Renderer::drawn(size_t slot) const {
+    if (slot == 0 && instance_) return instance_.get();
+    return slot < materials_.size() ? materials_[slot].get() : nullptr;
+}
+
+void Renderer::describe(TypeBuilder<Renderer>& t) {
+    t.choice("shape", &Renderer::shape,
+             {{"box", Shape::Box}, {"cylinder", Shape::Cylinder}, {"sphere", Shape::Sphere}, {"plane", Shape::Plane},
+              {"capsule", Shape::Capsule}});
+    t.field("size", &Renderer::size);
+    t.field("offset", &Renderer::offset);
+    t.field("rotation", &Renderer::rotation);
+    t.field("castShadows", &Renderer::castShadows);
+    t.field("materials", &Renderer::materials_);
+}
+
+} // namespace rt

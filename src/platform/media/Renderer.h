@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vec3.h"
+#include "platform/media/Material.h"
+
+namespace rt {
+
+template <class T> class TypeBuilder;
+
+// Draws a simple shape at its object: box, cylinder (axis along local Y), sphere, plane
+// (in local XZ), capsule. `size` is the full extent along each local axis.
+class Renderer : public Component {
+public:
+    enum class Shape { Box, Cylinder, Sphere, Plane, Capsule };
+
+    Shape shape = Shape::Box;
+    Vec3 size = Vec3::one();
+    Vec3 offset;                    // local offset of the shape's centre
+    Vec3 rotation;                  // local Euler angles of the shape (degrees)
+    bool castShadows = true;
+
+    // The shared materials of the scene, in slot order.
+    const std::vector<Ref<Material>>& materials() const { return materials_; }
+    void setMaterials(std::vector<Ref<Material>> m);
+    // The first slot's material, as this object's own copy: changing its colour changes only
+    // this renderer. Made on first use.
+    Material& material();
+    // What is drawn in slot i: this object's copy for slot 0 if one was made.
+    const Material* drawn(size_t slot = 0) const;
+
+    static void describe(TypeBuilder<Renderer>& t);
+
+private:
+    std::vector<Ref<Material>> materials_;
+    std::unique_ptr<Material> instance_;
+};
+
+} // namespace rt

@@ -1,0 +1,345 @@
+#pragma once
+// The one reflection of the runtime: each component type registers, next to its class, the
+// editor fields a scene file may set and the operations a button may call:
+//
+//   static void describe(rt::TypeBuilder<GameManager>& t) {
+//       t.field("Levels", &GameManager::Levels);
+//       t.op("GameMangerUIFunc", &GameManager::GameMangerUIFunc);
+//   }
+//   registry.add<GameManager>("GameManager");
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Vec3.h"
+
+namespace rt {
+
+class TypeRegistry;
+
+// What a field reader needs from the loader: references by path and by asset name, and a way
+// to fail with the loader's context (file, object path, component, field) added.
+class FieldResolver {
+public:
+    virtual ~FieldResolver() = default;
+    virtual SceneObject* object(const std::string& path) = 0;
+    virtual Asset* asset(const std::string& kind, const std::string& name) = 0;
+    virtual const TypeRegistry& registry() const = 0;
+    [[noreturn]] virtual void fail(const std::string& message) = 0;
+};
+
+struct OpArg {
+    enum class Kind { None, String, Int };
+    Kind kind = Kind::None;
+    std::string text;
+    int number = 0;
+};
+
+struct OperationInfo {
+    std::string name;
+    OpArg::Kind arg = OpArg::Kind::None;
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind; // for messages: "a number", "an object path", ...
+    std::function<void(Component&, const nlohmann::json&, FieldResolver&)> set;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<Component&(SceneObject&)> addTo;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(const std::string& n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const OperationInfo* operation(const std::string& n) const {
+        for (auto& o : operations)
+            if (o.name == n) return &o;
+        return nullptr;
+    }
+};
+
+// A bound operation call: target component, operation and argument (a button's click).
+struct OpCall {
+    Ref<Component> target;
+    const OperationInfo* operation = nullptr;
+    OpArg arg;
+
+    bool bound() const { return operation != nullptr; }
+    // Calls the operation if the target still lives; returns whether it did.
+    bool invoke() const {
+        if (!operation || !target.alive()) return false;
+        operation->call(*target, arg);
+        return true;
+    }
+};
+
+// ---- reading one field value from JSON --------------------------------------------------------
+
+template <class V, class Enable = void>
+struct FieldCodec; // no codec: a field of this C++ type cannot be registered
+
+template <>
+struct FieldCodec<bool> {
+    static const char* kind() { return "true or false"; }
+    static void read(bool& out, const nlohmann::json& j, FieldResolver& r) {
+        if (!j.is_boolean()) r.fail(std::string("expected ") + kind());
+        out = j.get<bool>();
+    }
+};
+
+template <>
+struct FieldCodec<int> {
+    static const char* kind() { return "a whole number"; }
+    static void read(int& out, const nlohmann::json& j, FieldResolver& r) {
+        if (j.is_number_integer()) {
+            auto v = j.get<long long>();
+            if (v < INT32_MIN || v > INT32_MAX) r.fail("number out of range for a 32-bit integer");
+            out = int(v);
+            return;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d == double((long long)d) && d >= INT32_MIN && d <= INT32_MAX) {
+                out = int(d);
+                return;
+            }
+        }
+        r.fail(std::string("expected ") + kind());
+    }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static const char* kind() { return "a number"; }
+    static void read(F& out, const nlohmann::json& j, FieldResolver& r) {
+        if (!j.is_number()) r.fail(std::string("expected ") + kind());
+        double d = j.get<double>();
+        if (!std::isfinite(d)) r.fail("expected a finite number");
+        out = F(d);
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* kind() { return "a string"; }
+    static void read(std::string& out, const nlohmann::json& j, FieldResolver& r) {
+        if (!j.is_string()) r.fail(std::string("expected ") + kind());
+        out = j.get<std::string>();
+    }
+};
+
+inline void readFloats(float* out, size_t n, const nlohmann::json& j, FieldResolver& r, const char* what) {
+    if (!j.is_array() || j.size() != n) r.fail(std::string("expected ") + what);
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) r.fail(std::string("expected ") + what);
+        double d = j[i].get<double>();
+        if (!std::isfinite(d)) r.fail("expected finite numbers");
+        out[i] = float(d);
+    }
+}
+
+template <>
+struct FieldCodec<Vec3> {
+    static const char* kind() { return "three numbers [x, y, z]"; }
+    static void read(Vec3& out, const nlohmann::json& j, FieldResolver& r) {
+        float v[3];
+        readFloats(v, 3, j, r, kind());
+        out = {v[0], v[1], v[2]};
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static const char* kind() { return "a colour [r, g, b] or [r, g, b, a]"; }
+    static void read(Color& out, const nlohmann::json& j, FieldResolver& r) {
+        float v[4] = {1, 1, 1, 1};
+        readFloats(v, j.is_array() && j.size() == 4 ? 4 : 3, j, r, kind());
+        out = {v[0], v[1], v[2], v[3]};
+    }
+};
+
+// A scene object, by path.
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+    static const char* kind() { return "an object path"; }
+    static void read(Ref<SceneObject>& out, const nlohmann::json& j, FieldResolver& r) {
+        if (j.is_null()) { out = nullptr; return; }
+        if (!j.is_string()) r.fail(std::string("expected ") + kind());
+        SceneObject* o = r.object(j.get<std::string>());
+        if (!o) r.fail("no object at path '" + j.get<std::string>() + "'");
+        out = o;
+    }
+};
+
+// A component of a given type, by the path of its object.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static const char* kind() { return "an object path"; }
+    static void read(Ref<T>& out, const nlohmann::json& j, FieldResolver& r) {
+        if (j.is_null()) { out = nullptr; return; }
+        if (!j.is_string()) r.fail(std::string("expected ") + kind());
+        std::string path = j.get<std::string>();
+        SceneObject* o = r.object(path);
+        if (!o) r.fail("no object at path '" + path + "'");
+        T* c = o->getComponent<T>();
+        if (!c) r.fail("object '" + path + "' has no component of the referenced type");
+        out = c;
+    }
+};
+
+// An asset, by name.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static const char* kind() { return "an asset name"; }
+    static void read(Ref<T>& out, const nlohmann::json& j, FieldResolver& r) {
+        if (j.is_null()) { out = nullptr; return; }
+        if (!j.is_string()) r.fail(std::string("expected ") + kind());
+        std::string name = j.get<std::string>();
+        Asset* a = r.asset(T::kAssetKind, name);
+        if (!a) r.fail(std::string("no ") + T::kAssetKind + " named '" + name + "'");
+        out = static_cast<T*>(a);
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static const char* kind() { return "a list"; }
+    static void read(std::vector<V>& out, const nlohmann::json& j, FieldResolver& r) {
+        if (!j.is_array()) r.fail(std::string("expected ") + kind());
+        std::vector<V> tmp(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<V>::read(tmp[i], j[i], r);
+        out = std::move(tmp);
+    }
+};
+
+template <>
+struct FieldCodec<OpCall> {
+    static const char* kind() { return "{target, component, operation, argument}"; }
+    static void read(OpCall& out, const nlohmann::json& j, FieldResolver& r);
+};
+
+// ---- registering types ----------------------------------------------------------------------
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // C is T or a base of T (fields of a shared base such as a widget's rectangle).
+    template <class V, class C>
+    TypeBuilder& field(const char* name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back({name, FieldCodec<V>::kind(),
+                                [member](Component& c, const nlohmann::json& j, FieldResolver& r) {
+                                    FieldCodec<V>::read(static_cast<T&>(c).*member, j, r);
+                                }});
+        return *this;
+    }
+    // An enumeration, written in the scene file as one of the given names.
+    template <class E, class C>
+    TypeBuilder& choice(const char* name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+        std::string kind = "one of";
+        for (auto& n : names) kind += " \"" + n.first + "\"";
+        info_.fields.push_back({name, kind,
+                                [member, names, kind](Component& c, const nlohmann::json& j, FieldResolver& r) {
+                                    if (j.is_string())
+                                        for (auto& [n, v] : names)
+                                            if (n == j.get<std::string>()) {
+                                                static_cast<T&>(c).*member = v;
+                                                return;
+                                            }
+                                    r.fail("expected " + kind);
+                                }});
+        return *this;
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)()) {
+        info_.operations.push_back({name, OpArg::Kind::None, [fn](Component& c, const OpArg&) {
+                                        (static_cast<T&>(c).*fn)();
+                                    }});
+        return *this;
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(std::string)) {
+        info_.operations.push_back({name, OpArg::Kind::String, [fn](Component& c, const OpArg& a) {
+                                        (static_cast<T&>(c).*fn)(a.text);
+                                    }});
+        return *this;
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(const std::string&)) {
+        info_.operations.push_back({name, OpArg::Kind::String, [fn](Component& c, const OpArg& a) {
+                                        (static_cast<T&>(c).*fn)(a.text);
+                                    }});
+        return *this;
+    }
+    TypeBuilder& op(const char* name, void (T::*fn)(int)) {
+        info_.operations.push_back({name, OpArg::Kind::Int, [fn](Component& c, const OpArg& a) {
+                                        (static_cast<T&>(c).*fn)(a.number);
+                                    }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    // The registry the loader and the runner use; the executables fill it at start-up.
+    static TypeRegistry& global();
+
+    // Registers T under its scene-file name; T::describe(TypeBuilder<T>&) adds its fields.
+    template <class T>
+    void add(const std::string& name) {
+        if (find(name)) return;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->addTo = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
+        TypeBuilder<T> b(*info);
+        if constexpr (requires { T::describe(b); }) T::describe(b);
+        byType_[info->type] = info.get();
+        byName_[name] = std::move(info);
+    }
+
+    const TypeInfo* find(const std::string& name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : it->second.get();
+    }
+    const TypeInfo* find(std::type_index t) const {
+        auto it = byType_.find(t);
+        return it == byType_.end() ? nullptr : it->second;
+    }
+    const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (auto& [k, v] : byName_) n.push_back(k);
+        return n;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+} // namespace rt

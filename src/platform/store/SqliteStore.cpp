@@ -1,0 +1,329 @@
+#include "platform/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long to wait for another process that holds the file locked before giving up.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// Damaged files are put aside and replaced; for Fatal ones the open fails, the file untouched.
+enum class Trouble { None, Damaged, Fatal };
+
+struct Opened {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, int32_t> rows;
+    Trouble trouble = Trouble::None;
+    std::string reason;
+
+    Opened() = default;
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    ~Opened() { close(); }
+    void close() {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    sqlite3* release() {
+        sqlite3* d = db;
+        db = nullptr;
+        return d;
+    }
+};
+
+// An error met while reading the file says the file is bad. While preparing a good file for use
+// (switching to WAL, creating the table) only corruption does: a full disk, a lock or a folder we
+// may not write to are no reason to put readable progress aside.
+Trouble classify(int rc, bool reading) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Trouble::Damaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+        return reading ? Trouble::Damaged : Trouble::Fatal;
+    default:
+        return Trouble::Fatal;
+    }
+}
+
+// Runs one fixed statement, calling onRow for each row; returns SQLITE_OK or the error code.
+int query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow = {}) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return rc;
+    }
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        if (onRow) onRow(s);
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+    const unsigned char* text = sqlite3_column_text(s, col);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, col)) : std::string();
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Opens the file at `path` and checks that it is a progress store, reading its rows. With
+// `create` the file may be made; without, it must already be there.
+void openChecked(const std::string& path, bool create, Opened& out) {
+    auto fail = [&](Trouble t, std::string reason) {
+        out.trouble = t;
+        out.reason = std::move(reason);
+    };
+    auto failRc = [&](int rc, bool reading) {
+        fail(classify(rc, reading), out.db ? sqlite3_errmsg(out.db) : sqlite3_errstr(rc));
+    };
+
+    // SQLite itself would open the -wal of a file that is not a database at all, and rewrite the
+    // -shm, before saying so; look at the header first so that such a file is kept untouched. An
+    // empty file is a store that was never written (ours holds a page as soon as it is in WAL mode).
+    if (!create) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail(Trouble::Damaged, "it cannot be read");
+        char header[16] = {};
+        in.read(header, sizeof header);
+        if (in.gcount() != 0 && (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
+            return fail(Trouble::Damaged, "it is not a database");
+    }
+
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr);
+    if (rc != SQLITE_OK) return failRc(rc, true);
+    sqlite3_extended_result_codes(out.db, 1);
+    sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold the WAL into it: a file that is
+    // put aside is to be kept as it was found.
+    sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string check;
+    rc = query(out.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (check.empty()) check = columnText(s, 0);
+    });
+    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (check != "ok") return fail(Trouble::Damaged, "it failed the integrity check: " + check);
+
+    struct Column {
+        std::string name, type;
+        int pk;
+    };
+    std::vector<Column> columns;
+    rc = query(out.db, "PRAGMA table_info(progress)", [&](sqlite3_stmt* s) {
+        columns.push_back({columnText(s, 1), upper(columnText(s, 2)), sqlite3_column_int(s, 5)});
+    });
+    if (rc != SQLITE_OK) return failRc(rc, true);
+
+    bool fresh = columns.empty();
+    if (fresh) {
+        // An empty database (a new or zero-length file) becomes a store; anything else is someone
+        // else's data, which must not be mixed with ours.
+        int objects = 0;
+        rc = query(out.db, "SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (objects != 0) return fail(Trouble::Damaged, "it is a database without a progress table");
+    } else {
+        bool shaped = columns.size() == 2 && columns[0].name == "key" && columns[0].type == "TEXT" &&
+                      columns[0].pk == 1 && columns[1].name == "value" && columns[1].type == "INTEGER" &&
+                      columns[1].pk == 0;
+        if (!shaped) return fail(Trouble::Damaged, "its progress table does not have the expected columns");
+
+        bool badRow = false;
+        rc = query(out.db, "SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
+            sqlite3_int64 v = sqlite3_column_int64(s, 1);
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
+                v < INT32_MIN || v > INT32_MAX) {
+                badRow = true;
+                return;
+            }
+            out.rows.emplace(columnText(s, 0), static_cast<int32_t>(v));
+        });
+        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (badRow) return fail(Trouble::Damaged, "it holds a row that is not a text key with a 32-bit integer value");
+    }
+
+    if (sqlite3_db_readonly(out.db, "main") == 1) return fail(Trouble::Fatal, "the file is read-only");
+
+    std::string mode;
+    rc = query(out.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
+    if (rc != SQLITE_OK) return failRc(rc, false);
+    if (mode != "wal") return fail(Trouble::Fatal, "it could not be switched to WAL mode (it stays in '" + mode + "')");
+    // A commit then survives the game being killed, only not a power cut, and costs a fraction of FULL.
+    rc = query(out.db, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK && fresh) rc = query(out.db, kCreateTable);
+    if (rc != SQLITE_OK) return failRc(rc, false);
+
+    sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+bool taken(const std::string& name) {
+    std::error_code ec;
+    return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
+}
+
+// Renames the file and its companions to the first `path.corrupt-N` whose three names are all
+// free, so that no earlier kept file is ever overwritten. Returns the new name.
+std::string moveAside(const std::string& path) {
+    static const char* const kCompanions[] = {"-wal", "-shm"};
+    for (int n = 1;; ++n) {
+        std::string kept = path + ".corrupt-" + std::to_string(n);
+        if (taken(kept) || taken(kept + "-wal") || taken(kept + "-shm")) continue;
+        // The companions go first: if the game dies half way, the main file is still in place and
+        // is put aside again on the next start, instead of a fresh file meeting an old WAL.
+        for (const char* suffix : kCompanions) {
+            std::error_code ec;
+            if (!taken(path + suffix)) continue;
+            fs::rename(path + suffix, kept + suffix, ec);
+            if (ec)
+                throw std::runtime_error("cannot move the unreadable saved progress '" + path + suffix + "' aside to '" +
+                                         kept + suffix + "': " + ec.message());
+        }
+        std::error_code ec;
+        fs::rename(path, kept, ec);
+        if (ec)
+            throw std::runtime_error("cannot move the unreadable saved progress '" + path + "' aside to '" + kept +
+                                     "': " + ec.message());
+        return kept;
+    }
+}
+
+} // namespace
+
+void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
+    if (notice) notice->clear();
+    fs::path file(path);
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            throw std::runtime_error("cannot create the folder of the saved progress '" + path + "': " + ec.message());
+    }
+    fs::file_status status = fs::status(file, ec);
+    bool existed = status.type() != fs::file_type::not_found;
+    if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + path + "': " + ec.message());
+    if (fs::is_directory(status)) throw std::runtime_error("the saved progress '" + path + "' is a folder, not a file");
+
+    std::string kept, why;
+    if (existed) {
+        Opened found;
+        openChecked(path, false, found);
+        if (found.trouble == Trouble::None)
+            return std::unique_ptr<SqliteStore>(new SqliteStore(path, found.release(), std::move(found.rows)));
+        if (found.trouble == Trouble::Fatal)
+            throw std::runtime_error("cannot open the saved progress '" + path + "': " + found.reason);
+        why = found.reason;
+        found.close(); // before the rename, so that nothing is written to the kept file afterwards
+        kept = moveAside(path);
+    }
+
+    Opened fresh;
+    openChecked(path, true, fresh);
+    if (fresh.trouble != Trouble::None)
+        throw std::runtime_error("cannot create the saved progress '" + path + "': " + fresh.reason +
+                                 (kept.empty() ? "" : " (the unreadable earlier file was kept as '" + kept + "')"));
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, fresh.release(), {}));
+    if (!kept.empty() && notice)
+        *notice = "The saved progress '" + path + "' could not be used (" + why + "). It was kept as '" + kept +
+                  "' and a fresh one was started.";
+    return store;
+}
+
+SqliteStore::SqliteStore(std::string path, sqlite3* db, std::unordered_map<std::string, int32_t> committed)
+    : path_(std::move(path)), db_(db), committed_(std::move(committed)) {
+    // IMMEDIATE takes the write lock at once, so a busy file fails the commit before any row.
+    begin_ = prepare("BEGIN IMMEDIATE");
+    upsert_ = prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    end_ = prepare("COMMIT");
+    rollback_ = prepare("ROLLBACK");
+}
+
+SqliteStore::~SqliteStore() = default;
+
+SqliteStore::Statement SqliteStore::prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql, -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        throw std::runtime_error("cannot prepare the saved progress '" + path_ + "': " + sqlite3_errmsg(db_.get()));
+    }
+    return Statement(s);
+}
+
+bool SqliteStore::exists(const std::string& key) const {
+    return pending_.count(key) != 0 || committed_.count(key) != 0;
+}
+
+int32_t SqliteStore::read(const std::string& key) const {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (auto it = committed_.find(key); it != committed_.end()) return it->second;
+    return 0;
+}
+
+void SqliteStore::write(const std::string& key, int32_t value) {
+    pending_[key] = value;
+    notifyWrite(key, value);
+}
+
+void SqliteStore::failCommit(sqlite3_stmt* failed, const std::string& doing) {
+    // The message is taken before the reset, which may replace it.
+    std::string message = "cannot save progress to '" + path_ + "' (" + doing + "): " + sqlite3_errmsg(db_.get());
+    sqlite3_reset(failed);
+    sqlite3_clear_bindings(failed);
+    // Some errors (a full disk, an I/O error) end the transaction themselves.
+    if (!sqlite3_get_autocommit(db_.get())) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    throw std::runtime_error(message);
+}
+
+void SqliteStore::commit() {
+    if (pending_.empty()) return;
+    auto run = [this](sqlite3_stmt* s, const std::string& doing) {
+        if (sqlite3_step(s) != SQLITE_DONE) failCommit(s, doing);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    };
+
+    run(begin_.get(), "starting the transaction");
+    sqlite3_stmt* s = upsert_.get();
+    for (const auto& [key, value] : pending_) {
+        // Keys come from scene files and the player's actions: always bound, never spliced into SQL.
+        if (sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
+            sqlite3_bind_int(s, 2, value) != SQLITE_OK)
+            failCommit(s, "binding '" + key + "'");
+        run(s, "writing '" + key + "'");
+    }
+    run(end_.get(), "committing");
+
+    for (const auto& [key, value] : pending_) committed_[key] = value;
+    pending_.clear();
+}
+
+} // namespace rt

@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/store/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rt {
+
+// The saved progress in one SQLite file in WAL mode, table progress(key TEXT PRIMARY KEY,
+// value INTEGER). The whole table is read into memory at open; writes go to an overlay of pending
+// values that reads consult first, and commit() writes the overlay in a single transaction, so a
+// crash keeps either all the writes of a commit or none of them.
+class SqliteStore final : public Store {
+public:
+    // Opens the store at `path`, creating the file and its parent folders as needed.
+    //
+    // A file that cannot be read or is not a progress database (garbage, damaged pages, another
+    // schema) is never deleted: it is renamed, with its -wal and -shm companions, to
+    // `path.corrupt-N` for the first N whose names are all free, a fresh store is started in its
+    // place and `*notice` receives a message naming both files. Otherwise `*notice` is cleared.
+    //
+    // Throws std::runtime_error naming the path when no usable store can be had there: the folder
+    // or file cannot be created, the file is read-only or in use, or it could not be moved aside.
+    static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* notice = nullptr);
+
+    // Pending writes are dropped, not committed: committing here could save half of a frame's
+    // writes (a bought item without the cash that paid for it). Call flush() first to keep them.
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool exists(const std::string& key) const override;
+    int32_t read(const std::string& key) const override;
+    void write(const std::string& key, int32_t value) override;
+    // If the transaction fails it is rolled back, every pending write stays pending (and readable)
+    // for the next commit, and std::runtime_error is thrown.
+    void commit() override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    struct Finalize {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+    SqliteStore(std::string path, sqlite3* db, std::unordered_map<std::string, int32_t> committed);
+    Statement prepare(const char* sql);
+    [[noreturn]] void failCommit(sqlite3_stmt* failed, const std::string& doing);
+
+    std::string path_;
+    // Declared before the statements so that they are finalized before it closes.
+    std::unique_ptr<sqlite3, CloseDb> db_;
+    Statement begin_, upsert_, end_, rollback_;
+    std::unordered_map<std::string, int32_t> committed_;
+    // Ordered so that a commit writes its rows in a repeatable order.
+    std::map<std::string, int32_t> pending_;
+};
+
+} // namespace rt

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/media/Picture.h"
+#include "platform/ui/Widget.h"
+
+namespace rt {
+
+template <class T> class TypeBuilder;
+
+// An image: a picture (or a plain coloured rectangle when it has none).
+class Image : public Widget {
+public:
+    Ref<Picture> picture;
+    void setPicture(Ref<Picture> p) { picture = std::move(p); }
+    static void describe(TypeBuilder<Image>& t);
+};
+
+} // namespace rt

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/ui/Widget.h"
+
+namespace rt {
+
+template <class T> class TypeBuilder;
+
+// A UI panel: a backdrop rectangle for the buttons, texts and images below it.
+class Panel : public Widget {
+public:
+    Panel() { color = {0.08f, 0.1f, 0.14f, 0.85f}; }
+    std::string title;
+    static void describe(TypeBuilder<Panel>& t);
+};
+
+} // namespace rt

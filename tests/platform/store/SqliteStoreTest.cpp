@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StoreTestSupport.h"
+
+using namespace rt;
+using storetest::RawDb;
+using storetest::readBytes;
+using storetest::writeBytes;
+
+namespace {
+
+class SqliteStoreTest : public testing::Test {
+protected:
+    storetest::TempFolder dir;
+    std::string path = dir / "progress.db";
+
+    std::unique_ptr<SqliteStore> reopen() {
+        std::string notice;
+        auto store = SqliteStore::open(path, &notice);
+        EXPECT_EQ(notice, "") << "a healthy file was treated as damaged";
+        return store;
+    }
+    // A store file whose trigger runs `action` (SQL) when a second row is inserted into an empty
+    // table, whatever the keys: a way to make a commit fail, or die, half way through.
+    void armSecondInsert(const std::string& action) {
+        SqliteStore::open(path);
+        RawDb(path).exec("CREATE TRIGGER second_insert BEFORE INSERT ON progress "
+                         "WHEN (SELECT count(*) FROM progress) > 0 BEGIN " + action + "; END");
+    }
+};
+
+TEST_F(SqliteStoreTest, CommittedValuesSurviveReopenPendingOnesDoNot) {
+    path = dir / "saves/nested/progress.db"; // parent folders are made on demand
+    {
+        auto s = SqliteStore::open(path);
+        s->write("cash", 1500);
+        s->write("low", INT32_MIN);
+        s->commit();
+        s->write("cash", 9999); // pending when the store closes
+        s->write("bus.unlocked", 1);
+    }
+    auto s = reopen();
+    EXPECT_EQ(s->read("cash"), 1500);
+    EXPECT_EQ(s->read("low"), INT32_MIN);
+    EXPECT_FALSE(s->exists("bus.unlocked"));
+}
+
+TEST_F(SqliteStoreTest, CommitPutsAllPendingWritesOnDiskTogether) {
+    auto s = SqliteStore::open(path);
+    s->write("bus.unlocked", 1);
+    s->write("cash", 200);
+    RawDb other(path);
+    EXPECT_FALSE(other.value("bus.unlocked"));
+    EXPECT_FALSE(other.value("cash"));
+    s->commit();
+    EXPECT_EQ(other.value("bus.unlocked"), 1);
+    EXPECT_EQ(other.value("cash"), 200);
+}
+
+TEST_F(SqliteStoreTest, FailedCommitWritesNothingAndKeepsWritesForTheNextCommit) {
+    armSecondInsert("SELECT RAISE(ABORT, 'refused')");
+    auto s = SqliteStore::open(path);
+    s->write("bus.unlocked", 1);
+    s->write("cash", 200);
+    try {
+        s->commit();
+        FAIL() << "the commit should have failed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    RawDb other(path);
+    EXPECT_FALSE(other.value("bus.unlocked"));
+    EXPECT_FALSE(other.value("cash"));
+    EXPECT_EQ(s->read("cash"), 200);
+
+    other.exec("DROP TRIGGER second_insert");
+    s->commit(); // the transaction was rolled back, so a new one can start
+    EXPECT_EQ(other.value("bus.unlocked"), 1);
+    EXPECT_EQ(other.value("cash"), 200);
+}
+
+TEST_F(SqliteStoreTest, KillAfterCommitKeepsTheCommitAndLosesOnlyLaterWrites) {
+    int status = storetest::runInChild([&] {
+        auto s = SqliteStore::open(path);
+        s->write("bus.unlocked", 1);
+        s->write("cash", 200);
+        s->commit();
+        s->write("cash", 5); // never committed
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+
+    auto s = reopen();
+    EXPECT_EQ(s->read("bus.unlocked"), 1);
+    EXPECT_EQ(s->read("cash"), 200);
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+    // The file left by the kill also takes new commits.
+    s->write("cash", 7);
+    s->commit();
+    EXPECT_EQ(reopen()->read("cash"), 7);
+}
+
+// Kills the process from inside SQL, on whichever connection the store opens in the child.
+void crashNow(sqlite3_context*, int, sqlite3_value**) { raise(SIGKILL); }
+int addCrashNow(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_create_function(db, "crash_now", 0, SQLITE_UTF8, nullptr, crashNow, nullptr, nullptr);
+}
+
+TEST_F(SqliteStoreTest, KillInTheMiddleOfACommitLeavesNeitherWrite) {
+    armSecondInsert("SELECT crash_now()");
+    int status = storetest::runInChild([&] {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(addCrashNow));
+        auto s = SqliteStore::open(path);
+        s->write("bus.unlocked", 1);
+        s->write("cash", 200);
+        s->commit(); // dies on the second row
+    });
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+
+    RawDb(path).exec("DROP TRIGGER second_insert"); // crash_now exists only in the child
+    auto s = reopen();
+    EXPECT_FALSE(s->exists("bus.unlocked"));
+    EXPECT_FALSE(s->exists("cash"));
+}
+
+TEST_F(SqliteStoreTest, KeysWithQuotesOrSqlAreStoredLiterally) {
+    const std::vector<std::string> keys{
+        "O'Brien",           "say \"hi\"", "x'); DROP TABLE progress; --", "?1", "%_",
+        std::string("nul\0inside", 10), "caf\xC3\xA9",  "",
+    };
+    {
+        auto s = SqliteStore::open(path);
+        for (size_t i = 0; i < keys.size(); ++i) s->write(keys[i], static_cast<int32_t>(i + 1));
+        s->commit();
+    }
+    auto s = reopen();
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(s->read(keys[i]), static_cast<int32_t>(i + 1)) << keys[i];
+    EXPECT_FALSE(s->exists("O")); // the quote did not end the key
+    EXPECT_EQ(RawDb(path).value("x'); DROP TABLE progress; --"), 3);
+}
+
+TEST_F(SqliteStoreTest, ReadableFilesAreOpenedInPlace) {
+    // A zero-length file (a crash right after creating it) holds nothing to lose; a table added by
+    // some later version is no reason to put the progress aside.
+    const std::vector<std::pair<std::string, std::function<void()>>> cases{
+        {"empty file", [&] { writeBytes(path, ""); }},
+        {"extra table", [&] {
+             SqliteStore::open(path);
+             RawDb db(path);
+             db.exec("CREATE TABLE later_stuff(x)");
+             db.exec("INSERT INTO progress VALUES('cash', 42)");
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        storetest::fs::remove(path);
+        make();
+        auto s = reopen();
+        s->write("flag", 1);
+        s->commit();
+        EXPECT_EQ(reopen()->read("flag"), 1);
+        EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+    }
+}
+
+TEST_F(SqliteStoreTest, UncreatableFileThrowsNamingThePath) {
+    writeBytes(dir / "blocker", "a file where a folder should be");
+    path = dir / "blocker/progress.db";
+    try {
+        SqliteStore::open(path);
+        FAIL() << "expected std::runtime_error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+// --- Damaged files -----------------------------------------------------------------------------
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+void makeStoreWithRows(const std::string& path, int rows) {
+    auto s = SqliteStore::open(path);
+    for (int i = 0; i < rows; ++i) s->write("route." + std::to_string(i) + ".best", i);
+    s->commit();
+}
+
+const Damage kDamages[] = {
+    {"Garbage", [](const std::string& p) {
+         std::string junk;
+         for (int i = 0; i < 300; ++i) junk += "this is not a database " + std::to_string(i) + "\n";
+         writeBytes(p, junk);
+     }},
+    {"DamagedPage", [](const std::string& p) {
+         makeStoreWithRows(p, 500);
+         std::string bytes = readBytes(p);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = static_cast<char>(0xA5);
+         writeBytes(p, bytes);
+     }},
+    {"ForeignDatabase", [](const std::string& p) {
+         RawDb(p).exec("CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')");
+     }},
+    {"WrongColumns", [](const std::string& p) {
+         RawDb(p).exec("CREATE TABLE progress(key TEXT PRIMARY KEY, value TEXT); "
+                       "INSERT INTO progress VALUES('cash', 'lots')");
+     }},
+    {"TextValue", [](const std::string& p) {
+         makeStoreWithRows(p, 1);
+         RawDb(p).exec("INSERT INTO progress VALUES('cash', 'lots')");
+     }},
+    {"ValueBeyond32Bits", [](const std::string& p) {
+         makeStoreWithRows(p, 1);
+         RawDb(p).exec("INSERT INTO progress VALUES('cash', 4294967296)");
+     }},
+};
+
+class DamagedFileTest : public SqliteStoreTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsKeptAsItWasAndAFreshStoreStarts) {
+    GetParam().make(path);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string original = readBytes(path);
+    const std::string kept = path + ".corrupt-1";
+
+    std::string notice;
+    auto s = SqliteStore::open(path, &notice);
+    EXPECT_NE(notice.find("'" + path + "'"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("'" + kept + "'"), std::string::npos) << notice;
+    EXPECT_EQ(readBytes(kept), original);
+    EXPECT_FALSE(s->exists("cash"));
+    EXPECT_FALSE(s->exists("route.0.best"));
+
+    s->write("cash", 10);
+    s->commit();
+    s.reset();
+    EXPECT_EQ(reopen()->read("cash"), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, EachDamagedFileIsKeptUnderANameNotUsedBefore) {
+    // A leftover companion of an earlier kept file already holds the name corrupt-1.
+    writeBytes(path + ".corrupt-1-shm", "old leftover");
+    writeBytes(path, "first garbage");
+    writeBytes(path + "-wal", "first wal");
+    writeBytes(path + "-shm", "first shm");
+
+    std::string notice;
+    SqliteStore::open(path, &notice);
+    EXPECT_NE(notice.find(path + ".corrupt-2"), std::string::npos) << notice;
+
+    writeBytes(path, "second garbage");
+    SqliteStore::open(path, &notice);
+    EXPECT_NE(notice.find(path + ".corrupt-3"), std::string::npos) << notice;
+
+    EXPECT_EQ(readBytes(path + ".corrupt-1-shm"), "old leftover");
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+    EXPECT_EQ(readBytes(path + ".corrupt-2"), "first garbage");
+    EXPECT_EQ(readBytes(path + ".corrupt-2-wal"), "first wal");
+    EXPECT_EQ(readBytes(path + ".corrupt-2-shm"), "first shm");
+    EXPECT_EQ(readBytes(path + ".corrupt-3"), "second garbage");
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes the game's audio clips in assets/audio from speech and synthesis (espeak-ng, sox).
+# The clips are committed; run this again only to change them.
+set -euo pipefail
+cd "$(dirname "$0")/../assets/audio"
+
+say() { # name, text
+  espeak-ng -v en-us -s 150 -w "/tmp/$1.raw.wav" "$2"
+  sox "/tmp/$1.raw.wav" -r 22050 -c 1 -b 16 "$1.wav" norm -3
+  rm -f "/tmp/$1.raw.wav"
+}
+say turn_left "Turn left ahead."
+say turn_right "Turn right ahead."
+say go_straight "Go straight on."
+say lets_go "Let's go!"
+say pick_done "All passengers on board. Drive on."
+say drop_reached "Final stop. Passengers, please leave the bus."
+
+# A two-tone bus horn.
+sox -n -r 22050 -c 1 -b 16 horn.wav synth 0.8 square 311 square 392 remix - gain -12 fade 0.02 0.8 0.1
+
+# Three short radio loops: a bass line, a chord pad and a beat, each in its own key.
+radio() { # name, root, fifth, third, tempo-gap
+  sox -n -r 22050 -c 1 -b 16 "/tmp/$1-pad.wav" synth 8 sine "$2" sine "$3" sine "$4" remix - gain -16 tremolo 2 40
+  sox -n -r 22050 -c 1 -b 16 "/tmp/$1-beat.wav" synth 0.12 pluck "$2" gain -6 pad 0 "$5" repeat 15
+  sox -m "/tmp/$1-pad.wav" "/tmp/$1-beat.wav" "$1.wav" trim 0 8 norm -6 fade 0.05 8 0.05
+  rm -f "/tmp/$1-pad.wav" "/tmp/$1-beat.wav"
+}
+radio radio_1 110 165 138.6 0.41
+radio radio_2 98 147 123.5 0.28
+radio radio_3 130.8 196 164.8 0.35
+
+# A thump for hits.
+sox -n -r 22050 -c 1 -b 16 hit.wav synth 0.25 brownnoise lowpass 400 fade 0 0.25 0.2 gain -3
