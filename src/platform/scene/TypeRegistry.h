@@ -193,6 +193,9 @@ struct FieldCodec<Ref<SceneObject>> {
     }
 };
 
+// The scene-file name of a component type, for messages (defined below TypeRegistry).
+inline std::string registeredName(const TypeRegistry& r, std::type_index type);
+
 // A component of a given type, by the path of its object.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -204,7 +207,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         SceneObject* o = r.object(path);
         if (!o) r.fail("no object at path '" + path + "'");
         T* c = o->getComponent<T>();
-        if (!c) r.fail("object '" + path + "' has no component of the referenced type");
+        if (!c) r.fail("object '" + path + "' has no " + registeredName(r.registry(), typeid(T)));
         out = c;
     }
 };
@@ -341,5 +344,10 @@ private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
+
+inline std::string registeredName(const TypeRegistry& r, std::type_index type) {
+    const TypeInfo* info = r.find(type);
+    return info ? info->name : "component of the referenced type";
+}
 
 } // namespace rt
