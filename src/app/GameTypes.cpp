@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "app/demo/DemoTypes.h"
 #include "platform/media/MediaTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
@@ -7,4 +8,5 @@
 void registerAllTypes(rt::TypeRegistry& r) {
     rt::registerMediaTypes(r);
     rt::registerUiTypes(r);
+    registerDemoTypes(r);
 }

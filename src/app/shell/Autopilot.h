@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace rt {
+class Runtime;
+}
+
+namespace shell {
+
+// The hook for --autopilot: something that drives the running level's driving line (scene
+// data) to its end, stopping where the level asks and answering its prompts, so a headless run
+// can play a level without a person. The runner asks it for input once per frame, before the
+// frame runs, after the script's actions of that moment.
+class Autopilot {
+public:
+    virtual ~Autopilot() = default;
+
+    // Sets the driving input for the coming frame (rt.input()) and may click buttons.
+    virtual void drive(rt::Runtime& rt) = 0;
+
+    // The autopilot for the running scene, or nullptr with `*why` telling what the scene lacks.
+    // This is the one place to construct a real autopilot once the driving lines exist.
+    static std::unique_ptr<Autopilot> create(rt::Runtime& rt, std::string* why);
+};
+
+} // namespace shell

@@ -1,0 +1,149 @@
+#include "app/shell/Options.h"
+
+#include <set>
+
+#include "app/shell/Numbers.h"
+
+namespace shell {
+
+namespace {
+
+struct Reader {
+    const std::vector<std::string>& args;
+    size_t i = 0;
+    std::set<std::string> seen;
+
+    // The value of option `name`, from "--name=value" or the next argument.
+    std::string value(const std::string& name, const std::optional<std::string>& inlineValue) {
+        if (inlineValue) {
+            if (inlineValue->empty()) throw UsageError(name + " needs a value");
+            return *inlineValue;
+        }
+        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+        const std::string& v = args[++i];
+        // "--scene --level 2" forgot the scene; a value never starts with "--".
+        if (v.rfind("--", 0) == 0) throw UsageError(name + " needs a value before " + v);
+        if (v.empty()) throw UsageError(name + " needs a value");
+        return v;
+    }
+};
+
+int selectionValue(const std::string& name, const std::string& text) {
+    auto v = parseInteger(text);
+    if (!v) throw UsageError(name + ": '" + text + "' is not a whole number");
+    if (*v < 0 || *v > Options::kMaxSelection)
+        throw UsageError(name + ": " + text + " is out of range (0 to " + std::to_string(Options::kMaxSelection) + ")");
+    return int(*v);
+}
+
+double secondsValue(const std::string& name, const std::string& text, double low, bool lowIncluded, double high) {
+    auto v = parseDecimal(text);
+    if (!v) throw UsageError(name + ": '" + text + "' is not a number of seconds");
+    if (*v < low || (!lowIncluded && *v == low) || *v > high) {
+        auto num = [](double d) {
+            std::string s = std::to_string(d);
+            while (s.size() > 1 && s.back() == '0') s.pop_back();
+            if (s.back() == '.') s.pop_back();
+            return s;
+        };
+        throw UsageError(name + ": " + text + " is out of range (" + (lowIncluded ? "at least " : "more than ") +
+                         num(low) + " and at most " + num(high) + ")");
+    }
+    return *v;
+}
+
+} // namespace
+
+Options Options::parse(int argc, const char* const* argv, Program program) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse(args, program);
+}
+
+Options Options::parse(const std::vector<std::string>& args, Program program) {
+    Options o;
+    o.program = program;
+    Reader r{args};
+    for (; r.i < args.size(); ++r.i) {
+        const std::string& arg = args[r.i];
+        if (arg.rfind("--", 0) != 0 || arg == "--") throw UsageError("unexpected argument '" + arg + "'");
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        bool windowOnly = name == "--screenshot" || name == "--at";
+        if (windowOnly && program == Program::Sim)
+            throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
+        static const std::set<std::string> known = {
+            "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
+            "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at"};
+        if (!known.count(name)) throw UsageError("unknown option '" + arg + "'");
+        if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
+
+        if (name == "--autopilot" || name == "--help") {
+            if (inlineValue) throw UsageError(name + " takes no value");
+            (name == "--help" ? o.help : o.autopilot) = true;
+            continue;
+        }
+        std::string v = r.value(name, inlineValue);
+        if (name == "--scene") o.scene = v;
+        else if (name == "--level") o.level = selectionValue(name, v);
+        else if (name == "--bus") o.bus = selectionValue(name, v);
+        else if (name == "--data-dir") o.dataDir = v;
+        else if (name == "--script") o.script = v;
+        else if (name == "--seconds") o.seconds = secondsValue(name, v, 0, false, kMaxSeconds);
+        else if (name == "--step") o.step = secondsValue(name, v, 0, false, kMaxStep);
+        else if (name == "--seed") {
+            // Any 64-bit value is a seed, but only written as plain decimal digits.
+            bool digits = !v.empty() && v.size() <= 20 && v.find_first_not_of("0123456789") == std::string::npos;
+            unsigned long long seed = 0;
+            bool overflow = false;
+            for (char c : digits ? v : std::string()) {
+                unsigned d = unsigned(c - '0');
+                if (seed > (UINT64_MAX - d) / 10) overflow = true;
+                seed = seed * 10 + d;
+            }
+            if (!digits || overflow)
+                throw UsageError("--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615");
+            o.seed = seed;
+        } else if (name == "--trace") o.trace = v;
+        else if (name == "--root") o.root = v;
+        else if (name == "--screenshot") o.screenshot = v;
+        else if (name == "--at") o.at = secondsValue(name, v, 0, true, kMaxSeconds);
+    }
+    if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
+    return o;
+}
+
+std::string Options::usage(Program program) {
+    std::string u = std::string("Usage: ") + programName(program) + " [options]\n";
+    u += program == Program::Sim ? "Runs the bus game without a window, at a fixed frame step, for tests and tools.\n"
+                                 : "Plays the bus game in a window.\n";
+    u += "\n"
+         "  --scene NAME      start in the named scene (default: scene-list position 0)\n"
+         "  --level N         select level N in every mode (as the level selection would)\n"
+         "  --bus N           select bus N (as the garage would)\n"
+         "  --data-dir DIR    keep the saved progress in DIR (default: the player's data folder)\n"
+         "  --script FILE     run the timed actions of FILE (see docs/sim.md)\n";
+    u += program == Program::Sim
+             ? "  --seconds S       run S seconds of frames at most (default 600)\n"
+               "  --step S          length of one frame in seconds (default 1/60, at most 0.1)\n"
+             : "  --seconds S       quit after S seconds\n"
+               "  --step S          run fixed frames of S seconds instead of measuring them\n";
+    u += "  --seed N          seed of the game's random numbers (default 1)\n"
+         "  --trace FILE      write the run's events as JSON lines to FILE ('-': standard output)\n"
+         "  --root DIR        read scenes/ and assets/ from DIR\n"
+         "  --autopilot       drive the level's driving line to its end\n";
+    if (program == Program::Window)
+        u += "  --screenshot FILE write a PNG of the window to FILE\n"
+             "  --at S            take the screenshot S seconds into the run (default: at the end)\n";
+    u += "  --help            show this text\n";
+    if (program == Program::Sim)
+        u += "\nExit codes: 0 the run ended as asked, 1 a level failed or the autopilot did not finish,\n"
+             "2 bad input (command line, scene, script), 3 a fatal error in the game.\n";
+    return u;
+}
+
+} // namespace shell

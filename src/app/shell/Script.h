@@ -1,0 +1,69 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/TypeRegistry.h"
+
+namespace rt {
+class Runtime;
+class SceneObject;
+} // namespace rt
+
+namespace shell {
+
+// A script that cannot be read or run; the message starts with "FILE:LINE: ".
+class ScriptError : public std::runtime_error {
+public:
+    explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct ScriptAction {
+    enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop };
+    enum class Control { Throttle, Brake, Steering, Handbrake };
+
+    Kind kind = Kind::Stop;
+    double at = 0;            // real seconds from the start of the run
+    int line = 0;
+    std::string target;       // press, call: object name or path; key: the input action
+    std::string type;         // call: the component type ...
+    std::string operation;    // ... and its operation
+    rt::OpArg arg;            // call: the argument, of the kind the operation takes
+    const rt::TypeInfo* typeInfo = nullptr;     // call: resolved in the parser's registry
+    const rt::OperationInfo* op = nullptr;
+    Control control = Control::Throttle; // hold, release
+    double value = 0;         // hold: the input value; timescale: the scale
+};
+
+// The timed actions of a headless (or scripted window) run, one per line:
+//   at T press NAME | call PATH Type.operation [ARG] | hold INPUT VALUE | release INPUT |
+//        key ACTION | timescale S | stop
+// Times are real seconds from the start, never decreasing; '#' starts a comment; a name with
+// spaces is written in double quotes. docs/sim.md describes each action.
+class Script {
+public:
+    // Throws ScriptError naming the file, the line and what is wrong; `registry` checks that
+    // each call names a registered operation with an argument of the right kind.
+    static Script parse(const std::string& text, const std::string& file, const rt::TypeRegistry& registry);
+    static Script load(const std::string& path, const rt::TypeRegistry& registry);
+
+    const std::string& file() const { return file_; }
+    const std::vector<ScriptAction>& actions() const { return actions_; }
+    bool done() const { return next_ == actions_.size(); }
+
+    // Applies, in order, every action not yet applied whose time has come (at <= now, now in
+    // real seconds). Returns true when it applied a stop; the actions after it stay unapplied.
+    // Throws ScriptError when an action names an object that is not in the running scenes.
+    bool apply(rt::Runtime& rt, double now);
+
+private:
+    void applyOne(rt::Runtime& rt, const ScriptAction& a);
+    [[noreturn]] void fail(const ScriptAction& a, const std::string& message) const;
+    std::vector<rt::SceneObject*> objectsNamed(rt::Runtime& rt, const std::string& target) const;
+
+    std::string file_;
+    std::vector<ScriptAction> actions_;
+    size_t next_ = 0;
+};
+
+} // namespace shell

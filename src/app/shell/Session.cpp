@@ -1,0 +1,82 @@
+#include "app/shell/Session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "app/GameTypes.h"
+#include "app/shell/Selection.h"
+#include "platform/core/Runtime.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/SqliteStore.h"
+
+namespace shell {
+
+void Session::registerTypes() { registerAllTypes(rt::TypeRegistry::global()); }
+
+Session::Session(const Options& options, std::ostream& notices) : options_(options) {
+    registerTypes();
+
+    rt::RuntimeConfig config;
+    config.seed = options.seed;
+    runtime_ = std::make_unique<rt::Runtime>(config);
+    rt::Runtime& rt = *runtime_;
+
+    if (options.trace == "-") {
+        rt.trace().setSink(&std::cout);
+    } else if (!options.trace.empty()) {
+        auto out = std::make_unique<std::ofstream>(options.trace, std::ios::out | std::ios::trunc);
+        if (!*out) throw BootError("--trace: cannot write '" + options.trace + "' (" + std::strerror(errno) + ")");
+        rt.trace().setOwnedSink(std::move(out));
+    }
+
+    auto files = std::make_unique<rt::SceneFiles>(options.root.empty() ? rt::SceneFiles::defaultRoot() : options.root);
+    try {
+        files->loadList();
+    } catch (const rt::SceneLoadError& e) {
+        throw BootError(options.root.empty() ? e.what() : "--root " + options.root + ": " + e.what());
+    }
+    scenes_ = files.get();
+    rt.setSceneSource(std::move(files));
+
+    std::string notice;
+    try {
+        std::string path = rt::DataDir::progressPath(options.dataDir);
+        rt.setStore(rt::SqliteStore::open(path, &notice));
+    } catch (const std::runtime_error& e) {
+        throw BootError(std::string("saved progress: ") + e.what());
+    }
+    if (!notice.empty()) {
+        notices << Options::programName(options.program) << ": " << notice << '\n';
+        rt.log().warning(notice);
+    }
+
+    Selection::apply(options.level, options.bus);
+}
+
+Session::~Session() = default;
+
+void Session::loadFirstScene() {
+    rt::Runtime& rt = *runtime_;
+    std::string name;
+    if (options_.scene) {
+        name = *options_.scene;
+        if (scenes_->indexOf(name) < 0) {
+            std::string known;
+            for (auto& n : scenes_->names()) known += (known.empty() ? "" : ", ") + n;
+            throw BootError("--scene: no scene named '" + name + "' in scenes/scenes.json (it lists " + known + ")");
+        }
+    } else {
+        name = scenes_->sceneName(0);
+    }
+    try {
+        rt.loadSceneNow(name);
+    } catch (const rt::SceneLoadError& e) {
+        throw BootError(e.what());
+    }
+}
+
+} // namespace shell

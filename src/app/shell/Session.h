@@ -1,0 +1,57 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/shell/Options.h"
+
+namespace rt {
+class Runtime;
+class SceneFiles;
+} // namespace rt
+
+namespace shell {
+
+// Bad input found while booting (a scene list or scene file that does not load, an unknown
+// --scene, a trace file or data folder that cannot be used): the run cannot start.
+class BootError : public std::runtime_error {
+public:
+    explicit BootError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// What both executables do before their first frame, in this order:
+//   1 register every component type into rt::TypeRegistry::global()
+//   2 make the runtime (the --seed for its random source)
+//   3 the trace (--trace FILE, "-" for standard output)
+//   4 the scene list under --root (default: the source tree the binary was built from)
+//   5 the saved progress: rt::SqliteStore in the data folder (--data-dir); when a damaged file
+//     had to be kept aside, the store's notice goes to `notices` and to the log
+//   6 the selection (--level, --bus) into the front end's class-wide values
+// and then, on loadFirstScene(), the first scene: --scene, or scene-list position 0.
+class Session {
+public:
+    // Throws BootError.
+    Session(const Options& options, std::ostream& notices);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Step 1 alone, for parsing a script before anything else is touched. Safe to repeat.
+    static void registerTypes();
+
+    // Throws BootError when the scene does not load; an rt::FatalError of a component's wake
+    // or enable passes through.
+    void loadFirstScene();
+
+    rt::Runtime& runtime() { return *runtime_; }
+    rt::SceneFiles& scenes() { return *scenes_; }
+    const Options& options() const { return options_; }
+
+private:
+    Options options_;
+    std::unique_ptr<rt::Runtime> runtime_;
+    rt::SceneFiles* scenes_ = nullptr; // owned by the runtime
+};
+
+} // namespace shell

@@ -1,0 +1,94 @@
+#include "app/sim/Runner.h"
+
+#include <exception>
+
+#include "platform/core/FatalError.h"
+#include "platform/core/Outcome.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/Store.h"
+
+namespace sim {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-7; // the runtime's: 60 frames of 1/60 s make 1 s
+
+std::string secondsText(double s) {
+    std::string t = std::to_string(s);
+    while (t.size() > 1 && t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+} // namespace
+
+Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
+               std::unique_ptr<shell::Autopilot> autopilot)
+    : rt_(rt), step_(options.step), seconds_(options.seconds.value_or(shell::Options::kDefaultSimSeconds)),
+      script_(script), autopilot_(std::move(autopilot)) {}
+
+RunResult Runner::run() {
+    try {
+        return end(loop());
+    } catch (const shell::ScriptError& e) {
+        return end({RunResult::BadInput, "script", e.what()});
+    } catch (const rt::FatalError& e) {
+        return end({RunResult::Fatal, "fatal", std::string("fatal error: ") + e.what()});
+    } catch (const std::exception& e) {
+        // Not the runtime's own kind of error, but a fault all the same: report, never crash.
+        return end({RunResult::Fatal, "fatal", std::string("fatal error: ") + e.what()});
+    }
+}
+
+RunResult Runner::loop() {
+    using Result = rt::Outcome::Result;
+    int64_t seenReports = 0;
+    Result latest = Result::None;
+    auto plainEnd = [&](const char* reason) {
+        if (latest == Result::Failed) return RunResult{RunResult::LevelFailed, reason, "the level failed"};
+        return RunResult{RunResult::Ok, reason, ""};
+    };
+
+    for (;;) {
+        double now = rt_.time().realTime();
+        if (now + kTimeEpsilon >= seconds_) {
+            if (autopilot_)
+                return {RunResult::LevelFailed, "seconds",
+                        "autopilot: the level did not finish within " + secondsText(seconds_) + " s"};
+            return plainEnd("seconds");
+        }
+        if (script_ && script_->apply(rt_, now)) return plainEnd("stop");
+        if (autopilot_) autopilot_->drive(rt_);
+
+        rt_.frame(step_);
+
+        if (auto err = rt_.lastLoadError()) return {RunResult::BadInput, "scene", *err};
+        if (auto* outcome = rt_.findSystem<rt::Outcome>(); outcome && outcome->reports() > seenReports) {
+            seenReports = outcome->reports();
+            latest = outcome->latest();
+            if (autopilot_) {
+                if (latest == Result::Completed) return {RunResult::Ok, "outcome", ""};
+                return {RunResult::LevelFailed, "outcome", "autopilot: the level failed"};
+            }
+        }
+        if (rt_.app().quitRequested()) return plainEnd("quit");
+    }
+}
+
+RunResult Runner::end(RunResult r) {
+    // Every way out but a fatal error leaves between two frames, where all writes belong to
+    // whole frames (or to the first scene's wakes, which no frame has committed yet when a
+    // script stops at 0 s): commit them. A fatal error stopped a frame halfway; its writes go.
+    if (r.exitCode != RunResult::Fatal) {
+        try {
+            rt_.store().flush();
+        } catch (const std::exception& e) {
+            r = {RunResult::Fatal, "fatal", std::string("saved progress: ") + e.what()};
+        }
+    }
+    nlohmann::json fields = {{"reason", r.reason}, {"exit", r.exitCode}};
+    if (!r.message.empty()) fields["message"] = r.message;
+    if (auto* outcome = rt_.findSystem<rt::Outcome>()) fields["outcome"] = rt::Outcome::name(outcome->latest());
+    rt_.trace().event("run_end", fields);
+    return r;
+}
+
+} // namespace sim

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/shell/Autopilot.h"
+#include "app/shell/Options.h"
+#include "app/shell/Script.h"
+
+namespace rt {
+class Runtime;
+}
+
+namespace sim {
+
+// How a headless run ended.
+struct RunResult {
+    enum Code { Ok = 0, LevelFailed = 1, BadInput = 2, Fatal = 3 };
+    int exitCode = Ok;
+    std::string reason;  // for the trace: "seconds", "stop", "quit", "outcome", "script", ...
+    std::string message; // for standard error; "" when there is nothing to say
+};
+
+// Runs frames of a fixed length until the run is over:
+//   - the script's "stop", the game's quit, or --seconds of frames: exit 0, or 1 when the latest
+//     level outcome the game reported was a failure;
+//   - with --autopilot the first outcome ends the run (completed 0, failed 1), and running out
+//     of --seconds before one is a failure too (1);
+//   - a script action that names no object, or a scene that fails to load mid-run: 2;
+//   - an rt::FatalError (or any other exception) escaping a frame: 3.
+// Before each frame the script's actions of that moment are applied, then the autopilot drives.
+// The trace ends with a "run_end" line.
+class Runner {
+public:
+    Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
+           std::unique_ptr<shell::Autopilot> autopilot);
+
+    RunResult run();
+
+private:
+    RunResult loop();
+    RunResult end(RunResult r);
+
+    rt::Runtime& rt_;
+    double step_;
+    double seconds_;
+    shell::Script* script_;
+    std::unique_ptr<shell::Autopilot> autopilot_;
+};
+
+} // namespace sim

@@ -1,0 +1,70 @@
+// busgame-sim: the game without a window, at a fixed frame step, driven by a script of timed
+// actions; it writes a trace of JSON lines and tells the outcome in its exit code. See
+// docs/sim.md.
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/shell/Autopilot.h"
+#include "app/shell/Options.h"
+#include "app/shell/Script.h"
+#include "app/shell/Session.h"
+#include "app/sim/Runner.h"
+#include "platform/core/FatalError.h"
+#include "platform/core/Runtime.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace {
+
+int fail(int code, const std::string& message) {
+    std::cerr << "busgame-sim: " << message << '\n';
+    return code;
+}
+
+int runSim(int argc, char** argv) {
+    shell::Options options;
+    try {
+        options = shell::Options::parse(argc, argv, shell::Options::Program::Sim);
+    } catch (const shell::UsageError& e) {
+        return fail(sim::RunResult::BadInput, std::string(e.what()) + " (see busgame-sim --help)");
+    }
+    if (options.help) {
+        std::cout << shell::Options::usage(shell::Options::Program::Sim);
+        return 0;
+    }
+
+    try {
+        // The script is read before anything is opened, so a bad line touches nothing.
+        shell::Session::registerTypes();
+        std::optional<shell::Script> script;
+        if (!options.script.empty()) script = shell::Script::load(options.script, rt::TypeRegistry::global());
+
+        shell::Session session(options, std::cerr);
+        session.loadFirstScene();
+
+        std::unique_ptr<shell::Autopilot> autopilot;
+        if (options.autopilot) {
+            std::string why;
+            autopilot = shell::Autopilot::create(session.runtime(), &why);
+            if (!autopilot) return fail(sim::RunResult::BadInput, "--autopilot: " + why);
+        }
+
+        sim::Runner runner(session.runtime(), options, script ? &*script : nullptr, std::move(autopilot));
+        sim::RunResult result = runner.run();
+        if (!result.message.empty()) fail(result.exitCode, result.message);
+        return result.exitCode;
+    } catch (const shell::ScriptError& e) {
+        return fail(sim::RunResult::BadInput, e.what());
+    } catch (const shell::BootError& e) {
+        return fail(sim::RunResult::BadInput, e.what());
+    } catch (const rt::FatalError& e) {
+        return fail(sim::RunResult::Fatal, std::string("fatal error: ") + e.what());
+    } catch (const std::exception& e) {
+        return fail(sim::RunResult::Fatal, std::string("fatal error: ") + e.what());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return runSim(argc, argv); }

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell/Options.h"
+
+using shell::Options;
+using shell::UsageError;
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t end = line.find(' ', i);
+        if (end == std::string::npos) end = line.size();
+        if (end > i) out.push_back(line.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(OptionsTest, DefaultsWithoutArguments) {
+    Options o = Options::parse({});
+    EXPECT_FALSE(o.scene);
+    EXPECT_FALSE(o.level);
+    EXPECT_FALSE(o.bus);
+    EXPECT_FALSE(o.seconds);
+    EXPECT_DOUBLE_EQ(o.step, 1.0 / 60);
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_FALSE(o.autopilot);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(OptionsTest, ReadsEveryOptionInBothForms) {
+    Options o = Options::parse(words("--scene GamePlay --level 3 --bus=2 --data-dir /tmp/d --script s.txt --seconds 12.5 "
+                                     "--step 0.02 --seed 18446744073709551615 --trace - --root /r --autopilot"));
+    EXPECT_EQ(*o.scene, "GamePlay");
+    EXPECT_EQ(*o.level, 3);
+    EXPECT_EQ(*o.bus, 2);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
+    EXPECT_DOUBLE_EQ(o.step, 0.02);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.root, "/r");
+    EXPECT_TRUE(o.autopilot);
+
+    Options w = Options::parse(words("--screenshot shot.png --at 2"), Options::Program::Window);
+    EXPECT_EQ(w.screenshot, "shot.png");
+    EXPECT_DOUBLE_EQ(*w.at, 2);
+    EXPECT_EQ(w.program, Options::Program::Window);
+}
+
+TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"Demo", "unexpected argument 'Demo'"},
+        {"-s Demo", "unexpected argument '-s'"},
+        {"--scene", "--scene needs a value"},
+        {"--scene=", "--scene needs a value"},
+        {"--scene --level 2", "--scene needs a value before --level"},
+        {"--level 2x", "--level: '2x' is not a whole number"},
+        {"--level -1", "--level: -1 is out of range"},
+        {"--level 99999999999999999999", "--level: '99999999999999999999' is not a whole number"},
+        {"--bus 1.0", "--bus: '1.0' is not a whole number"},
+        {"--seconds 0", "--seconds: 0 is out of range (more than 0"},
+        {"--seconds inf", "--seconds: 'inf' is not a number of seconds"},
+        {"--seconds 0x10", "--seconds: '0x10' is not a number of seconds"},
+        {"--step 0.5", "--step: 0.5 is out of range (more than 0 and at most 0.1)"},
+        {"--step 1/60", "--step: '1/60' is not a number of seconds"},
+        {"--seed -3", "--seed: '-3' is not a whole number"},
+        {"--seed 18446744073709551616", "--seed: '18446744073709551616' is not a whole number"},
+        {"--level 1 --level 2", "--level is given more than once"},
+        {"--autopilot=yes", "--autopilot takes no value"},
+        {"--screenshot a.png", "--screenshot is an option of the window game"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Options::parse(words(c.line));
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.line << "\n  gave: " << e.what() << "\n  want: " << c.message;
+        }
+    }
+    EXPECT_THROW(Options::parse(words("--at 2"), Options::Program::Window), UsageError); // nothing to shoot
+    EXPECT_THROW(Options::parse({"--data-dir", ""}), UsageError);
+}

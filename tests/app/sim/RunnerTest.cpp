@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/Script.h"
+#include "app/sim/Runner.h"
+#include "platform/core/FatalError.h"
+#include "platform/core/Outcome.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+// Does one thing to the game at a given frame, the way level code would.
+struct Actor : rt::Component {
+    std::vector<std::pair<int64_t, std::string>> plan; // frame, what
+    void update() override {
+        for (auto& [frame, what] : plan) {
+            if (runtime().time().frameCount() != frame) continue;
+            if (what == "complete") runtime().system<rt::Outcome>().completed("test level");
+            if (what == "fail") runtime().system<rt::Outcome>().failed("test level");
+            if (what == "quit") runtime().app().quit();
+            if (what == "fatal") throw rt::FatalError("use of a handle to destroyed object 'Bus'");
+            if (what == "load") runtime().requestLoad("Broken");
+            if (what == "write") runtime().store().write("Key", 7);
+        }
+    }
+};
+
+struct BrokenScenes : rt::SceneSource {
+    std::unique_ptr<rt::Scene> build(const std::string& name) override {
+        throw rt::SceneLoadError("scenes/" + name + ".json: object 'Bus': unknown component type 'Bux'");
+    }
+    int sceneCount() const override { return 1; }
+    std::string sceneName(int) const override { return "Broken"; }
+};
+
+struct CountingAutopilot : shell::Autopilot {
+    int* drives;
+    explicit CountingAutopilot(int* d) : drives(d) {}
+    void drive(rt::Runtime&) override { ++*drives; }
+};
+
+struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, std::string>> plan;
+    bool autopilot;
+    int exitCode;
+    const char* reason;
+    int64_t lastFrame; // the frame count when the run ended
+    const char* message;
+};
+
+} // namespace
+
+TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
+    const Case cases[] = {
+        {"nothing happens", {}, false, 0, "seconds", 60, ""},
+        {"a failure is the outcome", {{10, "fail"}}, false, 1, "seconds", 60, "the level failed"},
+        {"the latest outcome counts", {{10, "fail"}, {20, "complete"}}, false, 0, "seconds", 60, ""},
+        {"the game quits", {{10, "quit"}}, false, 0, "quit", 10, ""},
+        {"autopilot completes", {{10, "complete"}}, true, 0, "outcome", 10, ""},
+        {"autopilot fails", {{10, "fail"}}, true, 1, "outcome", 10, "autopilot: the level failed"},
+        {"autopilot runs out of time", {}, true, 1, "seconds", 60, "autopilot: the level did not finish within 1 s"},
+        {"a fatal error", {{10, "fatal"}}, false, 3, "fatal", 10, "fatal error: use of a handle to destroyed object 'Bus'"},
+        {"a scene that fails to load", {{10, "load"}}, false, 2, "scene", 10, "scenes/Broken.json: object 'Bus'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Runtime rt;
+        rt.setSceneSource(std::make_unique<BrokenScenes>());
+        std::vector<nlohmann::json> trace;
+        rt.trace().setListener([&](const nlohmann::json& l) { trace.push_back(l); });
+        rt.createObject("Level").addComponent<Actor>().plan = c.plan;
+        shell::Options options;
+        options.seconds = 1;
+        int drives = 0;
+        std::unique_ptr<shell::Autopilot> pilot;
+        if (c.autopilot) pilot = std::make_unique<CountingAutopilot>(&drives);
+
+        sim::RunResult r = sim::Runner(rt, options, nullptr, std::move(pilot)).run();
+
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        if (*c.message == 0) EXPECT_EQ(r.message, "");
+        EXPECT_EQ(rt.time().frameCount(), c.lastFrame);
+        if (c.autopilot) EXPECT_EQ(drives, c.lastFrame); // asked once before every frame
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back()["event"], "run_end");
+        EXPECT_EQ(trace.back()["exit"], c.exitCode);
+    }
+}
+
+TEST(RunnerTest, TheScriptStopsTheRunAndAMissingObjectIsBadInput) {
+    rt::TypeRegistry registry;
+    {
+        rt::Runtime rt;
+        shell::Script s = shell::Script::parse("at 0.5 stop\n", "run.script", registry);
+        shell::Options options;
+        options.step = 0.05;
+        sim::RunResult r = sim::Runner(rt, options, &s, nullptr).run();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.reason, "stop");
+        EXPECT_EQ(rt.time().frameCount(), 10); // frames of the --step length
+    }
+    {
+        rt::Runtime rt;
+        shell::Script s = shell::Script::parse("at 0.25 press Start\n", "run.script", registry);
+        sim::RunResult r = sim::Runner(rt, shell::Options{}, &s, nullptr).run();
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.message, "run.script:1: no object named 'Start' in the running scenes");
+        EXPECT_EQ(rt.time().frameCount(), 15);
+    }
+}
+
+TEST(RunnerTest, EndingBetweenFramesCommitsTheStoreButAFatalFrameLeavesItsWritesOut) {
+    rt::TypeRegistry registry;
+    {
+        rt::Runtime rt;
+        struct WritesOnWake : rt::Component {
+            void wake() override { runtime().store().write("Woken", 1); }
+        };
+        rt.createObject("O").addComponent<WritesOnWake>(); // written before any frame
+        shell::Script s = shell::Script::parse("at 0 stop\n", "run.script", registry);
+        EXPECT_EQ(sim::Runner(rt, shell::Options{}, &s, nullptr).run().exitCode, 0);
+        EXPECT_EQ(rt.time().frameCount(), 0);
+        auto& store = dynamic_cast<rt::MemoryStore&>(rt.store());
+        store.discardPending(); // what a crash now would lose
+        EXPECT_EQ(store.read("Woken"), 1);
+    }
+    {
+        rt::Runtime rt;
+        rt.createObject("Level").addComponent<Actor>().plan = {{5, "write"}, {5, "fatal"}};
+        EXPECT_EQ(sim::Runner(rt, shell::Options{}, nullptr, nullptr).run().exitCode, 3);
+        auto& store = dynamic_cast<rt::MemoryStore&>(rt.store());
+        store.discardPending();
+        EXPECT_FALSE(store.exists("Key"));
+    }
+}
