@@ -32,3 +32,6 @@ radio radio_3 130.8 196 164.8 0.35
 
 # A thump for hits.
 sox -n -r 22050 -c 1 -b 16 hit.wav synth 0.25 brownnoise lowpass 400 fade 0 0.25 0.2 gain -3
+
+# Town ambience under a level: low traffic rumble with a slow swell, looping.
+sox -n -r 22050 -c 1 -b 16 ambience.wav synth 10 brownnoise lowpass 600 tremolo 0.2 30 gain -18 fade 0.5 10 0.5

@@ -1,11 +1,15 @@
 #include "app/shell/Autopilot.h"
 
+#include "app/shell/LineAutopilot.h"
 #include "platform/core/Runtime.h"
+#include "platform/vehicle/DrivingLine.h"
 
 namespace shell {
 
 std::unique_ptr<Autopilot> Autopilot::create(rt::Runtime& rt, std::string* why) {
-    // No scene carries a driving line yet, so no scene can be driven.
+    // A scene that can be driven carries a driving line for each of its levels; the one of the
+    // level in play is found once the level is set up.
+    if (rt.findObjectOfType<rt::DrivingLine>(true)) return std::make_unique<LineAutopilot>();
     if (why) *why = "scene '" + rt.activeSceneName() + "' has no driving line to follow";
     return nullptr;
 }

@@ -12,10 +12,16 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteStore.h"
+#include "route/EngineSwitchHooks.h"
 
 namespace shell {
 
-void Session::registerTypes() { registerAllTypes(rt::TypeRegistry::global()); }
+void Session::registerTypes() {
+    registerAllTypes(rt::TypeRegistry::global());
+    // The game's reactions to the vehicle kit's engine switch, once per process.
+    static const bool hooked = (EngineSwitchHooks::install(), true);
+    (void)hooked;
+}
 
 Session::Session(const Options& options, std::ostream& notices) : options_(options) {
     registerTypes();

@@ -104,9 +104,13 @@ void Runtime::installScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     scene_->runtime_ = this;
     trace_.event("scene_load", {{"scene", scene_->name()}, {"index", scene_->buildIndex()}});
-    // Register everything first, then wake: every wake of the scene runs before any start.
-    for (size_t i = 0; i < scene_->rootCount(); ++i) registerTree(scene_->root(i));
-    for (size_t i = 0; i < scene_->rootCount(); ++i) activateTree(scene_->root(i));
+    // Register everything first, then wake: every wake of the scene runs before any start. A
+    // wake may move its root to the scene that survives loads, so walk a copy of the list.
+    std::vector<Ref<SceneObject>> roots;
+    for (size_t i = 0; i < scene_->rootCount(); ++i) roots.emplace_back(&scene_->root(i));
+    for (auto& r : roots) registerTree(*r);
+    for (auto& r : roots)
+        if (r.alive()) activateTree(*r);
 }
 
 void Runtime::registerTree(SceneObject& o) {

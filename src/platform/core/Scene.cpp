@@ -47,10 +47,6 @@ SceneObject* findTagIn(SceneObject& o, const std::string& tag) {
         if (auto* f = findTagIn(o.child(i), tag)) return f;
     return nullptr;
 }
-void visit(SceneObject& o, const std::function<void(SceneObject&)>& f) {
-    f(o);
-    for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i), f);
-}
 } // namespace
 
 SceneObject* Scene::findWithTag(const std::string& tag) const {
@@ -60,7 +56,7 @@ SceneObject* Scene::findWithTag(const std::string& tag) const {
 }
 
 void Scene::forEachObject(const std::function<void(SceneObject&)>& f) const {
-    for (size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i], f);
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->forEachInTree(f);
 }
 
 Asset* Scene::findAsset(const std::string& kind, const std::string& name) const {

@@ -33,6 +33,11 @@ std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+void SceneObject::forEachInTree(const std::function<void(SceneObject&)>& f) {
+    f(*this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->forEachInTree(f);
+}
+
 SceneObject* SceneObject::findChild(const std::string& name) const {
     for (auto& c : children_)
         if (c->name() == name) return c.get();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -71,6 +72,9 @@ public:
             if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // This object and every descendant, depth-first, active or not.
+    void forEachInTree(const std::function<void(SceneObject&)>& f);
+
     size_t componentCount() const { return components_.size(); }
     Component& component(size_t i) const { return *components_.at(i); }
 

@@ -75,3 +75,20 @@ TEST(HandleTest, FindWithTagSkipsInactiveObjectsAndInactiveParents) {
     parent.setActive(true);
     EXPECT_EQ(rt.findWithTag("StartingPoint"), &underInactive);
 }
+
+TEST(HandleTest, ARootThatKeepsItselfAcrossLoadsDuringItsWakeLeavesTheOthersAwake) {
+    struct Keeper : Component {
+        void wake() override { runtime().keepAcrossLoads(object()); }
+    };
+    struct Woken : Component {
+        bool woke = false;
+        void wake() override { woke = true; }
+    };
+    Runtime rt;
+    auto s = std::make_unique<Scene>("S");
+    s->createRoot("Facade").addComponent<Keeper>();
+    Woken& next = s->createRoot("Next").addComponent<Woken>();
+    rt.installScene(std::move(s));
+    EXPECT_TRUE(next.woke);
+    EXPECT_EQ(rt.persistentScene().find("Facade")->name(), "Facade");
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The ad facade: the one component through which the game shows ads. It survives every scene
+// load; a copy that a reloaded scene brings along removes itself. The banner slots stay empty
+// until the primary network's start-up creates them; until then every banner call does nothing.
+#include <memory>
+#include <string>
+
+#include "ads/AdBanner.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace rt {
+template <class T> class TypeBuilder;
+}
+class AdBannerFactory;
+
+class ADManager : public rt::Component {
+public:
+    // Identifiers the defaults fall back to: the simulated primary network's test units.
+    static constexpr const char* kTestBannerID = "test/banner";
+    static constexpr const char* kTestInterstitialID = "test/interstitial";
+    static constexpr const char* kTestRewardedID = "test/rewarded";
+
+    // Secondary network (start-up and full-screen ads).
+    std::string gameID;
+    std::string bannerPlacement;
+    std::string interstitialPlacement;
+    std::string rewardedVideoPlacement;
+
+    // Banner slots of the primary network, created at run time.
+    std::unique_ptr<AdBanner> bannerSmartTop;
+    std::unique_ptr<AdBanner> bannerBottomLeftSmall;
+    std::unique_ptr<AdBanner> bannerBottomRightSmall;
+    std::unique_ptr<AdBanner> bannerTopRightLarge;
+    std::unique_ptr<AdBanner> bannerTopLeftLarge;
+    std::unique_ptr<AdBanner> bannerBottomRightLarge;
+    std::unique_ptr<AdBanner> bannerBottomLeftLarge;
+    std::unique_ptr<AdBanner> bannerTopLeftSmall;
+    std::unique_ptr<AdBanner> bannerTopRightSmall;
+    // The primary interstitial and rewarded ad join here with the full-screen ads.
+
+private:
+    static rt::Ref<ADManager> _instance;
+
+public:
+    std::string bannerSmartID = kTestBannerID;
+    std::string bannerBottomLeftSmallAU = kTestBannerID;
+    std::string bannerBottomRightSmallAU = kTestBannerID;
+    std::string bannerTopLeftSmallAU = kTestBannerID;
+    std::string bannerTopRightSmallAU = kTestBannerID;
+    std::string bannerBottomRightLargeAU = kTestBannerID;
+    std::string bannerBottomLeftLargeAU = kTestBannerID;
+    std::string bannerTopLeftLargeAU = kTestBannerID;
+    std::string bannerTopRightLargeAU = kTestBannerID;
+    std::string interstitialID = kTestInterstitialID;
+    std::string rewardedVideoID = kTestRewardedID;
+    bool isRewardedLoaded = false;
+    bool TestADS = false;
+
+    // The singleton; when none has woken yet, the first facade in the loaded scenes. Empty
+    // only when no facade exists at all.
+    static rt::Ref<ADManager> Instance();
+
+    void ShowSmartTopBanner();
+    void HideSmartTopBanner();
+    void ShowBannerTopLeftSmall();
+    void HideBannerTopLeftSmall();
+    void ShowBannerTopRightSmall();
+    void HideBannerTopRightSmall();
+    void ShowBannerBottomLeftSmall();
+    void HideBannerBottomLeftSmall();
+    void ShowBannerBottomRightSmall();
+    void HideBannerBottomRightSmall();
+    void ShowBannerTopLeftLarge();
+    void HideBannerTopLeftLarge();
+    void ShowBannerTopRightLarge();
+    void HideBannerTopRightLarge();
+    void ShowBannerBottomLeftLarge();
+    void HideBannerBottomLeftLarge();
+    void ShowBannerBottomRightLarge();
+    void HideBannerBottomRightLarge();
+    void HideAllBanner();
+
+    // Creates the nine slots with the primary network's banners, each loaded and hidden at
+    // once. Called once, by the facade's start-up when the primary network is ready.
+    void CreateBannerSlots(AdBannerFactory& network);
+    bool bannerSlotsCreated() const { return bannerSmartTop != nullptr; }
+
+    void wake() override;
+    static void describe(rt::TypeBuilder<ADManager>& t);
+};

@@ -1,0 +1,176 @@
+#include "levels/GameManager.h"
+
+#include <cmath>
+
+#include "ads/ADManager.h"
+#include "frontend/MenuManager.h"
+#include "levels/CountdownLabel.h"
+#include "platform/core/Outcome.h"
+#include "platform/core/Runtime.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/Store.h"
+#include "progress/SavedProgress.h"
+
+rt::Ref<GameManager> GameManager::Instance;
+bool GameManager::m_startTimer = false;
+
+namespace {
+constexpr int kStartMinutes = 6;
+constexpr int kStartSeconds = 45;
+constexpr float kStartLeftTime = 405.0f;
+constexpr int kCompletionCash = 5000;
+constexpr int kRadioTracks = 3;
+constexpr int kFrontEndBuildIndex = 0;
+const char* const kTimeUpLabel = "0 0 : 0 0";
+
+// How the level ended, for the app around the game (the headless runner's exit code).
+std::string outcomeDetail(rt::Runtime& runtime, const GameManager& gm) {
+    return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
+}
+} // namespace
+
+// ---- set-up and count-down --------------------------------------------------------------------
+
+void GameManager::start() {
+    rt::Runtime& runtime = this->runtime();
+    runtime.setTimeScale(1);
+    if (!Instance.alive()) Instance = this;
+    Env->setActive(true);
+    levelno = MenuManager::Level_num;
+    Busno = MenuManager::Carnum;
+    inst->text = Instruction.at(levelno);
+    Levels.at(levelno)->setActive(true);
+    ActiveBus = Bus.at(Busno);
+    // The level just activated holds the only active start point; inactive levels are skipped.
+    StartingPoint = runtime.findWithTag("StartingPoint");
+    // Local values: the start points are laid out in the buses' parent frame.
+    rt::Transform& bus = Bus.at(Busno)->transform();
+    bus.setLocalPosition(StartingPoint->transform().localPosition());
+    bus.setLocalRotation(StartingPoint->transform().localRotation());
+    Bus.at(Busno)->setActive(true);
+    m_startingMinutes = kStartMinutes;
+    m_seconds = kStartSeconds;
+    m_leftTime = kStartLeftTime;
+}
+
+void GameManager::update() {
+    if (!m_startTimer || !(m_leftTime > 0)) return;
+    m_leftTime -= static_cast<float>(runtime().time().deltaTime());
+    m_startingMinutes = GetLeftMinutes();
+    m_seconds = GetLeftSeconds();
+    if (m_leftTime > 0) {
+        m_timerLabel->text = CountdownLabel(m_startingMinutes, m_seconds);
+    } else {
+        m_timerLabel->text = kTimeUpLabel;
+        m_startTimer = false;
+        LevelFailed();
+    }
+}
+
+int GameManager::GetLeftMinutes() { return static_cast<int>(std::floor(m_leftTime / 60.0f)); }
+
+int GameManager::GetLeftSeconds() { return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.0f))); }
+
+// ---- end states -------------------------------------------------------------------------------
+
+void GameManager::LevelComp() {
+    // The unlock runs on every call, even after the level has ended.
+    SavedProgress::UnlockNextLevel("LevelsUnlocked", MenuManager::Level_num);
+    if (isComp || isFail) return;
+    SavedProgress::AddCash(kCompletionCash);
+    LevelCompeletePanal->setActive(true);
+    isComp = true;
+    setTopBanner(false);
+    runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
+}
+
+void GameManager::LevelFailed() {
+    MainSound->pause();
+    if (isComp || isFail) return;
+    LevelFailedPanal->setActive(true);
+    isFail = true;
+    setTopBanner(false);
+    runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+void GameManager::GameMangerUIFunc(std::string Btn_Name) {
+    rt::Runtime& runtime = this->runtime();
+    if (Btn_Name == "Restart") {
+        runtime.requestLoad(runtime.activeSceneName());
+    } else if (Btn_Name == "Menu") {
+        runtime.requestLoad(kFrontEndBuildIndex);
+    } else if (Btn_Name == "Pause") {
+        LevelPausedPanal->setActive(true);
+        setTopBanner(false);
+        runtime.setTimeScale(0);
+    } else if (Btn_Name == "Resume") {
+        LevelPausedPanal->setActive(false);
+        runtime.setTimeScale(1);
+        setTopBanner(true);
+    } else if (Btn_Name == "Next") {
+        runtime.store().write("isNext", 1);
+        runtime.requestLoad(kFrontEndBuildIndex);
+    } else if (Btn_Name == "Skip") {
+        InstructionPanal->setActive(false);
+        m_startTimer = true;
+        StartButton->setEnabled(true);
+        TurnONEng->setActive(true);
+        setTopBanner(true);
+    }
+}
+
+void GameManager::DooorOpen() {
+    ButtonPressed = true;
+    DoorOPCL->setActive(false);
+}
+
+void GameManager::ChangingMp3() {
+    index = index + 1 == kRadioTracks ? 0 : index + 1;
+    aui->setClip(Mp3333.at(index));
+    aui->play();
+}
+
+void GameManager::horn() { busHorn->play(); }
+
+// A level scene started on its own (headless runs) may have no facade; with no facade there is
+// no top banner, which is the same as a facade whose slots do not exist yet.
+void GameManager::setTopBanner(bool shown) {
+    rt::Ref<ADManager> ads = ADManager::Instance();
+    if (!ads.alive()) return;
+    if (shown) ads->ShowSmartTopBanner();
+    else ads->HideSmartTopBanner();
+}
+
+void GameManager::describe(rt::TypeBuilder<GameManager>& t) {
+    t.field("Env", &GameManager::Env);
+    t.field("Levels", &GameManager::Levels);
+    t.field("PesMode", &GameManager::PesMode);
+    t.field("Bus", &GameManager::Bus);
+    t.field("LevelCompeletePanal", &GameManager::LevelCompeletePanal);
+    t.field("LevelFailedPanal", &GameManager::LevelFailedPanal);
+    t.field("LevelPausedPanal", &GameManager::LevelPausedPanal);
+    t.field("InstructionPanal", &GameManager::InstructionPanal);
+    t.field("Flicker", &GameManager::Flicker);
+    t.field("BusController", &GameManager::BusController);
+    t.field("MainDriveCam", &GameManager::MainDriveCam);
+    t.field("TurnOFEng", &GameManager::TurnOFEng);
+    t.field("TurnONEng", &GameManager::TurnONEng);
+    t.field("FuelPump", &GameManager::FuelPump);
+    t.field("DoorOPCL", &GameManager::DoorOPCL);
+    t.field("Instruction", &GameManager::Instruction);
+    t.field("StartButton", &GameManager::StartButton);
+    t.field("MainSound", &GameManager::MainSound);
+    t.field("m_timerLabel", &GameManager::m_timerLabel);
+    t.field("inst", &GameManager::inst);
+    t.field("Mp3333", &GameManager::Mp3333);
+    t.field("aui", &GameManager::aui);
+    t.field("busHorn", &GameManager::busHorn);
+    t.op("LevelComp", &GameManager::LevelComp);
+    t.op("LevelFailed", &GameManager::LevelFailed);
+    t.op("GameMangerUIFunc", &GameManager::GameMangerUIFunc);
+    t.op("DooorOpen", &GameManager::DooorOpen);
+    t.op("ChangingMp3", &GameManager::ChangingMp3);
+    t.op("horn", &GameManager::horn);
+}

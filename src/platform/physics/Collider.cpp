@@ -1,0 +1,38 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rt {
+
+namespace {
+uint32_t nextColliderId = 1;
+} // namespace
+
+Collider::Collider() : impl_(std::make_unique<Impl>()) { impl_->id = nextColliderId++; }
+
+Collider::~Collider() {
+    if (impl_->world) impl_->world->removeCollider(*this);
+}
+
+RigidBody* Collider::attachedBody() const { return impl_->body; }
+
+void Collider::enabled() { runtime().system<PhysicsWorld>().addCollider(*this); }
+
+void Collider::disabled() {
+    if (impl_->world) impl_->world->removeCollider(*this);
+}
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+    t.choice("shape", &Collider::shape,
+             {{"box", Shape::Box}, {"sphere", Shape::Sphere}, {"capsule", Shape::Capsule}, {"cylinder", Shape::Cylinder}});
+    t.field("size", &Collider::size);
+    t.field("center", &Collider::center);
+    t.field("isTrigger", &Collider::isTrigger);
+    t.field("friction", &Collider::friction);
+    t.field("restitution", &Collider::restitution);
+}
+
+} // namespace rt

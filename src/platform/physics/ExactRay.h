@@ -1,0 +1,22 @@
+#pragma once
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+namespace rt {
+
+// The nearest hit of a ray, with the compound child it hit.
+class ExactRayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ExactRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+
+    int childIndex = -1; // the compound child hit, -1 when the object has a single shape
+    int testedChild = -1; // set while a compound child is being tested
+};
+
+// Casts like btCollisionWorld::rayTest, but hits boxes exactly. Bullet casts rays against
+// convex shapes iteratively, to a precision relative to the shape's size: on a 3 km ground box
+// it misses now and then and hits up to 30 cm high, enough to drop a wheel or float a bus. The
+// ground of every level is made of boxes; other shapes keep Bullet's cast.
+void rayTestExact(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ExactRayCallback& cb);
+
+} // namespace rt

@@ -1,0 +1,88 @@
+#pragma once
+// Private parts of the physics module shared by Collider, RigidBody, PhysicsWorld and the
+// vehicle kit: the Bullet objects behind each component and the conversions to our maths types.
+// Game code never includes this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace rt {
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()).normalized(); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+// What a Bullet collision object stands for; every object we add to Bullet carries a pointer to
+// one of these as its user pointer, so broadphase filtering, the contact scan and ray casts can
+// get back to our components.
+struct ProxyInfo {
+    Collider* collider = nullptr; // stand-alone objects: static solids and every trigger volume
+    RigidBody* body = nullptr;    // the body the object moves with; null for static colliders
+    bool trigger = false;
+    bool placeholder = false;     // a body without solid colliders: it collides with nothing
+};
+
+inline const ProxyInfo* proxyInfo(const btCollisionObject* o) {
+    return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
+}
+
+// The scene values a collider's Bullet shape was built from; a change rebuilds the shape.
+struct ColliderParams {
+    Collider::Shape shape = Collider::Shape::Box;
+    Vec3 size, center, scale;
+    bool isTrigger = false;
+    float friction = 0, restitution = 0;
+    bool operator==(const ColliderParams&) const = default;
+};
+
+struct Collider::Impl {
+    PhysicsWorld* world = nullptr;      // set while the collider is in the world
+    uint32_t id = 0;                    // creation order: sorts contact reports deterministically
+    RigidBody* body = nullptr;          // the body it is attached to, null when static
+    SceneObject* bodyObject = nullptr;  // kept after leaving, for the last reports
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // stand-alone static solid or trigger volume
+    ProxyInfo info;
+    ColliderParams built;
+    btTransform local = btTransform::getIdentity(); // pose in its body's frame
+    uint64_t stamp = 0;    // world stamp (static) or stamp relative to the body's object
+    bool sizeWarned = false;
+};
+
+struct RigidBody::Impl {
+    PhysicsWorld* world = nullptr; // set while the body is in the world
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;   // the solid colliders, in the body's frame
+    std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
+    std::vector<Collider*> triggers;             // trigger volumes that move with the body
+    ProxyInfo info;
+    bool dirty = true;   // shape, mass or kinematic state changed: rebuild before the next step
+    bool inBullet = false;
+    uint64_t stamp = 0;  // the object's world stamp when physics last wrote or read it
+    // Motion at the start of the step, for the relative speed of a collision (after the step
+    // the solver has already taken it away).
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
+
+    // Values the Bullet body was last built with.
+    float builtMass = -1;
+    bool builtKinematic = false;
+    bool builtGravity = true;
+    float builtDrag = -1, builtAngularDrag = -1;
+    Vec3 builtCom;
+    unsigned builtConstraints = ~0u;
+    bool massWarned = false;
+
+    // The body's frame in the world: the object's pose moved to the centre of mass.
+    static btTransform frameOf(const RigidBody& rb);
+};
+
+} // namespace rt

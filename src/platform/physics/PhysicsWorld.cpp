@@ -1,0 +1,659 @@
+// The Bullet world behind the runtime's colliders and rigid bodies.
+//
+//   Impl            the Bullet objects and the registered components
+//   placing         a collider goes into Bullet as a static object, a child of its body's
+//                   compound shape, or (trigger volumes) an object of its own
+//   bodies          building a body from its scene values, entering and leaving the world
+//   one step        changes -> poses in -> listeners -> Bullet -> poses out -> reports
+//   reports         contact scan over the dispatcher's manifolds, delivery to components
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/ExactRay.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/RigidBody.h"
+
+namespace rt {
+
+namespace {
+
+// A pair that did not touch in the last step needs a point this close to start touching; one
+// that did keeps touching while Bullet keeps any point (it drops them beyond about 2 cm). The
+// gap keeps resting contacts from flickering between began and ended.
+constexpr float kNewContactDistance = 0.005f;
+constexpr float kMinSize = 0.01f;
+constexpr float kPlaceholderRadius = 0.05f;
+
+// Which pairs of objects meet at all. Anything a trigger volume can report needs a pair even
+// when no solid response follows, so the rules are ours, not Bullet's group masks (which would,
+// for example, drop a held kinematic bus from a trigger it stands in).
+bool canMeet(const ProxyInfo& a, const ProxyInfo& b) {
+    auto dynamic = [](const ProxyInfo& i) { return i.body && !i.body->impl().builtKinematic; };
+    if (a.placeholder || b.placeholder) return false;
+    if (!a.body && !b.body) return false; // static against static
+    if (a.body == b.body) return false;   // one body's own colliders
+    if (a.trigger || b.trigger) return true;
+    return dynamic(a) || dynamic(b);
+}
+
+class OverlapFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ProxyInfo* a = proxyInfo(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ProxyInfo* b = proxyInfo(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        return canMeet(*a, *b);
+    }
+};
+
+// A touching pair keeps touching while its shapes are this close, like Bullet's own contact
+// breaking threshold.
+constexpr float kKeepDistance = 0.02f;
+
+Vec3 absScale(const Vec3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+// Where the collider's shape sits in the world: its centre offset scaled and turned with the
+// object.
+btTransform colliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    return toBt(t.transformPoint(c.center), t.rotation());
+}
+
+uint64_t relativeStamp(const Collider& c, const RigidBody* body) {
+    uint64_t s = c.transform().worldStamp();
+    return body ? s - body->transform().worldStamp() : s;
+}
+
+const char* shapeName(Collider::Shape s) {
+    switch (s) {
+    case Collider::Shape::Box: return "box";
+    case Collider::Shape::Sphere: return "sphere";
+    case Collider::Shape::Capsule: return "capsule";
+    case Collider::Shape::Cylinder: return "cylinder";
+    }
+    return "?";
+}
+
+} // namespace
+
+btTransform RigidBody::Impl::frameOf(const RigidBody& rb) {
+    const Transform& t = rb.transform();
+    Quat q = t.rotation();
+    return toBt(t.position() + q * rb.centerOfMass, q);
+}
+
+// ---- Impl -----------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner, Runtime& r)
+        : self(owner), rt(r), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Static and sleeping objects keep their boxes; we refresh the ones we move.
+        world.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    PhysicsWorld& self;
+    Runtime& rt;
+    OverlapFilter filter;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<Collider*> colliders; // in the world, in the order they entered
+    std::vector<RigidBody*> bodies;
+    std::vector<StepListener*> listeners;
+    ContactTracker contacts;
+    std::vector<ContactTracker::Report> reports;
+    int steps = 0;
+    uint64_t generation = 0; // grows when a scene goes, so a delivery in progress stops
+
+    // ---- placing colliders ------------------------------------------------------------------
+
+    RigidBody* nearestBody(const Collider& c) const {
+        for (SceneObject* o = &c.object(); o; o = o->parent())
+            if (RigidBody* rb = o->getComponent<RigidBody>(); rb && rb->impl().world == &self) return rb;
+        return nullptr;
+    }
+
+    float checkedSize(Collider& c, float v, const char* axis) {
+        if (std::isfinite(v) && v >= kMinSize) return v;
+        if (!c.impl().sizeWarned) {
+            c.impl().sizeWarned = true;
+            rt.log().warning("Collider on '" + c.object().path() + "': size " + axis + " of the " +
+                             shapeName(c.shape) + " must be at least " + std::to_string(kMinSize) + " (got " +
+                             std::to_string(v) + "); using " + std::to_string(kMinSize));
+        }
+        return kMinSize;
+    }
+
+    std::unique_ptr<btCollisionShape> makeShape(Collider& c, const Vec3& scale) {
+        Vec3 s = absScale(scale);
+        switch (c.shape) {
+        case Collider::Shape::Box: {
+            btVector3 half(checkedSize(c, c.size.x * s.x, "x") / 2, checkedSize(c, c.size.y * s.y, "y") / 2,
+                           checkedSize(c, c.size.z * s.z, "z") / 2);
+            auto box = std::make_unique<btBoxShape>(half);
+            // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
+            box->setMargin(std::min(btScalar(0.04), half.minAxis() == 0 ? half.x() : half[half.minAxis()] * btScalar(0.2)));
+            return box;
+        }
+        case Collider::Shape::Sphere:
+            return std::make_unique<btSphereShape>(checkedSize(c, c.size.x * std::max({s.x, s.y, s.z}), "x") / 2);
+        case Collider::Shape::Capsule: {
+            float r = checkedSize(c, c.size.x * std::max(s.x, s.z), "x") / 2;
+            float h = checkedSize(c, c.size.y * s.y, "y");
+            return std::make_unique<btCapsuleShape>(r, std::max(0.f, h - 2 * r));
+        }
+        case Collider::Shape::Cylinder: {
+            float r = checkedSize(c, c.size.x * std::max(s.x, s.z), "x") / 2;
+            float h = checkedSize(c, c.size.y * s.y, "y");
+            return std::make_unique<btCylinderShape>(btVector3(r, h / 2, r));
+        }
+        }
+        return nullptr;
+    }
+
+    static ColliderParams paramsOf(const Collider& c, const Vec3& scale) {
+        return {c.shape, c.size, c.center, scale, c.isTrigger, c.friction, c.restitution};
+    }
+
+    bool placed(const Collider& c) const { return c.impl().shape != nullptr; }
+
+    void place(Collider& c) {
+        Collider::Impl& ci = c.impl();
+        Vec3 scale = c.transform().lossyScale();
+        ci.built = paramsOf(c, scale);
+        ci.shape = makeShape(c, scale);
+        ci.shape->setUserPointer(&c);
+        RigidBody* rb = nearestBody(c);
+        ci.body = rb;
+        ci.bodyObject = rb ? &rb->object() : nullptr;
+        ci.info = ProxyInfo{&c, rb, c.isTrigger, false};
+        ci.stamp = relativeStamp(c, rb);
+        btTransform pose = colliderPose(c);
+
+        if (rb) {
+            RigidBody::Impl& bi = rb->impl();
+            ci.local = RigidBody::Impl::frameOf(*rb).inverse() * pose;
+            if (!c.isTrigger) {
+                bi.compound->addChildShape(ci.local, ci.shape.get());
+                bi.dirty = true;
+                return;
+            }
+            bi.triggers.push_back(&c);
+        }
+        ci.object = std::make_unique<btCollisionObject>();
+        ci.object->setCollisionShape(ci.shape.get());
+        ci.object->setUserPointer(&ci.info);
+        ci.object->setWorldTransform(pose);
+        ci.object->setInterpolationWorldTransform(pose);
+        ci.object->setFriction(c.friction);
+        ci.object->setRestitution(c.restitution);
+        int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (rb) {
+            // Moves with its body every step, so Bullet must refresh its box every step.
+            ci.object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            ci.object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            ci.object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            ci.object->setActivationState(ISLAND_SLEEPING);
+        }
+        world.addCollisionObject(ci.object.get());
+    }
+
+    void unplace(Collider& c) {
+        Collider::Impl& ci = c.impl();
+        if (!placed(c)) return;
+        if (ci.object) {
+            world.removeCollisionObject(ci.object.get());
+            ci.object.reset();
+            if (ci.body) std::erase(ci.body->impl().triggers, &c);
+        } else if (ci.body) {
+            RigidBody::Impl& bi = ci.body->impl();
+            bi.compound->removeChildShape(ci.shape.get());
+            bi.dirty = true;
+        }
+        ci.shape.reset();
+        ci.body = nullptr;
+    }
+
+    void replace(Collider& c) {
+        unplace(c);
+        place(c);
+    }
+
+    // Colliders in the body's part of the hierarchy whose nearest body has changed.
+    void rehomeSubtree(SceneObject& o) {
+        for (Collider* c : o.getComponents<Collider>())
+            if (c->impl().world == &self && (!placed(*c) || c->impl().body != nearestBody(*c))) {
+                unplace(*c);
+                if (c->object().activeInHierarchy()) place(*c);
+            }
+        for (size_t i = 0; i < o.childCount(); ++i) rehomeSubtree(o.child(i));
+    }
+
+    // ---- bodies -----------------------------------------------------------------------------
+
+    void rebuild(RigidBody& rb) {
+        RigidBody::Impl& bi = rb.impl();
+        btRigidBody& b = *bi.body;
+        if (bi.inBullet) world.removeRigidBody(&b);
+
+        btTransform frame = RigidBody::Impl::frameOf(rb);
+        btTransform toLocal = frame.inverse();
+        // Children keep their places relative to the object when the centre of mass moves.
+        btCompoundShape& compound = *bi.compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            auto* c = static_cast<Collider*>(compound.getChildShape(i)->getUserPointer());
+            c->impl().local = toLocal * colliderPose(*c);
+            compound.updateChildTransform(i, c->impl().local, false);
+        }
+        for (Collider* c : bi.triggers) c->impl().local = toLocal * colliderPose(*c);
+        int n = compound.getNumChildShapes();
+        if (n) compound.recalculateLocalAabb();
+        bi.info.placeholder = n == 0;
+        b.setCollisionShape(n ? static_cast<btCollisionShape*>(&compound) : bi.placeholder.get());
+        b.setWorldTransform(frame);
+        b.setInterpolationWorldTransform(frame);
+
+        bool kinematic = rb.isKinematic();
+        float mass = rb.mass;
+        if (!kinematic && !(std::isfinite(mass) && mass > 0)) {
+            if (!bi.massWarned)
+                rt.log().warning("RigidBody on '" + rb.object().path() + "': mass must be above 0 (got " +
+                                 std::to_string(mass) + "); using 1");
+            bi.massWarned = true;
+            mass = 1;
+        }
+        if (kinematic) {
+            b.setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            btVector3 inertia(0, 0, 0);
+            b.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            b.setMassProps(mass, inertia);
+        }
+        int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        b.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+
+        unsigned k = rb.constraints();
+        btVector3 lin(k & RigidBody::FreezePositionX ? 0 : 1, k & RigidBody::FreezePositionY ? 0 : 1,
+                      k & RigidBody::FreezePositionZ ? 0 : 1);
+        btVector3 ang(k & RigidBody::FreezeRotationX ? 0 : 1, k & RigidBody::FreezeRotationY ? 0 : 1,
+                      k & RigidBody::FreezeRotationZ ? 0 : 1);
+        b.setLinearFactor(lin);
+        b.setAngularFactor(ang);
+        // Bullet integrates the velocity it has; a frozen axis must not keep moving.
+        b.setLinearVelocity(b.getLinearVelocity() * lin);
+        b.setAngularVelocity(b.getAngularVelocity() * ang);
+        b.updateInertiaTensor();
+
+        // Drag d per second: the speed falls by exp(-d) each second.
+        float drag = std::isfinite(rb.drag) ? std::max(0.f, rb.drag) : 0;
+        float angularDrag = std::isfinite(rb.angularDrag) ? std::max(0.f, rb.angularDrag) : 0;
+        b.setDamping(1 - std::exp(-drag), 1 - std::exp(-angularDrag));
+        b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (n) {
+            auto* first = static_cast<Collider*>(compound.getChildShape(0)->getUserPointer());
+            b.setFriction(first->friction);
+            b.setRestitution(first->restitution);
+        }
+
+        world.addRigidBody(&b);
+        if (!rb.useGravity) b.setGravity(btVector3(0, 0, 0));
+        // Nothing sleeps: a sleeping body would miss triggers that appear around it and keep
+        // resting on ground that has gone, and the worlds are small.
+        b.forceActivationState(DISABLE_DEACTIVATION);
+        bi.inBullet = true;
+        bi.dirty = false;
+        bi.stamp = rb.transform().worldStamp();
+        bi.builtMass = rb.mass;
+        bi.builtKinematic = kinematic;
+        bi.builtGravity = rb.useGravity;
+        bi.builtDrag = rb.drag;
+        bi.builtAngularDrag = rb.angularDrag;
+        bi.builtCom = rb.centerOfMass;
+        bi.builtConstraints = k;
+    }
+
+    void flush() {
+        for (RigidBody* rb : bodies)
+            if (rb->impl().dirty) rebuild(*rb);
+    }
+
+    // ---- one step ---------------------------------------------------------------------------
+
+    // Scene values changed by game code since the last step (sizes set after adding a
+    // collider, a collider moved or made a trigger, a new mass).
+    void detectChanges() {
+        for (RigidBody* rb : bodies) {
+            RigidBody::Impl& bi = rb->impl();
+            if (rb->mass != bi.builtMass || rb->isKinematic() != bi.builtKinematic || rb->useGravity != bi.builtGravity ||
+                rb->drag != bi.builtDrag || rb->angularDrag != bi.builtAngularDrag || !(rb->centerOfMass == bi.builtCom) ||
+                rb->constraints() != bi.builtConstraints)
+                bi.dirty = true;
+        }
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Collider& c = *colliders[i];
+            Collider::Impl& ci = c.impl();
+            if (!placed(c)) continue;
+            const ColliderParams& b = ci.built;
+            if (c.shape != b.shape || !(c.size == b.size) || !(c.center == b.center) || c.isTrigger != b.isTrigger ||
+                c.friction != b.friction || c.restitution != b.restitution) {
+                replace(c);
+                continue;
+            }
+            uint64_t stamp = relativeStamp(c, ci.body);
+            if (stamp == ci.stamp) continue;
+            ci.stamp = stamp;
+            if (!(c.transform().lossyScale() == b.scale)) {
+                replace(c);
+            } else if (!ci.body) {
+                btTransform pose = colliderPose(c);
+                ci.object->setWorldTransform(pose);
+                ci.object->setInterpolationWorldTransform(pose);
+                world.updateSingleAabb(ci.object.get());
+            } else {
+                // Moved within its body: a new place in the compound (or beside the body).
+                ci.local = RigidBody::Impl::frameOf(*ci.body).inverse() * colliderPose(c);
+                if (!ci.object) ci.body->impl().dirty = true;
+            }
+        }
+    }
+
+    // Transforms moved by game code teleport their bodies; kinematic bodies follow theirs.
+    void pullPoses(double dt) {
+        for (RigidBody* rb : bodies) {
+            RigidBody::Impl& bi = rb->impl();
+            btRigidBody& b = *bi.body;
+            uint64_t stamp = rb->transform().worldStamp();
+            btVector3 before = b.getWorldTransform().getOrigin();
+            bi.preLinear = bi.builtKinematic ? btVector3(0, 0, 0) : b.getLinearVelocity();
+            if (stamp != bi.stamp) {
+                bi.stamp = stamp;
+                btTransform target = RigidBody::Impl::frameOf(*rb);
+                btVector3 move = target.getOrigin() - before;
+                b.setWorldTransform(target);
+                if (!bi.builtKinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
+                else bi.preLinear = move / btScalar(dt);
+            }
+            bi.preAngular = b.getAngularVelocity();
+            bi.preCentre = b.getCenterOfMassPosition();
+            for (Collider* c : bi.triggers) c->impl().object->setWorldTransform(b.getWorldTransform() * c->impl().local);
+        }
+    }
+
+    void pushPoses() {
+        for (RigidBody* rb : bodies) {
+            RigidBody::Impl& bi = rb->impl();
+            btRigidBody& b = *bi.body;
+            if (bi.builtKinematic) continue;
+            const btTransform& t = b.getWorldTransform();
+            Quat q = fromBt(t.getRotation());
+            rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.builtCom, q);
+            bi.stamp = rb->transform().worldStamp();
+        }
+    }
+
+    // ---- reports ----------------------------------------------------------------------------
+
+    static Collider* colliderOf(const ProxyInfo* info, const btCollisionObject* o, int childIndex) {
+        if (info->collider) return info->collider;
+        if (!info->body || info->placeholder) return nullptr;
+        const btCompoundShape& compound = *info->body->impl().compound;
+        int n = compound.getNumChildShapes();
+        if (childIndex >= 0 && childIndex < n) return static_cast<Collider*>(compound.getChildShape(childIndex)->getUserPointer());
+        return n == 1 ? static_cast<Collider*>(compound.getChildShape(0)->getUserPointer()) : nullptr;
+    }
+
+    // The velocity a point of the body had when the step began.
+    static btVector3 velocityAt(const ProxyInfo* info, const btVector3& p) {
+        if (!info->body) return btVector3(0, 0, 0);
+        const RigidBody::Impl& bi = info->body->impl();
+        return bi.preLinear + bi.preAngular.cross(p - bi.preCentre);
+    }
+
+    void scanContacts() {
+        contacts.beginStep();
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int points = m->getNumContacts();
+            if (points == 0) continue;
+            const ProxyInfo* a = proxyInfo(m->getBody0());
+            const ProxyInfo* b = proxyInfo(m->getBody1());
+            if (!a || !b) continue;
+            Collider* lastA = nullptr;
+            Collider* lastB = nullptr;
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                Collider* ca = colliderOf(a, m->getBody0(), pt.m_index0);
+                Collider* cb = colliderOf(b, m->getBody1(), pt.m_index1);
+                if (!ca || !cb || ca == cb || (ca == lastA && cb == lastB)) continue;
+                bool trigger = ca->impl().built.isTrigger || cb->impl().built.isTrigger;
+                uint32_t ia = ca->impl().id, ib = cb->impl().id;
+                if (pt.getDistance() > kNewContactDistance && !contacts.touchedLastStep(ia, ib, trigger)) continue;
+                btVector3 at = pt.getPositionWorldOnB();
+                contacts.add(ca, cb, ia, ib, trigger, fromBt(at), fromBt(velocityAt(b, at) - velocityAt(a, at)));
+                lastA = ca;
+                lastB = cb;
+            }
+        }
+        contacts.endStep(reports, [this](const ContactPair& p) { return stillTouching(*p.a, *p.b); });
+    }
+
+    // Where a collider's shape is now and how it is filtered, if it is in the world.
+    const ProxyInfo* placement(const Collider& c, btTransform& pose) const {
+        const Collider::Impl& ci = c.impl();
+        if (ci.world != &self || !ci.shape) return nullptr;
+        if (ci.object) {
+            pose = ci.object->getWorldTransform();
+            return &ci.info;
+        }
+        if (!ci.body || !ci.body->impl().inBullet) return nullptr;
+        pose = ci.body->impl().body->getWorldTransform() * ci.local;
+        return &ci.body->impl().info;
+    }
+
+    bool stillTouching(const Collider& a, const Collider& b) const {
+        btTransform ta, tb;
+        const ProxyInfo* ia = placement(a, ta);
+        const ProxyInfo* ib = placement(b, tb);
+        if (!ia || !ib || !canMeet(*ia, *ib)) return false;
+        auto* sa = static_cast<const btConvexShape*>(a.impl().shape.get());
+        auto* sb = static_cast<const btConvexShape*>(b.impl().shape.get());
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver depth;
+        btGjkPairDetector gjk(sa, sb, &simplex, &depth);
+        btGjkPairDetector::ClosestPointInput in;
+        in.m_transformA = ta;
+        in.m_transformB = tb;
+        btPointCollector out;
+        gjk.getClosestPoints(in, out, nullptr);
+        return out.m_hasResult && out.m_distance < kKeepDistance;
+    }
+
+    static void callOn(SceneObject& o, ContactTracker::Event e, const Contact& c) {
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            Component& comp = o.component(i);
+            if (!comp.running()) continue;
+            switch (e) {
+            case ContactTracker::Event::Entered: comp.triggerEntered(c); break;
+            case ContactTracker::Event::Stayed: comp.triggerStayed(c); break;
+            case ContactTracker::Event::Left: comp.triggerLeft(c); break;
+            case ContactTracker::Event::Began: comp.collisionBegan(c); break;
+            case ContactTracker::Event::Ended: comp.collisionEnded(c); break;
+            }
+        }
+    }
+
+    static void deliverSide(Collider& own, Collider& other, ContactTracker::Event e, const Vec3& point,
+                            const Vec3& otherVelocity) {
+        Contact c;
+        c.other = &other.object();
+        c.otherCollider = &other;
+        c.ownCollider = &own;
+        c.point = point;
+        c.relativeVelocity = otherVelocity;
+        SceneObject& o = own.object();
+        callOn(o, e, c);
+        SceneObject* bodyObject = own.impl().bodyObject;
+        if (bodyObject && bodyObject != &o && own.alive()) callOn(*bodyObject, e, c);
+    }
+
+    void deliver() {
+        uint64_t gen = generation;
+        for (size_t i = 0; i < reports.size() && gen == generation; ++i) {
+            const ContactPair& p = *reports[i].pair;
+            if (p.lifeA->alive && p.lifeB->alive) deliverSide(*p.a, *p.b, reports[i].event, p.point, p.velocityOfBRelativeToA);
+            if (gen == generation && p.lifeA->alive && p.lifeB->alive)
+                deliverSide(*p.b, *p.a, reports[i].event, p.point, -p.velocityOfBRelativeToA);
+        }
+        if (gen == generation) reports.clear();
+    }
+};
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_(std::make_unique<Impl>(*this, rt)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave with their scene first; anything left is let go here.
+    auto colliders = impl_->colliders;
+    for (Collider* c : colliders) removeCollider(*c);
+    auto bodies = impl_->bodies;
+    for (RigidBody* b : bodies) removeBody(*b);
+}
+
+void PhysicsWorld::fixedStep(double dt) {
+    Impl& w = *impl_;
+    w.detectChanges();
+    w.flush();
+    w.pullPoses(dt);
+    for (size_t i = 0; i < w.listeners.size(); ++i) w.listeners[i]->prePhysicsStep(dt);
+    w.world.stepSimulation(btScalar(dt), 0);
+    w.pushPoses();
+    ++w.steps;
+    w.scanContacts();
+    w.deliver();
+}
+
+void PhysicsWorld::sceneUnloaded() {
+    impl_->contacts.clear();
+    impl_->reports.clear();
+    ++impl_->generation;
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    impl_->world.setGravity(toBt(g));
+    for (RigidBody* rb : impl_->bodies) {
+        if (!rb->useGravity) continue;
+        rb->impl().body->setGravity(toBt(g));
+        rb->impl().body->activate(true);
+    }
+}
+
+bool PhysicsWorld::raycast(const Vec3& from, const Vec3& direction, float maxDistance, RaycastHit& hit) const {
+    // The world as game code has set it up so far, even before the first step.
+    impl_->detectChanges();
+    impl_->flush();
+    Vec3 dir = direction.normalized();
+    if (dir.lengthSquared() == 0 || !(maxDistance > 0) || !std::isfinite(maxDistance)) return false;
+
+    struct Callback : ExactRayCallback {
+        using ExactRayCallback::ExactRayCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const ProxyInfo* info = proxyInfo(o);
+            return ExactRayCallback::needsCollision(proxy) && o->hasContactResponse() && !(info && info->placeholder);
+        }
+    };
+    btVector3 a = toBt(from), b = toBt(from + dir * maxDistance);
+    Callback cb(a, b);
+    rayTestExact(impl_->world, a, b, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    const ProxyInfo* info = proxyInfo(cb.m_collisionObject);
+    hit.collider = info ? Impl::colliderOf(info, cb.m_collisionObject, cb.childIndex) : nullptr;
+    return true;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+int PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::addStepListener(StepListener& l) {
+    if (std::find(impl_->listeners.begin(), impl_->listeners.end(), &l) == impl_->listeners.end())
+        impl_->listeners.push_back(&l);
+}
+
+void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }
+
+void PhysicsWorld::addCollider(Collider& c) {
+    Collider::Impl& ci = c.impl();
+    if (ci.world == this) return;
+    ci.world = this;
+    impl_->colliders.push_back(&c);
+    impl_->place(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    Collider::Impl& ci = c.impl();
+    if (ci.world != this) return;
+    impl_->unplace(c);
+    std::erase(impl_->colliders, &c);
+    ci.world = nullptr;
+}
+
+void PhysicsWorld::addBody(RigidBody& rb) {
+    RigidBody::Impl& bi = rb.impl();
+    if (bi.world == this) return;
+    bi.world = this;
+    bi.dirty = true;
+    bi.info = ProxyInfo{nullptr, &rb, false, false};
+    bi.body->setLinearVelocity(btVector3(0, 0, 0));
+    bi.body->setAngularVelocity(btVector3(0, 0, 0));
+    impl_->bodies.push_back(&rb);
+    impl_->rehomeSubtree(rb.object());
+    impl_->rebuild(rb);
+}
+
+void PhysicsWorld::removeBody(RigidBody& rb) {
+    RigidBody::Impl& bi = rb.impl();
+    if (bi.world != this) return;
+    if (bi.inBullet) {
+        impl_->world.removeRigidBody(bi.body.get());
+        bi.inBullet = false;
+    }
+    std::erase(impl_->bodies, &rb);
+    bi.world = nullptr;
+    // Its colliders go static or to a body further up, unless they are leaving too.
+    for (Collider* c : std::vector<Collider*>(impl_->colliders))
+        if (c->impl().body == &rb) {
+            impl_->unplace(*c);
+            if (c->object().activeInHierarchy()) impl_->place(*c);
+        }
+}
+
+void PhysicsWorld::flush() { impl_->flush(); }
+
+} // namespace rt

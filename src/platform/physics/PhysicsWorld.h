@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/System.h"
+#include "platform/core/Vec3.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace rt {
+
+class Runtime;
+class Collider;
+class RigidBody;
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Collider* collider = nullptr;
+};
+
+// The Bullet world of the runtime (a System: runtime.system<PhysicsWorld>()). Each fixed step
+// syncs moved transforms into bodies, steps Bullet, writes body poses back to their objects,
+// then reports trigger entered / stayed in / left and collision began / ended, per collider
+// pair, to the components of each collider's object and of its body's object.
+//
+// Rules the game can rely on:
+// - A pair starts touching when the narrow phase finds a contact point within 5 mm, and
+//   stays touching while it has points or its shapes are less than 2 cm apart, so resting
+//   and pushing contacts do not flicker between began and ended.
+// - Reports are delivered after the step, sorted by the colliders' creation order, first to
+//   the lower collider's side. Only running components receive them.
+// - A collider whose object is deactivated leaves the world at once; the other side gets its
+//   "left" / "ended" after the next step. A destroyed collider's pairs end silently (there is
+//   no object left to name).
+// - Solid pairs report when at least one side is a non-kinematic body; a trigger volume
+//   reports any collider with a body (kinematic or not), never a static one.
+// - Game code that moves a body's transform teleports the body (its velocity is kept). A
+//   kinematic body follows its transform each step and pushes what it meets with the speed of
+//   that motion, unless the move is faster than kTeleportSpeed, which counts as a teleport.
+class PhysicsWorld : public System {
+public:
+    static constexpr float kTeleportSpeed = 50; // m/s
+
+    // Work that must happen right before each Bullet step (a vehicle applying its forces).
+    class StepListener {
+    public:
+        virtual ~StepListener() = default;
+        virtual void prePhysicsStep(double dt) = 0;
+    };
+
+    explicit PhysicsWorld(Runtime& rt);
+    ~PhysicsWorld() override;
+
+    void fixedStep(double dt) override;
+    void sceneUnloaded() override;
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+    // Nearest solid hit along the ray (trigger volumes ignored).
+    bool raycast(const Vec3& from, const Vec3& direction, float maxDistance, RaycastHit& hit) const;
+    btDiscreteDynamicsWorld& bullet();
+    int stepCount() const;
+
+    void addStepListener(StepListener& l);
+    void removeStepListener(StepListener& l);
+
+    // For Collider and RigidBody: entering and leaving the world, and applying changed state
+    // (kinematic switch, constraints, shapes) before Bullet is next used.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void flush();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rt

@@ -1,0 +1,155 @@
+#include "platform/physics/RigidBody.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rt {
+
+namespace {
+
+const std::vector<std::pair<std::string, unsigned>>& constraintNames() {
+    static const std::vector<std::pair<std::string, unsigned>> names = {
+        {"freezePositionX", RigidBody::FreezePositionX}, {"freezePositionY", RigidBody::FreezePositionY},
+        {"freezePositionZ", RigidBody::FreezePositionZ}, {"freezeRotationX", RigidBody::FreezeRotationX},
+        {"freezeRotationY", RigidBody::FreezeRotationY}, {"freezeRotationZ", RigidBody::FreezeRotationZ},
+        {"freezePosition", RigidBody::FreezePosition},   {"freezeRotation", RigidBody::FreezeRotation},
+        {"freezeAll", RigidBody::FreezeAll},
+    };
+    return names;
+}
+
+} // namespace
+
+// A list of constraint names; the axes of all the names are frozen.
+template <>
+struct FieldCodec<BodyConstraints> {
+    static const char* kind() { return "a list of constraint names (\"freezePositionX\" ... \"freezeAll\")"; }
+    static void read(BodyConstraints& out, const nlohmann::json& j, FieldResolver& r) {
+        if (!j.is_array()) r.fail(std::string("expected ") + kind());
+        unsigned bits = 0;
+        for (const auto& e : j) {
+            bool known = false;
+            if (e.is_string())
+                for (auto& [name, value] : constraintNames())
+                    if (name == e.get<std::string>()) {
+                        bits |= value;
+                        known = true;
+                    }
+            if (!known) {
+                std::string all;
+                for (auto& n : constraintNames()) all += (all.empty() ? "\"" : ", \"") + n.first + "\"";
+                r.fail("unknown constraint " + e.dump() + "; expected one of " + all);
+            }
+        }
+        out.bits = bits;
+    }
+};
+
+RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
+    // The Bullet body lives as long as the component, so whatever holds it (a raycast vehicle)
+    // can rely on it across kinematic switches and shape changes.
+    impl_->compound = std::make_unique<btCompoundShape>(false);
+    impl_->placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, impl_->placeholder.get());
+    impl_->body = std::make_unique<btRigidBody>(info);
+    impl_->body->setUserPointer(&impl_->info);
+    impl_->info.body = this;
+}
+
+RigidBody::~RigidBody() {
+    if (impl_->world) impl_->world->removeBody(*this);
+}
+
+bool RigidBody::inWorld() const { return impl_->world != nullptr; }
+
+void RigidBody::enabled() { runtime().system<PhysicsWorld>().addBody(*this); }
+
+void RigidBody::disabled() {
+    if (impl_->world) impl_->world->removeBody(*this);
+}
+
+void RigidBody::setKinematic(bool on) {
+    if (kinematic_ == on) return;
+    kinematic_ = on;
+    if (!impl_->world) return;
+    impl_->dirty = true;
+    impl_->world->flush();
+}
+
+void RigidBody::setConstraints(unsigned c) {
+    c &= FreezeAll;
+    if (constraints_.bits == c) return;
+    constraints_.bits = c;
+    if (!impl_->world) return;
+    impl_->dirty = true;
+    impl_->world->flush();
+}
+
+void RigidBody::setFreezeRotation(bool on) {
+    setConstraints(on ? constraints_.bits | FreezeRotation : constraints_.bits & ~unsigned(FreezeRotation));
+}
+
+Vec3 RigidBody::velocity() const { return fromBt(impl_->body->getLinearVelocity()); }
+Vec3 RigidBody::angularVelocity() const { return fromBt(impl_->body->getAngularVelocity()); }
+
+void RigidBody::setVelocity(const Vec3& v) {
+    if (!impl_->world) return;
+    impl_->world->flush();
+    if (kinematic_) return;
+    impl_->body->setLinearVelocity(toBt(v) * impl_->body->getLinearFactor());
+}
+
+void RigidBody::setAngularVelocity(const Vec3& w) {
+    if (!impl_->world) return;
+    impl_->world->flush();
+    if (kinematic_) return;
+    impl_->body->setAngularVelocity(toBt(w) * impl_->body->getAngularFactor());
+}
+
+void RigidBody::addImpulse(const Vec3& impulse) {
+    if (!impl_->world) return;
+    impl_->world->flush();
+    if (kinematic_) return;
+    impl_->body->applyCentralImpulse(toBt(impulse));
+}
+
+void RigidBody::addForce(const Vec3& force) {
+    if (!impl_->world) return;
+    impl_->world->flush();
+    if (kinematic_) return;
+    impl_->body->applyCentralForce(toBt(force));
+}
+
+void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
+    transform().setPositionAndRotation(position, rotation);
+    btRigidBody& b = *impl_->body;
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    if (!impl_->world) return;
+    impl_->world->flush();
+    btTransform frame = Impl::frameOf(*this);
+    b.setWorldTransform(frame);
+    b.setInterpolationWorldTransform(frame);
+    b.clearForces();
+    impl_->stamp = transform().worldStamp();
+}
+
+void RigidBody::describe(TypeBuilder<RigidBody>& t) {
+    t.field("mass", &RigidBody::mass);
+    t.field("useGravity", &RigidBody::useGravity);
+    t.field("drag", &RigidBody::drag);
+    t.field("angularDrag", &RigidBody::angularDrag);
+    t.field("centerOfMass", &RigidBody::centerOfMass);
+    t.field("isKinematic", &RigidBody::kinematic_);
+    t.field("constraints", &RigidBody::constraints_);
+}
+
+} // namespace rt

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rt {
+class TypeRegistry;
+// Registers the spline follower ("SplineFollower").
+void registerSplineTypes(TypeRegistry& r);
+} // namespace rt

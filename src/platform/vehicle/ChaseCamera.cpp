@@ -1,0 +1,48 @@
+#include "platform/vehicle/ChaseCamera.h"
+
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rt {
+
+namespace {
+
+// Where the camera wants to be: behind the target along its heading (level with the ground,
+// so a pitching bus does not swing the camera), and above it.
+Vec3 spotBehind(const ChaseCamera& cam, const Transform& t) {
+    Vec3 heading = t.forward();
+    heading.y = 0;
+    heading = heading.lengthSquared() > 1e-8f ? heading.normalized() : Vec3::forward();
+    return t.position() - heading * cam.distance + Vec3::up() * cam.height;
+}
+
+} // namespace
+
+void ChaseCamera::enabled() {
+    SceneObject* t = target.get();
+    if (!t) return;
+    transform().setPosition(spotBehind(*this, t->transform()));
+    transform().lookAt(t->transform().position() + Vec3::up() * lookHeight);
+}
+
+void ChaseCamera::lateUpdate() {
+    SceneObject* t = target.get();
+    if (!t) return;
+    // Real time: the view keeps up in slow motion and settles while the game is paused.
+    float dt = float(runtime().time().unscaledDeltaTime());
+    float follow = smoothing > 0 ? 1 - std::exp(-smoothing * dt) : 1;
+    transform().setPosition(Vec3::lerp(transform().position(), spotBehind(*this, t->transform()), follow));
+    transform().lookAt(t->transform().position() + Vec3::up() * lookHeight);
+}
+
+void ChaseCamera::describe(TypeBuilder<ChaseCamera>& t) {
+    t.field("target", &ChaseCamera::target);
+    t.field("distance", &ChaseCamera::distance);
+    t.field("height", &ChaseCamera::height);
+    t.field("lookHeight", &ChaseCamera::lookHeight);
+    t.field("smoothing", &ChaseCamera::smoothing);
+}
+
+} // namespace rt

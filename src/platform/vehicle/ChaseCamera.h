@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace rt {
+
+template <class T> class TypeBuilder;
+
+// Follows a target from behind and above, smoothly (on the object that carries the Camera).
+class ChaseCamera : public Component {
+public:
+    Ref<SceneObject> target;
+    float distance = 14;
+    float height = 5;
+    float lookHeight = 1.5f;
+    float smoothing = 4; // per second
+
+    void lateUpdate() override;
+    void enabled() override; // snaps behind the target
+    static void describe(TypeBuilder<ChaseCamera>& t);
+};
+
+} // namespace rt

@@ -1,0 +1,42 @@
+#include "platform/vehicle/DashboardButton.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace rt {
+
+VehicleController* DashboardButton::target() const {
+    if (VehicleController* v = vehicle.get()) return v;
+    VehicleController* found = nullptr;
+    runtime().activeScene().forEachObject([&](SceneObject& o) {
+        if (found || !o.activeInHierarchy() || !o.compareTag("Player")) return;
+        for (VehicleController* v : o.getComponents<VehicleController>())
+            if (v->running()) {
+                found = v;
+                return;
+            }
+    });
+    return found;
+}
+
+void DashboardButton::click() {
+    VehicleController* v = target();
+    if (!v) {
+        runtime().log().warning("DashboardButton on '" + object().path() +
+                                "': no vehicle to act on (none set and no running vehicle tagged \"Player\")");
+        return;
+    }
+    switch (action) {
+    case Action::Engine: v->toggleEngine(); break;
+    case Action::Handbrake: v->toggleParkingBrake(); break;
+    }
+}
+
+void DashboardButton::describe(TypeBuilder<DashboardButton>& t) {
+    t.choice("action", &DashboardButton::action, {{"engine", Action::Engine}, {"handbrake", Action::Handbrake}});
+    t.field("vehicle", &DashboardButton::vehicle);
+    t.op("click", &DashboardButton::click);
+}
+
+} // namespace rt

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Vec3.h"
+#include "platform/ui/Button.h"
+
+namespace rt {
+
+template <class T> class TypeBuilder;
+
+// Scene data for an autopilot, not game logic: the line a level is meant to be driven along
+// (world points on the ground, in driving order), the speeds to keep, and the prompts a driver
+// answers on the way: buttons to press once at the start, buttons to press whenever they show,
+// and prompts that ask for the engine to be switched off.
+class DrivingLine : public Component {
+public:
+    std::vector<Vec3> points;
+    float cruiseKmh = 36;
+    float cornerKmh = 16;
+    std::vector<Ref<Button>> startButtons;
+    std::vector<Ref<Button>> clickWhenShown;
+    std::vector<Ref<SceneObject>> engineOffWhenShown;
+
+    // Index of the point nearest to p at or after `from` (searching a window ahead).
+    size_t nearest(const Vec3& p, size_t from, size_t window = 40) const;
+    // Length of the line from point i to point j.
+    float lengthBetween(size_t i, size_t j) const;
+
+    static void describe(TypeBuilder<DrivingLine>& t);
+};
+
+} // namespace rt

@@ -1,0 +1,14 @@
+#include "progress/SavedProgress.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/store/Store.h"
+
+void SavedProgress::UnlockNextLevel(const std::string& unlockKey, int playedLevel) {
+    rt::Store& store = rt::Runtime::get().store();
+    if (store.read(unlockKey) == playedLevel) store.write(unlockKey, store.read(unlockKey) + 1);
+}
+
+void SavedProgress::AddCash(int amount) {
+    rt::Store& store = rt::Runtime::get().store();
+    store.write("Cash", store.read("Cash") + amount);
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/BusRig.h"
+
+using namespace rt;
+using namespace bustest;
+
+namespace {
+
+class VehicleControllerTest : public ::testing::Test {
+protected:
+    void TearDown() override { VehicleController::clearHooks(); }
+    Runtime rt;
+    SceneObject& road = addRoad(rt);
+    VehicleController& vc = addBus(rt);
+    SceneObject& bus = vc.object();
+    Input& input = rt.input();
+};
+
+float headingDegrees(const Transform& t) {
+    Vec3 f = t.forward();
+    return std::atan2(f.x, f.z) * 180 / 3.14159265f;
+}
+
+} // namespace
+
+TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksInOrder) {
+    std::vector<std::string> events;
+    VehicleController::addEngineStartRequestedHook([&](VehicleController& v) {
+        events.push_back(std::string("start requested, running=") + (v.engineRunning() ? "yes" : "no") +
+                         ", starting=" + (v.engineStarting() ? "yes" : "no"));
+    });
+    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+        events.push_back(std::string("stopped, running=") + (v.engineRunning() ? "yes" : "no") +
+                         ", fuel input=" + std::to_string(int(v.fuelInput())));
+    });
+
+    vc.toggleEngine();
+    EXPECT_EQ(events, std::vector<std::string>{"start requested, running=no, starting=yes"});
+    run(rt, 0.4);
+    EXPECT_FALSE(vc.engineRunning());
+    run(rt, 0.15);
+    EXPECT_TRUE(vc.engineRunning()) << "0.5 s of game time after the request";
+    EXPECT_EQ(vc.gear(), 1);
+
+    vc.startEngine(); // already running: nothing
+    input.throttle = 1;
+    run(rt, 0.5);
+    EXPECT_GT(vc.fuelInput(), 0.9f);
+    vc.toggleEngine();
+    EXPECT_FALSE(vc.engineRunning());
+    EXPECT_EQ(vc.gear(), 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], "stopped, running=no, fuel input=0");
+
+    // The engine key of the frame toggles too, and a start request while starting only asks
+    // again.
+    input.throttle = 0;
+    input.press("engine");
+    rt.frame(kStep);
+    EXPECT_TRUE(vc.engineStarting());
+    vc.toggleEngine();
+    EXPECT_TRUE(vc.engineStarting());
+    EXPECT_EQ(events.size(), 4u);
+    run(rt, 0.6);
+    EXPECT_TRUE(vc.engineRunning());
+}
+
+TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) {
+    int stops = 0;
+    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+        EXPECT_FALSE(v.engineRunning());
+        ++stops;
+    });
+    vc.fuel = 0.02f;
+    vc.fuelPerSecond = 0.1f;
+    startAndWait(rt, vc);
+    ASSERT_TRUE(vc.engineRunning());
+    input.throttle = 1;
+    run(rt, 0.5); // 0.05 burnt at full throttle
+    EXPECT_FALSE(vc.engineRunning());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(vc.fuel, 0);
+
+    // An empty tank cranks but does not start, so there is nothing more to stop.
+    vc.toggleEngine();
+    run(rt, 1);
+    EXPECT_FALSE(vc.engineRunning());
+    EXPECT_FALSE(vc.engineStarting());
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(VehicleControllerTest, BusStandsOnItsWheelsAndDrives100MetresOfRoad) {
+    run(rt, 1);
+    EXPECT_NEAR(bus.transform().position().y, 1.1f, 0.05f) << "wheel centres wheelDrop below the origin at rest";
+    input.throttle = 1;
+    run(rt, 1);
+    EXPECT_NEAR(bus.transform().position().z, 0, 0.05f) << "no engine, no drive";
+
+    startAndWait(rt, vc);
+    double t0 = rt.time().time();
+    while (bus.transform().position().z < 100 && rt.time().time() - t0 < 20) rt.frame(kStep);
+    double took = rt.time().time() - t0;
+    EXPECT_LT(took, 12) << "100 m from a standstill";
+    EXPECT_GT(took, 5) << "a 10 t bus does not leap";
+    Vec3 p = bus.transform().position();
+    EXPECT_NEAR(p.x, 0, 0.5f);
+    EXPECT_NEAR(p.y, 1.1f, 0.15f);
+    EXPECT_GT(vc.speedKmh(), 40);
+    EXPECT_GE(vc.gear(), 2) << "the gearbox shifted up";
+    EXPECT_GT(Vec3::dot(bus.transform().up(), Vec3::up()), 0.99f);
+}
+
+TEST_F(VehicleControllerTest, SteeringTurnsTheBusRightForPositiveInput) {
+    startAndWait(rt, vc);
+    input.throttle = 0.6f;
+    run(rt, 2);
+    input.steering = 1;
+    run(rt, 4);
+    float heading = headingDegrees(bus.transform());
+    EXPECT_GT(heading, 45) << "turned towards +X";
+    EXPECT_GT(vc.steeringAngle(), 10);
+    EXPECT_GT(Vec3::dot(bus.transform().up(), Vec3::up()), 0.97f) << "still on its wheels";
+}
+
+TEST_F(VehicleControllerTest, BrakeToAStandstillThenHoldingItReversesAndThrottleGoesForward) {
+    startAndWait(rt, vc);
+    input.throttle = 1;
+    run(rt, 2);
+    ASSERT_GT(vc.speedKmh(), 10);
+    input.throttle = 0;
+    input.brake = 1;
+    run(rt, 1);
+    EXPECT_LT(vc.speedKmh(), 10) << "braking at about 4 m/s2";
+    EXPECT_EQ(vc.gear(), 1);
+    run(rt, 3);
+    EXPECT_EQ(vc.gear(), -1);
+    EXPECT_LT(vc.speedKmh(), -5) << "rolling backwards under the brake pedal";
+    float z = bus.transform().position().z;
+    input.brake = 0;
+    input.throttle = 1;
+    run(rt, 3);
+    EXPECT_GE(vc.gear(), 1);
+    EXPECT_GT(vc.speedKmh(), 5);
+    EXPECT_GT(bus.transform().position().z, z);
+}
+
+TEST_F(VehicleControllerTest, InactiveDrivingControlsLeaveTheBusWithoutInput) {
+    startAndWait(rt, vc);
+    vc.controls->object().setActive(false);
+    input.throttle = 1;
+    input.steering = 1;
+    run(rt, 2);
+    EXPECT_NEAR(vc.speedKmh(), 0, 0.5f);
+    EXPECT_EQ(vc.steeringAngle(), 0);
+    // The engine key is the driver's too.
+    input.press("engine");
+    rt.frame(kStep);
+    EXPECT_TRUE(vc.engineRunning());
+
+    vc.controls->object().setActive(true);
+    run(rt, 1);
+    EXPECT_GT(vc.speedKmh(), 3);
+}
+
+TEST_F(VehicleControllerTest, DashboardButtonTogglesTheRunningPlayerVehicle) {
+    vc.startupDelay = 0;
+    SceneObject& decoy = rt.createObject("Parked");
+    decoy.setTag("Player");
+    decoy.setActive(false);
+    decoy.addComponent<VehicleController>();
+    SceneObject& panel = rt.createObject("Dashboard");
+    auto& engine = panel.addComponent<DashboardButton>();
+    auto& brake = panel.addChild("Handbrake").addComponent<DashboardButton>();
+    brake.action = DashboardButton::Action::Handbrake;
+    rt.frame(kStep);
+
+    EXPECT_EQ(engine.target(), &vc);
+    engine.click();
+    EXPECT_TRUE(vc.engineRunning());
+    engine.click();
+    EXPECT_FALSE(vc.engineRunning());
+    brake.click();
+    EXPECT_TRUE(vc.parkingBrake());
+    EXPECT_FALSE(decoy.getComponent<VehicleController>()->parkingBrake());
+}
+
+TEST(DrivingControlsTest, SteeringEasesInAndReturnsFasterAndInactiveControlsPassNothing) {
+    Runtime rt;
+    auto& dc = rt.createObject("BusController").addComponent<DrivingControls>();
+    rt.input().steering = 1;
+    rt.input().throttle = 0.7f;
+    for (int i = 0; i < 12; ++i) rt.frame(kStep);
+    EXPECT_NEAR(dc.steering(), 0.5f, 1e-4) << "2.5 locks per second for 0.2 s";
+    EXPECT_FLOAT_EQ(dc.throttle(), 0.7f);
+    rt.input().steering = 0;
+    for (int i = 0; i < 6; ++i) rt.frame(kStep);
+    EXPECT_NEAR(dc.steering(), 0.1f, 1e-4) << "back at 4 locks per second";
+    rt.input().steering = 1;
+    rt.frame(kStep);
+    dc.object().setActive(false);
+    EXPECT_EQ(dc.steering(), 0);
+    EXPECT_EQ(dc.throttle(), 0);
+}
+
+TEST(ChaseCameraTest, SnapsBehindItsTargetAndFollowsSmoothly) {
+    Runtime rt;
+    SceneObject& target = rt.createObject("Bus");
+    target.transform().setEulerAngles({0, 90, 0}); // facing +X
+    SceneObject& camObj = rt.createObject("Camera");
+    camObj.setActive(false);
+    auto& cam = camObj.addComponent<ChaseCamera>();
+    cam.target = &target;
+    camObj.setActive(true);
+    EXPECT_NEAR(Vec3::distance(camObj.transform().position(), {-14, 5, 0}), 0, 1e-3);
+
+    target.transform().setPosition({20, 0, 0});
+    rt.frame(kStep);
+    float firstStep = camObj.transform().position().x + 14;
+    EXPECT_GT(firstStep, 0.5f);
+    EXPECT_LT(firstStep, 3) << "eases, does not jump";
+    for (int i = 0; i < 180; ++i) rt.frame(kStep);
+    EXPECT_NEAR(Vec3::distance(camObj.transform().position(), {6, 5, 0}), 0, 0.01f);
+    EXPECT_GT(Vec3::dot(camObj.transform().forward(), Vec3::right()), 0.9f) << "looks at the bus";
+}
+
+TEST(VehicleDeterminismTest, SameInputsGiveTheSameDriveBitForBit) {
+    auto drive = [] {
+        Runtime rt;
+        addRoad(rt);
+        VehicleController& vc = addBus(rt);
+        vc.startupDelay = 0;
+        vc.startEngine();
+        rt.input().throttle = 1;
+        run(rt, 1.5);
+        rt.input().steering = -0.7f;
+        run(rt, 1.5);
+        const Transform& t = vc.transform();
+        return std::vector<float>{t.position().x, t.position().y, t.position().z, t.rotation().w,
+                                  t.rotation().x, t.rotation().y, t.rotation().z, vc.speedKmh()};
+    };
+    std::vector<float> first = drive();
+    EXPECT_EQ(drive(), first);
+    EXPECT_LT(first[0], -1) << "turned left";
+}

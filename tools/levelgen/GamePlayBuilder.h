@@ -1,0 +1,85 @@
+#pragma once
+// Lays out the route-mode scene "GamePlay" from the compact level description: the shared
+// environment, the user interface, the level controller and its helpers, the four buses, and
+// one town per level with its roads, buildings, checkpoint chain, stops, passengers, traffic
+// and hazards, plus the driving line the headless autopilot follows.
+#include <string>
+#include <vector>
+
+#include "RouteLevels.h"
+#include "RoutePath.h"
+#include "SceneWriter.h"
+
+namespace levelgen {
+
+class GamePlayBuilder {
+public:
+    explicit GamePlayBuilder(RouteLevels levels);
+    Json build();
+
+private:
+    using Id = SceneWriter::Id;
+
+    // What a level hands to the buses' and the controllers' lists.
+    struct LevelRefs {
+        Id level = -1, startPoint = -1, chain = -1, stop = -1, go = -1, go1 = -1, waiting = -1, waiting2 = -1;
+        std::vector<Id> gates;
+        std::vector<V3> exitSpots;     // where the leaving passengers walk to (world)
+        V3 exitKerb;                   // last-but-one waypoint of the leaving walk
+    };
+
+    void materials();
+    void environment();
+    void userInterface();
+    void controllers();
+    void buses();
+    void bus(size_t k);
+    void level(size_t n);
+
+    // Level parts.
+    void roads(Id parent, const RoutePath& path, const LevelSpec& spec);
+    void buildings(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n);
+    void chain(Id parent, const RoutePath& path, const LevelSpec& spec, LevelRefs& refs);
+    void turnMarkers(Id parent, const RoutePath& path);
+    void busStop(Id parent, const RoutePath& path, double at, const std::string& name);
+    Id markerAt(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose);
+    Id waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count, size_t seed);
+    void traffic(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n);
+    void hazards(Id parent, const RoutePath& path, const LevelSpec& spec);
+    void gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs);
+    void rocks(Id parent, const RoutePath& path, double at);
+    void drivingLine(Id parent, const RoutePath& path, const LevelSpec& spec);
+
+    // Small shapes.
+    Id box(Id parent, const std::string& name, V3 pos, V3 size, const std::string& material, double yaw = 0);
+    void solid(Id id, V3 size, const std::string& tag = "");
+    Id trigger(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
+               double lateral = 0);
+    Id figure(Id parent, const std::string& name, V3 pos, size_t seed);
+    Id uiPanel(Id parent, const std::string& name, double x, double y, double w, double h, bool shown,
+               V3 color, double alpha);
+    Id uiText(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& text,
+              double size);
+    Id uiButton(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& label,
+                Json onClick, const std::string& key = "");
+    Json call(const std::string& op, const std::string& arg) const;
+    Json call(const std::string& op) const;
+
+    static V3 at(const RoutePose& p, double lateral, double y = 0);
+    static V3 yawRot(double yaw) { return {0, yaw, 0}; }
+
+    RouteLevels spec_;
+    SceneWriter w_;
+
+    // Objects other parts refer to.
+    Id gameManager_ = -1, env_ = -1, canvas_ = -1, busController_ = -1, driveCam_ = -1;
+    Id instructionPanel_ = -1, pausedPanel_ = -1, completePanel_ = -1, failedPanel_ = -1, flicker_ = -1;
+    Id turnOn_ = -1, turnOff_ = -1, fuelPump_ = -1, doorButton_ = -1, startButton_ = -1, skip_ = -1;
+    Id timerLabel_ = -1, instText_ = -1, mainSound_ = -1, radio_ = -1, hornSource_ = -1;
+    std::vector<Id> pesMode_, buses_;
+    std::vector<LevelRefs> levels_;
+    // Per bus: the seated group of each level, and the waypoints of its door.
+    std::vector<std::vector<Id>> seated_;
+};
+
+} // namespace levelgen

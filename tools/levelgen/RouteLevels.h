@@ -1,0 +1,44 @@
+#pragma once
+// The compact description of the route levels and buses (route_levels.json).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RoutePath.h"
+#include "SceneWriter.h"
+
+namespace levelgen {
+
+struct BusSpec {
+    std::string name;
+    double length = 12, width = 2.55, height = 3.1, mass = 11000;
+    V3 color{0.8, 0.2, 0.1};
+    double engineForce = 40000, maxSpeedKmh = 70, steer = 34, wheelBase = 6;
+};
+
+struct TrafficSpec {
+    int segment = 0;         // route segment whose opposite lane the car drives along
+    double from = 0, to = 0; // metres along that segment
+    double speed = 6;
+};
+
+struct LevelSpec {
+    std::string title, instruction;
+    std::vector<P2> route;
+    std::optional<double> pick, pick1, drop, pump, finish, rocks;
+    double fuel = 100;
+    bool gates = false;
+    std::vector<std::pair<double, int>> damage; // distance, side (+1 right, -1 left)
+    std::vector<double> bumps;
+    std::vector<TrafficSpec> traffic;
+};
+
+struct RouteLevels {
+    std::vector<BusSpec> buses;
+    std::vector<LevelSpec> levels;
+
+    // Throws std::runtime_error naming the level and the value on bad input.
+    static RouteLevels load(const std::string& path);
+};
+
+} // namespace levelgen
