@@ -67,6 +67,7 @@ private:
     bool running_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool listed_ = false; // in the runtime's list of running components
 };
 
 } // namespace rt

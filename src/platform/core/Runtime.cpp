@@ -104,18 +104,12 @@ void Runtime::installScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     scene_->runtime_ = this;
     trace_.event("scene_load", {{"scene", scene_->name()}, {"index", scene_->buildIndex()}});
-    // Register everything first, then wake: every wake of the scene runs before any start. A
-    // wake may move its root to the scene that survives loads, so walk a copy of the list.
+    // Wake everything before the start phase runs, so every wake of the scene comes before any
+    // start. A wake may move its root to the scene that survives loads: walk a copy of the list.
     std::vector<Ref<SceneObject>> roots;
     for (size_t i = 0; i < scene_->rootCount(); ++i) roots.emplace_back(&scene_->root(i));
-    for (auto& r : roots) registerTree(*r);
     for (auto& r : roots)
         if (r.alive()) activateTree(*r);
-}
-
-void Runtime::registerTree(SceneObject& o) {
-    for (auto& c : o.components_) components_.push_back({c.get(), c->liveness()});
-    for (auto& ch : o.children_) registerTree(*ch);
 }
 
 void Runtime::activateTree(SceneObject& o) {
@@ -143,7 +137,7 @@ void Runtime::uninstallScene(std::unique_ptr<Scene>& scene) {
     for (size_t i = 0; i < scene->rootCount(); ++i) scene->root(i).expireTree();
     scene.reset();
     sweepSequences();
-    std::erase_if(components_, [](const Registered& r) { return !r.life->alive; });
+    compactRunning();
 }
 
 void Runtime::processLoad() {
@@ -190,7 +184,7 @@ void Runtime::processDestroys() {
         }
     }
     sweepSequences();
-    std::erase_if(components_, [](const Registered& r) { return !r.life->alive; });
+    compactRunning();
 }
 
 void Runtime::keepAcrossLoads(SceneObject& o) {
@@ -226,48 +220,57 @@ void Runtime::objectActivated(SceneObject& o) {
             c.woken_ = true;
             c.wake();
         }
-        if (c.enabled_ && !c.running_ && o.activeInHierarchy_) {
-            c.running_ = true;
-            c.enabled();
-            queueStart(c);
-        }
+        if (c.enabled_ && !c.running_ && o.activeInHierarchy_) startRunning(c);
     }
 }
 
 void Runtime::objectDeactivated(SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.running_) {
-            c.running_ = false;
-            c.disabled();
-        }
+        if (c.running_) stopRunning(c);
         stopSequences(c);
     }
 }
 
 void Runtime::componentAttached(Component& c) {
-    components_.push_back({&c, c.liveness()});
     SceneObject& o = c.object();
     if (!o.activeInHierarchy_) return;
     c.woken_ = true;
     c.wake();
-    if (c.enabled_ && !c.running_ && o.activeInHierarchy_) {
-        c.running_ = true;
-        c.enabled();
-        queueStart(c);
-    }
+    if (c.enabled_ && !c.running_ && o.activeInHierarchy_) startRunning(c);
 }
 
 void Runtime::componentEnabledChanged(Component& c) {
     if (!c.woken_ || !c.object().activeInHierarchy_) return;
-    if (c.enabled_ && !c.running_) {
-        c.running_ = true;
-        c.enabled();
-        queueStart(c);
-    } else if (!c.enabled_ && c.running_) {
-        c.running_ = false;
-        c.disabled();
+    if (c.enabled_ && !c.running_) startRunning(c);
+    else if (!c.enabled_ && c.running_) stopRunning(c);
+}
+
+void Runtime::startRunning(Component& c) {
+    c.running_ = true;
+    if (!c.listed_) {
+        c.listed_ = true;
+        running_.push_back({&c, c.liveness()});
     }
+    c.enabled();
+    queueStart(c);
+}
+
+void Runtime::stopRunning(Component& c) {
+    // It leaves the list of running components at the end of the frame.
+    c.running_ = false;
+    runningShrank_ = true;
+    c.disabled();
+}
+
+void Runtime::compactRunning() {
+    if (!runningShrank_) return;
+    runningShrank_ = false;
+    std::erase_if(running_, [](const Registered& r) {
+        if (r.life->alive && r.c->running_) return false;
+        if (r.life->alive) r.c->listed_ = false;
+        return true;
+    });
 }
 
 void Runtime::queueStart(Component& c) {
@@ -292,9 +295,9 @@ void Runtime::runStartPhase() {
 
 template <class F>
 void Runtime::forEachRunning(F f) {
-    size_t n = components_.size(); // components added during the loop wait for their start
+    size_t n = running_.size(); // components that start running during the loop wait for their start
     for (size_t i = 0; i < n; ++i) {
-        Registered& r = components_[i];
+        Registered& r = running_[i];
         if (r.life->alive && r.c->running_ && r.c->started_) f(*r.c);
     }
 }

@@ -168,7 +168,9 @@ private:
     void resume(SeqEntry& e);
     void resumeSequences();
     void sweepSequences();
-    void registerTree(SceneObject& o);
+    void startRunning(Component& c);
+    void stopRunning(Component& c);
+    void compactRunning();
     void activateTree(SceneObject& o);
     void deactivateTree(SceneObject& o);
     void destroyTree(SceneObject& o);
@@ -195,7 +197,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::optional<std::variant<std::string, int>> pendingLoad_;
     std::optional<std::string> lastLoadError_;
-    std::vector<Registered> components_;
+    std::vector<Registered> running_; // in the order they started running; compacted at frame end
+    bool runningShrank_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<SeqEntry>> sequences_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
