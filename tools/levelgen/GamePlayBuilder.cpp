@@ -114,7 +114,7 @@ void GamePlayBuilder::materials() {
     w_.material("Grass", {0.36, 0.6, 0.28}, "grass");
     w_.material("Road", {0.22, 0.23, 0.25}, "road");
     w_.material("Asphalt", {0.24, 0.25, 0.27});
-    w_.material("Pavement", {0.66, 0.65, 0.62}, "tiles");
+    w_.material("Pavement", {0.66, 0.65, 0.62});
     w_.material("Kerb", {0.8, 0.8, 0.78});
     w_.material("BrickRed", {0.66, 0.3, 0.22}, "brick");
     w_.material("BrickCream", {0.86, 0.78, 0.6}, "brick");
@@ -124,10 +124,10 @@ void GamePlayBuilder::materials() {
     w_.material("Roof", {0.35, 0.3, 0.3});
     w_.material("Rock", {0.5, 0.47, 0.44});
     w_.material("Trunk", {0.4, 0.28, 0.18});
-    w_.material("Leaves", {0.2, 0.5, 0.22}, "leaves");
+    w_.material("Leaves", {0.2, 0.5, 0.22});
     w_.material("Glass", {0.45, 0.62, 0.72}, "glass");
     w_.material("Tyre", {0.08, 0.08, 0.09});
-    w_.material("Chrome", {0.75, 0.76, 0.78});
+    w_.material("Chrome", {0.75, 0.76, 0.78}, "metal");
     w_.material("Skin", {0.94, 0.76, 0.62});
     w_.material("Leather", {0.45, 0.27, 0.14});
     w_.material("ShirtRed", {0.8, 0.2, 0.2});
@@ -236,7 +236,7 @@ void GamePlayBuilder::userInterface() {
         pesMode_.push_back(r);
     }
 
-    flicker_ = uiPanel(canvas_, "Flicker", 0, 0, 1280, 720, false, {1, 1, 1}, 0.85);
+    flicker_ = uiPanel(canvas_, "Flicker", 0, 0, 1280, 720, false, {1, 1, 1}, 0.7);
 
     instructionPanel_ = uiPanel(canvas_, "InstructionPanel", 290, 130, 700, 430, true, {0.08, 0.1, 0.14}, 0.9);
     uiText(instructionPanel_, "Title", 310, 150, 660, 50, "Your route", 34);

@@ -20,16 +20,32 @@ Vec3 spotBehind(const ChaseCamera& cam, const Transform& t) {
 
 } // namespace
 
+SceneObject* ChaseCamera::followed() {
+    if (target.alive()) return target.get();
+    // Without a target of its own the camera follows the player, whichever vehicle that is.
+    if (!player_.alive() || !player_->activeInHierarchy()) {
+        SceneObject* p = runtime().findWithTag("Player");
+        if (p && p != player_.get()) snap_ = true;
+        player_ = p;
+    }
+    return player_.get();
+}
+
+void ChaseCamera::snapBehind(const SceneObject& t) {
+    snap_ = false;
+    transform().setPosition(spotBehind(*this, t.transform()));
+    transform().lookAt(t.transform().position() + Vec3::up() * lookHeight);
+}
+
 void ChaseCamera::enabled() {
-    SceneObject* t = target.get();
-    if (!t) return;
-    transform().setPosition(spotBehind(*this, t->transform()));
-    transform().lookAt(t->transform().position() + Vec3::up() * lookHeight);
+    snap_ = true;
+    if (SceneObject* t = followed()) snapBehind(*t);
 }
 
 void ChaseCamera::lateUpdate() {
-    SceneObject* t = target.get();
+    SceneObject* t = followed();
     if (!t) return;
+    if (snap_) return snapBehind(*t);
     // Real time: the view keeps up in slow motion and settles while the game is paused.
     float dt = float(runtime().time().unscaledDeltaTime());
     float follow = smoothing > 0 ? 1 - std::exp(-smoothing * dt) : 1;

@@ -8,6 +8,7 @@ namespace rt {
 template <class T> class TypeBuilder;
 
 // Follows a target from behind and above, smoothly (on the object that carries the Camera).
+// Without a target it follows the active object tagged "Player".
 class ChaseCamera : public Component {
 public:
     Ref<SceneObject> target;
@@ -18,6 +19,14 @@ public:
 
     void lateUpdate() override;
     void enabled() override; // snaps behind the target
+
+private:
+    SceneObject* followed();
+    void snapBehind(const SceneObject& t);
+    Ref<SceneObject> player_;
+    bool snap_ = true;
+
+public:
     static void describe(TypeBuilder<ChaseCamera>& t);
 };
 

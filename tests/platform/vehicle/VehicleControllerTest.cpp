@@ -249,3 +249,22 @@ TEST(VehicleDeterminismTest, SameInputsGiveTheSameDriveBitForBit) {
     EXPECT_EQ(drive(), first);
     EXPECT_LT(first[0], -1) << "turned left";
 }
+
+TEST(ChaseCameraTest, WithoutATargetFollowsWhicheverPlayerIsActive) {
+    Runtime rt;
+    SceneObject& first = rt.createObject("Bus0");
+    SceneObject& second = rt.createObject("Bus1");
+    for (SceneObject* b : {&first, &second}) b->setTag("Player");
+    second.setActive(false);
+    second.transform().setPosition({100, 0, 0});
+    SceneObject& camObj = rt.createObject("Camera");
+    camObj.addComponent<ChaseCamera>();
+    rt.frame(kStep);
+    EXPECT_NEAR(Vec3::distance(camObj.transform().position(), {0, 5, -14}), 0, 1e-3);
+
+    // The level swaps the bus: the camera cuts to the new one rather than sweeping across.
+    first.setActive(false);
+    second.setActive(true);
+    rt.frame(kStep);
+    EXPECT_NEAR(Vec3::distance(camObj.transform().position(), {100, 5, -14}), 0, 1e-3);
+}
