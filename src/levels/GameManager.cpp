@@ -5,6 +5,7 @@
 #include "ads/ADManager.h"
 #include "frontend/MenuManager.h"
 #include "levels/CountdownLabel.h"
+#include "platform/core/ListEntry.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
@@ -38,16 +39,16 @@ void GameManager::start() {
     Env->setActive(true);
     levelno = MenuManager::Level_num;
     Busno = MenuManager::Carnum;
-    inst->text = Instruction.at(levelno);
-    Levels.at(levelno)->setActive(true);
-    ActiveBus = Bus.at(Busno);
+    inst->text = rt::listEntry(Instruction, levelno, "GameManager.Instruction");
+    rt::listEntry(Levels, levelno, "GameManager.Levels")->setActive(true);
+    ActiveBus = rt::listEntry(Bus, Busno, "GameManager.Bus");
     // The level just activated holds the only active start point; inactive levels are skipped.
     StartingPoint = runtime.findWithTag("StartingPoint");
     // Local values: the start points are laid out in the buses' parent frame.
-    rt::Transform& bus = Bus.at(Busno)->transform();
+    rt::Transform& bus = ActiveBus->transform();
     bus.setLocalPosition(StartingPoint->transform().localPosition());
     bus.setLocalRotation(StartingPoint->transform().localRotation());
-    Bus.at(Busno)->setActive(true);
+    ActiveBus->setActive(true);
     m_startingMinutes = kStartMinutes;
     m_seconds = kStartSeconds;
     m_leftTime = kStartLeftTime;
@@ -128,7 +129,7 @@ void GameManager::DooorOpen() {
 
 void GameManager::ChangingMp3() {
     index = index + 1 == kRadioTracks ? 0 : index + 1;
-    aui->setClip(Mp3333.at(index));
+    aui->setClip(rt::listEntry(Mp3333, index, "GameManager.Mp3333"));
     aui->play();
 }
 

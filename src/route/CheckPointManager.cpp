@@ -16,12 +16,12 @@
 #include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
 #include "platform/core/FatalError.h"
+#include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeRegistry.h"
 #include "route/CollVoices.h"
 #include "route/MyPathManager.h"
-#include "route/RouteData.h"
 
 namespace {
 
@@ -145,17 +145,17 @@ rt::RigidBody& CheckPointManager::BusBody() {
 void CheckPointManager::start() {
     PCount = MenuManager::Level_num;
     LevelPess = MenuManager::Level_num;
-    routeEntry(Stop, PCount, "CheckPointManager.Stop")->setActive(true);
+    rt::listEntry(Stop, PCount, "CheckPointManager.Stop")->setActive(true);
 
     if (std::find(std::begin(kLevelsWithPickUp), std::end(kLevelsWithPickUp), PCount) == std::end(kLevelsWithPickUp))
         return;
-    rt::SceneObject& waiting = *routeEntry(Pessenger, PCount, "CheckPointManager.Pessenger");
+    rt::SceneObject& waiting = *rt::listEntry(Pessenger, PCount, "CheckPointManager.Pessenger");
     waiting.setActive(true);
-    routeEntry(Go, PCount, "CheckPointManager.Go")->setActive(true);
+    rt::listEntry(Go, PCount, "CheckPointManager.Go")->setActive(true);
     Pess1 = ChildrenOf(waiting);
 
-    if (GM().levelno == kSecondStopLevelA) routeEntry(Go1, 0, "CheckPointManager.Go1")->setActive(true);
-    if (GM().levelno == kSecondStopLevelB) routeEntry(Go1, 1, "CheckPointManager.Go1")->setActive(true);
+    if (GM().levelno == kSecondStopLevelA) rt::listEntry(Go1, 0, "CheckPointManager.Go1")->setActive(true);
+    if (GM().levelno == kSecondStopLevelB) rt::listEntry(Go1, 1, "CheckPointManager.Go1")->setActive(true);
 }
 
 // ---- dispatch -------------------------------------------------------------------------------
@@ -203,7 +203,7 @@ void CheckPointManager::SetGatesByTag(const rt::SceneObject& volume, bool open) 
 }
 
 void CheckPointManager::SetGate(int index, bool open) {
-    AnimatorOf(*routeEntry(OpenGate, index, "CheckPointManager.OpenGate")).setBool(kFlagOpen, open);
+    AnimatorOf(*rt::listEntry(OpenGate, index, "CheckPointManager.OpenGate")).setBool(kFlagOpen, open);
 }
 
 // ---- heading test ---------------------------------------------------------------------------
@@ -292,7 +292,7 @@ rt::Sequence CheckPointManager::OnePick() {
 
     {
         int level = GM().levelno;
-        rt::SceneObject& seated = *routeEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger");
+        rt::SceneObject& seated = *rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger");
         seated.setActive(true);
         if (level == kSecondStopLevelA || level == kSecondStopLevelB) SetSeats(seated, false);
     }
@@ -332,7 +332,7 @@ rt::Sequence CheckPointManager::OnePick1() {
     if (GM().levelno == kSecondStopLevelA) PCount1 = 0;
     if (GM().levelno == kSecondStopLevelB) PCount1 = 1;
     {
-        rt::SceneObject& waiting = *routeEntry(Pessenger1, PCount1, "CheckPointManager.Pessenger1");
+        rt::SceneObject& waiting = *rt::listEntry(Pessenger1, PCount1, "CheckPointManager.Pessenger1");
         waiting.setActive(true);
         Pess2 = ChildrenOf(waiting);
     }
@@ -358,7 +358,7 @@ rt::Sequence CheckPointManager::OnePick1() {
     {
         int level = GM().levelno;
         if (level == kSecondStopLevelA || level == kSecondStopLevelB)
-            SetSeats(*routeEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger"), true);
+            SetSeats(*rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger"), true);
     }
     AnimatorOf(*BussDoor).setBool(kFlagOpen, false);
     co_await rt::Wait::game(kPickDoorClosing);
@@ -386,7 +386,7 @@ rt::Sequence CheckPointManager::OneDrop() {
     co_await rt::Wait::game(kDropStopCamShot);
 
     AnimatorOf(*BussDoor).setBool(kFlagOpen, true);
-    LP1 = ChildrenOf(*routeEntry(LevelPessenger, LevelPess, "CheckPointManager.LevelPessenger"));
+    LP1 = ChildrenOf(*rt::listEntry(LevelPessenger, LevelPess, "CheckPointManager.LevelPessenger"));
     co_await rt::Wait::game(kDropDoorOpening);
 
     for (size_t i = 0; i < LP1.size(); ++i) {
@@ -443,7 +443,7 @@ rt::Sequence CheckPointManager::PesMODE123() {
     reactions[size_t(k)]->setActive(true);
     co_await rt::Wait::game(kPesModeShown);
 
-    routeEntry(GM().PesMode, k, "GameManager.PesMode")->setActive(false);
+    rt::listEntry(GM().PesMode, k, "GameManager.PesMode")->setActive(false);
 }
 
 rt::Sequence CheckPointManager::OpenBusStopGate() {

@@ -1,5 +1,6 @@
 #include "route/CollVoices.h"
 
+#include "platform/core/ListEntry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -16,7 +17,7 @@ void CollVoices::start() {
 
 // One source for every prompt: the new clip replaces whatever was playing, from its beginning.
 void CollVoices::say(size_t clipIndex) {
-    aud->setClip(cli.at(clipIndex));
+    aud->setClip(rt::listEntry(cli, clipIndex, "CollVoices.cli"));
     aud->play();
 }
 

@@ -1,9 +1,9 @@
 #include "route/MyPathManager.h"
 
 #include "frontend/MenuManager.h"
+#include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
-#include "route/RouteData.h"
 
 rt::Ref<MyPathManager> MyPathManager::Instance;
 
@@ -13,7 +13,7 @@ void MyPathManager::wake() {
     Count2 = MenuManager::Level_num;
     if (!Instance) Instance = this;
 
-    rt::SceneObject& group = *routeEntry(CheckPointManager, Count2, "MyPathManager.CheckPointManager");
+    rt::SceneObject& group = *rt::listEntry(CheckPointManager, Count2, "MyPathManager.CheckPointManager");
     CkManagerChild.assign(group.childCount(), nullptr);
     for (size_t i = 0; i < group.childCount(); ++i) {
         CkManagerChild[i] = &group.child(i);
