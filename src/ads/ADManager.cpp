@@ -32,7 +32,9 @@ void ADManager::wake() {
         _instance = this;
         runtime().keepAcrossLoads(object());
     } else if (_instance.get() != this) {
-        // The copy that a reloaded scene brings along; the running facade stays as it is.
+        // The copy that a reloaded scene brings along goes at once (nothing on it runs); the
+        // running facade stays as it is.
+        object().setActive(false);
         runtime().destroy(object());
     }
 }

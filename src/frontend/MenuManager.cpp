@@ -1,5 +1,6 @@
 #include "frontend/MenuManager.h"
 
+#include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/Store.h"
@@ -23,8 +24,8 @@ void MenuManager::MenuStartDefaults() {
     if (!store.exists("CO")) store.write("CO", 0);
     if (!store.exists("Cash")) store.write("Cash", 0);
     // The first bus of each list is always owned, whatever the store held.
-    store.write(OwnershipKey(*CarSel.at(0)), 1);
-    store.write(OwnershipKey(*CarSel1.at(0)), 1);
+    store.write(OwnershipKey(*rt::listEntry(CarSel, 0, "MenuManager.CarSel")), 1);
+    store.write(OwnershipKey(*rt::listEntry(CarSel1, 0, "MenuManager.CarSel1")), 1);
     M1 = M2 = M3 = false;
 }
 

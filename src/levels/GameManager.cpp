@@ -78,7 +78,7 @@ void GameManager::LevelComp() {
     // The unlock runs on every call, even after the level has ended.
     SavedProgress::UnlockNextLevel("LevelsUnlocked", MenuManager::Level_num);
     if (isComp || isFail) return;
-    SavedProgress::AddCash(kCompletionCash);
+    SavedProgress::AddCash("Cash", kCompletionCash);
     LevelCompeletePanal->setActive(true);
     isComp = true;
     setTopBanner(false);

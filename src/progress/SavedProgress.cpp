@@ -8,7 +8,7 @@ void SavedProgress::UnlockNextLevel(const std::string& unlockKey, int playedLeve
     if (store.read(unlockKey) == playedLevel) store.write(unlockKey, store.read(unlockKey) + 1);
 }
 
-void SavedProgress::AddCash(int amount) {
+void SavedProgress::AddCash(const std::string& cashKey, int amount) {
     rt::Store& store = rt::Runtime::get().store();
-    store.write("Cash", store.read("Cash") + amount);
+    store.write(cashKey, store.read(cashKey) + amount);
 }

@@ -8,6 +8,6 @@ public:
     // Opens the next level: only when the played level is the highest open one, so replaying
     // an earlier level changes nothing. No upper bound: the last level still adds 1.
     static void UnlockNextLevel(const std::string& unlockKey, int playedLevel);
-    // A read of "Cash" followed by a write of the new total.
-    static void AddCash(int amount);
+    // A read of the cash key followed by a write of the new total.
+    static void AddCash(const std::string& cashKey, int amount);
 };

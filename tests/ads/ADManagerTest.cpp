@@ -60,6 +60,28 @@ TEST_F(ADManagerTest, TheFirstFacadeSurvivesSceneLoadsAndLaterCopiesRemoveThemse
     EXPECT_EQ(network.made.size(), 9u);
 }
 
+int startsOnTheFacadeObject = 0;
+struct Starts : rt::Component {
+    void start() override { ++startsOnTheFacadeObject; }
+};
+
+TEST_F(ADManagerTest, ACopysObjectStopsAtOnceSoNothingElseOnItRuns) {
+    auto scenes = std::make_unique<TestScenes>();
+    scenes->add("Menu", [](rt::Scene& s) {
+        rt::SceneObject& ads = s.createRoot("Ads");
+        ads.addComponent<ADManager>();
+        ads.addComponent<Starts>();
+    });
+    rt.setSceneSource(std::move(scenes));
+    startsOnTheFacadeObject = 0;
+    load("Menu");
+    load("Menu");
+    load("Menu");
+    EXPECT_EQ(startsOnTheFacadeObject, 1) << "only the first facade's object ever runs";
+    rt.frame(kDt); // the last copy goes at the end of this frame
+    EXPECT_EQ(facadeCount(), 1u);
+}
+
 TEST_F(ADManagerTest, InstanceBeforeTheFacadeWokeFindsItAndTheFacadeThenKeepsItself) {
     // An object that asks for the facade in its own wake, ahead of the facade's.
     struct EarlyCaller : rt::Component {

@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
 
 TEST(SavedProgressCash, AddsToTheSavedTotal) {
     rt::Runtime rt;
-    SavedProgress::AddCash(5000);
+    SavedProgress::AddCash("Cash", 5000);
     EXPECT_EQ(rt.store().read("Cash"), 5000);
-    SavedProgress::AddCash(2500);
+    SavedProgress::AddCash("Cash", 2500);
     EXPECT_EQ(rt.store().read("Cash"), 7500);
 }
 

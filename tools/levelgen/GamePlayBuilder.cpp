@@ -36,7 +36,6 @@ const char* kBuildingMaterials[] = {"BrickRed", "BrickCream", "Plaster", "Concre
 const char* kShirtMaterials[] = {"ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple"};
 const char* kCarMaterials[] = {"CarWhite", "CarBlack", "CarSilver", "CarTeal"};
 
-V3 lerp(V3 a, V3 b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
 
 } // namespace
 

@@ -55,12 +55,7 @@ rt::DrivingLine* LineAutopilot::line(rt::Runtime& rt) {
 }
 
 rt::VehicleController* LineAutopilot::vehicle(rt::Runtime& rt) {
-    if (bus_.alive() && bus_->running()) return bus_.get();
-    bus_ = nullptr;
-    rt.activeScene().forEachObject([&](rt::SceneObject& o) {
-        if (bus_.alive() || !o.activeInHierarchy() || !o.compareTag("Player")) return;
-        if (auto* v = o.getComponent<rt::VehicleController>(); v && v->running()) bus_ = v;
-    });
+    if (!bus_.alive() || !bus_->running()) bus_ = rt::VehicleController::findPlayer(rt);
     return bus_.get();
 }
 

@@ -12,7 +12,6 @@ namespace shell {
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-7; // the runtime's: 60 frames of 1/60 s reach 1 s
 
 struct Token {
     std::string text;
@@ -218,7 +217,7 @@ Script Script::load(const std::string& path, const rt::TypeRegistry& registry) {
 }
 
 bool Script::apply(rt::Runtime& rt, double now) {
-    while (next_ < actions_.size() && actions_[next_].at <= now + kTimeEpsilon) {
+    while (next_ < actions_.size() && actions_[next_].at <= now + rt::Time::kEpsilon) {
         const ScriptAction& a = actions_[next_++];
         if (a.kind == ScriptAction::Kind::Stop) {
             rt.trace().event("script", {{"line", a.line}, {"action", "stop"}});

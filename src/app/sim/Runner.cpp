@@ -10,7 +10,6 @@
 namespace sim {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-7; // the runtime's: 60 frames of 1/60 s make 1 s
 
 std::string secondsText(double s) {
     std::string t = std::to_string(s);
@@ -49,7 +48,7 @@ RunResult Runner::loop() {
 
     for (;;) {
         double now = rt_.time().realTime();
-        if (now + kTimeEpsilon >= seconds_) {
+        if (now + rt::Time::kEpsilon >= seconds_) {
             if (autopilot_)
                 return {RunResult::LevelFailed, "seconds",
                         "autopilot: the level did not finish within " + secondsText(seconds_) + " s"};

@@ -10,11 +10,6 @@ namespace rt {
 
 Runtime* Runtime::current_ = nullptr;
 
-namespace {
-// Float time that has "reached" a target within this margin counts as reached, so that six
-// frames of 1/60 s make a 0.1 s wait.
-constexpr double kTimeEpsilon = 1e-7;
-} // namespace
 
 Runtime::Runtime(RuntimeConfig config)
     : previous_(current_), config_(config), random_(config.seed), log_(trace_), app_(trace_),
@@ -32,15 +27,18 @@ Runtime::Runtime(RuntimeConfig config)
 }
 
 Runtime::~Runtime() {
+    // No commit here: an orderly exit has flushed the store, and the writes of a frame that a
+    // fatal error cut short must not be saved half done.
     current_ = this; // components may reach Runtime::get() in their last callbacks
-    commitStore();
     uninstallScene(scene_);
     uninstallScene(persistent_);
     for (auto& e : sequences_)
         if (e->handle) e->handle.destroy();
     sequences_.clear();
     systems_.clear();
-    current_ = previous_;
+    // Runtimes normally end in the reverse order of their making; if not, never leave the
+    // current one pointing at this one.
+    if (current_ == this) current_ = previous_;
 }
 
 Runtime& Runtime::get() {
@@ -91,6 +89,7 @@ std::string Runtime::resolveSceneName(const std::variant<std::string, int>& whic
 }
 
 void Runtime::loadSceneNow(const std::string& name) {
+    if (inFrame_) throw FatalError("a scene cannot be replaced in the middle of a frame; use requestLoad");
     std::unique_ptr<Scene> s = source_ ? source_->build(name) : nullptr;
     if (!s) throw SceneLoadError("no scene list is set up");
     installScene(std::move(s));
@@ -99,6 +98,8 @@ void Runtime::loadSceneNow(const std::string& name) {
 void Runtime::loadSceneNow(int buildIndex) { loadSceneNow(resolveSceneName(buildIndex)); }
 
 void Runtime::installScene(std::unique_ptr<Scene> scene) {
+    if (inFrame_ && !loadingAtFrameEnd_)
+        throw FatalError("a scene cannot be replaced in the middle of a frame; use requestLoad");
     uninstallScene(scene_);
     for (auto& sys : systems_) sys.second->sceneUnloaded();
     scene_ = std::move(scene);
@@ -146,7 +147,11 @@ void Runtime::processLoad() {
     pendingLoad_.reset();
     try {
         std::string name = resolveSceneName(which);
-        loadSceneNow(name);
+        std::unique_ptr<Scene> s = source_ ? source_->build(name) : nullptr;
+        if (!s) throw SceneLoadError("no scene list is set up");
+        loadingAtFrameEnd_ = true;
+        installScene(std::move(s));
+        loadingAtFrameEnd_ = false;
         lastLoadError_.reset();
     } catch (const SceneLoadError& e) {
         lastLoadError_ = e.what();
@@ -353,8 +358,8 @@ void Runtime::resumeSequences() {
         bool ready = true;
         switch (w.kind) {
         case WaitCondition::Kind::None: break;
-        case WaitCondition::Kind::GameSeconds: ready = time_.time() + kTimeEpsilon >= w.until; break;
-        case WaitCondition::Kind::RealSeconds: ready = time_.realTime() + kTimeEpsilon >= w.until; break;
+        case WaitCondition::Kind::GameSeconds: ready = time_.time() + Time::kEpsilon >= w.until; break;
+        case WaitCondition::Kind::RealSeconds: ready = time_.realTime() + Time::kEpsilon >= w.until; break;
         case WaitCondition::Kind::Until: ready = w.test(); break;
         }
         if (ready && !e.dead) resume(e);
@@ -373,9 +378,20 @@ void Runtime::sweepSequences() {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Runtime::frame(double realDt) {
-    Runtime* outer = current_;
-    current_ = this;
-    inFrame_ = true;
+    // Restores the current runtime and the in-frame mark however the frame ends.
+    struct FrameScope {
+        Runtime& rt;
+        Runtime* outer;
+        explicit FrameScope(Runtime& r) : rt(r), outer(current_) {
+            current_ = &rt;
+            rt.inFrame_ = true;
+        }
+        ~FrameScope() {
+            rt.inFrame_ = false;
+            rt.loadingAtFrameEnd_ = false;
+            current_ = outer ? outer : &rt;
+        }
+    } scope(*this);
     time_.advance(realDt);
 
     // 1. Input and work handed over from other threads.
@@ -385,7 +401,7 @@ void Runtime::frame(double realDt) {
     // 2. Physics in fixed steps of game time.
     accumulator_ += time_.deltaTime();
     int steps = 0;
-    while (accumulator_ + kTimeEpsilon >= config_.fixedStep && steps < config_.maxStepsPerFrame) {
+    while (accumulator_ + Time::kEpsilon >= config_.fixedStep && steps < config_.maxStepsPerFrame) {
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(config_.fixedStep);
         accumulator_ -= config_.fixedStep;
         ++steps;
@@ -412,8 +428,6 @@ void Runtime::frame(double realDt) {
     processDestroys();
     processLoad();
     commitStore();
-    inFrame_ = false;
-    current_ = outer ? outer : this;
 }
 
 } // namespace rt

@@ -206,6 +206,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     double accumulator_ = 0;
     bool inFrame_ = false;
+    bool loadingAtFrameEnd_ = false;
     bool storeFailing_ = false;
 };
 

@@ -6,6 +6,10 @@ namespace rt {
 // Game time (scaled) and real time (unscaled) of the running frame.
 class Time {
 public:
+    // Clock values this close to a target count as having reached it, so that sixty frames of
+    // 1/60 s make a second (sums of floating-point steps fall a hair short).
+    static constexpr double kEpsilon = 1e-7;
+
     double deltaTime() const { return gameDelta_; }
     double unscaledDeltaTime() const { return realDelta_; }
     double time() const { return gameTime_; }

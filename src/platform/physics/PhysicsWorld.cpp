@@ -521,9 +521,15 @@ struct PhysicsWorld::Impl {
         uint64_t gen = generation;
         for (size_t i = 0; i < reports.size() && gen == generation; ++i) {
             const ContactPair& p = *reports[i].pair;
-            if (p.lifeA->alive && p.lifeB->alive) deliverSide(*p.a, *p.b, reports[i].event, p.point, p.velocityOfBRelativeToA);
-            if (gen == generation && p.lifeA->alive && p.lifeB->alive)
-                deliverSide(*p.b, *p.a, reports[i].event, p.point, -p.velocityOfBRelativeToA);
+            ContactTracker::Event e = reports[i].event;
+            // A collider that an earlier report of this step took out of the world (a volume
+            // switched off on entry) gets no further entries or stays from the step.
+            auto stillTouching = [&] {
+                bool ending = e == ContactTracker::Event::Left || e == ContactTracker::Event::Ended;
+                return p.lifeA->alive && p.lifeB->alive && (ending || (p.a->impl().world && p.b->impl().world));
+            };
+            if (stillTouching()) deliverSide(*p.a, *p.b, e, p.point, p.velocityOfBRelativeToA);
+            if (gen == generation && stillTouching()) deliverSide(*p.b, *p.a, e, p.point, -p.velocityOfBRelativeToA);
         }
         if (gen == generation) reports.clear();
     }

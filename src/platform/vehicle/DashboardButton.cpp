@@ -8,16 +8,7 @@ namespace rt {
 
 VehicleController* DashboardButton::target() const {
     if (VehicleController* v = vehicle.get()) return v;
-    VehicleController* found = nullptr;
-    runtime().activeScene().forEachObject([&](SceneObject& o) {
-        if (found || !o.activeInHierarchy() || !o.compareTag("Player")) return;
-        for (VehicleController* v : o.getComponents<VehicleController>())
-            if (v->running()) {
-                found = v;
-                return;
-            }
-    });
-    return found;
+    return VehicleController::findPlayer(runtime());
 }
 
 void DashboardButton::click() {

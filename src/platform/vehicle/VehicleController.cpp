@@ -66,7 +66,6 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool actionAdded = false;
     Geometry built{};
-    bool warnedNoBody = false;
 
     float startTimer = 0;
     // The driver's input of the frame.
@@ -218,7 +217,23 @@ void VehicleController::startEngine() {
     impl_->startTimer = startupDelay;
 }
 
+VehicleController* VehicleController::findPlayer(Runtime& rt) {
+    VehicleController* found = nullptr;
+    rt.activeScene().forEachObject([&](SceneObject& o) {
+        if (found || !o.activeInHierarchy() || !o.compareTag("Player")) return;
+        for (VehicleController* v : o.getComponents<VehicleController>())
+            if (v->running()) {
+                found = v;
+                return;
+            }
+    });
+    return found;
+}
+
 void VehicleController::stopEngine() {
+    // Only a running or starting engine can be stopped; the stop hooks tell the game that
+    // the engine went off, which must not be said of an engine that was off already.
+    if (!running_ && !starting_) return;
     fuelInput_ = 0;
     running_ = false;
     starting_ = false;

@@ -10,6 +10,7 @@ namespace rt {
 
 template <class T> class TypeBuilder;
 class DrivingControls;
+class Runtime;
 
 // The vehicle kit's bus: a raycast vehicle on the object's rigid body, an engine with a
 // start-up delay and a fuel tank, an automatic gearbox with reverse, and input from the
@@ -82,6 +83,9 @@ public:
     float rpm() const;
     float steeringAngle() const; // degrees, current front-wheel angle
     float wheelSpin(int wheel) const; // radians, for drawing; wheels 0, 1 front, 2, 3 rear
+
+    // The running vehicle on the active object tagged "Player", if any.
+    static VehicleController* findPlayer(Runtime& rt);
 
     // Class-wide hook points on which game code registers its reactions, once per run.
     static void addEngineStoppedHook(Hook h);

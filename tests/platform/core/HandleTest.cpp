@@ -92,3 +92,19 @@ TEST(HandleTest, ARootThatKeepsItselfAcrossLoadsDuringItsWakeLeavesTheOthersAwak
     EXPECT_TRUE(next.woke);
     EXPECT_EQ(rt.persistentScene().find("Facade")->name(), "Facade");
 }
+
+TEST(HandleTest, ReplacingTheSceneInTheMiddleOfAFrameIsRefusedWithAClearError) {
+    struct Loader : Component {
+        void update() override { runtime().installScene(std::make_unique<Scene>("Other")); }
+    };
+    Runtime rt;
+    rt.createObject("L").addComponent<Loader>();
+    try {
+        rt.frame(1.0 / 60);
+        FAIL() << "expected FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("requestLoad"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rt.activeSceneName(), "");
+    EXPECT_EQ(Runtime::current(), &rt); // the frame's exit left the runtime as it found it
+}

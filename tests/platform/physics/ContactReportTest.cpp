@@ -222,3 +222,31 @@ TEST_F(ContactReportTest, KinematicAndStaticPairsReportOnlyWhereTheyShould) {
     EXPECT_EQ(volumeLog.entered, 2);
     EXPECT_EQ(volumeLog.left, 0);
 }
+
+TEST_F(ContactReportTest, AVolumeSwitchedOffByItsFirstEntryReportsNoSecondEntryInThatStep) {
+    // The bus switches the drop-off volume off as it enters: a bus with two colliders side by
+    // side must not start a second drop-off from the same step.
+    struct SwitchOff : Component {
+        int entries = 0;
+        void triggerEntered(const Contact& c) override {
+            ++entries;
+            c.other->setActive(false);
+        }
+    };
+    SceneObject& volume = staticBox("Drop", {0, 0, 0}, {6, 4, 2}, true);
+    SceneObject& bus = rt.createObject("Bus");
+    bus.transform().setPosition({0, 0, -3});
+    auto& rb = bus.addComponent<RigidBody>();
+    rb.useGravity = false;
+    for (float x : {-1.0f, 1.0f}) {
+        SceneObject& side = bus.addChild(x < 0 ? "Left" : "Right");
+        side.transform().setLocalPosition({x, 0, 0});
+        side.addComponent<Collider>().size = {1, 1, 1};
+    }
+    auto& switchOff = bus.addComponent<SwitchOff>();
+    rt.frame(kStep);
+    rb.setVelocity({0, 0, 6});
+    run(30);
+    EXPECT_EQ(switchOff.entries, 1);
+    EXPECT_FALSE(volume.activeSelf());
+}

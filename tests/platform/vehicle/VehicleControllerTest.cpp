@@ -70,6 +70,12 @@ TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksIn
     EXPECT_EQ(events.size(), 4u);
     run(rt, 0.6);
     EXPECT_TRUE(vc.engineRunning());
+
+    // Stopping an engine that is already off is no engine stop: the stop hooks stay quiet.
+    vc.stopEngine();
+    size_t afterStop = events.size();
+    vc.stopEngine();
+    EXPECT_EQ(events.size(), afterStop);
 }
 
 TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) {
