@@ -1,0 +1,309 @@
+#include "app/window/GameWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+#include "app/shell/Autopilot.h"
+#include "app/shell/Script.h"
+#include "app/shell/Session.h"
+#include "platform/core/FatalError.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/AdDisplay.h"
+#include "platform/render/AdOverlay.h"
+#include "platform/render/AudioOutput.h"
+#include "platform/render/GameView.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Hud.h"
+#include "platform/render/ImGuiLayer.h"
+#include "platform/render/InputMapper.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/ResolutionGovernor.h"
+#include "platform/render/Painter.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Settings.h"
+#include "platform/render/SettingsPanel.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiLayout.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/Store.h"
+
+namespace window {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1; // a stall must not turn into one huge step
+constexpr double kMinFrameSeconds = 1e-4;
+constexpr double kTimeEpsilon = 1e-7;    // as the runtime's: 60 frames of 1/60 s make 1 s
+constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
+
+void say(const std::string& line) { std::cerr << "busgame: " << line << '\n'; }
+
+} // namespace
+
+struct GameWindow::Parts {
+    std::optional<shell::Script> script;
+    std::unique_ptr<rt::Window> window;
+    std::unique_ptr<shell::Session> session;
+    std::unique_ptr<shell::Autopilot> autopilot;
+    std::unique_ptr<rt::ImGuiLayer> imgui;
+    std::unique_ptr<rt::GameView> view;
+    std::unique_ptr<rt::AudioOutput> audio;
+    std::unique_ptr<rt::OffscreenTarget> offscreen;
+    rt::SettingsPanel settingsPanel;
+    rt::ResolutionGovernor governor;
+    rt::Settings settings;
+    std::string settingsDir; // "" when there is no data folder to keep them in
+    bool settingsDirty = false;
+    std::optional<std::string> reportedLoadError;
+
+    // Parts go in the reverse order of their making: the GL objects before the window.
+    ~Parts() {
+        audio.reset();
+        offscreen.reset();
+        view.reset();
+        imgui.reset();
+        session.reset();
+        window.reset();
+    }
+};
+
+GameWindow::GameWindow(shell::Options options, bool fixedStep)
+    : options_(std::move(options)), fixedStep_(fixedStep || !options_.screenshot.empty()), parts_(std::make_unique<Parts>()) {}
+
+GameWindow::~GameWindow() = default;
+
+std::string GameWindow::needsDisplayMessage(const std::string& why) {
+    return "busgame needs a display to open its window (" + why +
+           "); to play without one, run the headless runner instead: busgame-sim --scene NAME --script FILE "
+           "(see busgame-sim --help)";
+}
+
+int GameWindow::run() {
+    Parts& p = *parts_;
+    bool screenshot = !options_.screenshot.empty();
+    if (!rt::Window::displayNamed()) {
+        say(needsDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+        return BadInput;
+    }
+    try {
+        // The script is read before anything is opened, so a bad line touches nothing.
+        shell::Session::registerTypes();
+        if (!options_.script.empty()) p.script = shell::Script::load(options_.script, rt::TypeRegistry::global());
+
+        try {
+            p.settingsDir = rt::DataDir::resolve(options_.dataDir);
+        } catch (const std::runtime_error& e) {
+            say(std::string("settings are not kept: ") + e.what());
+        }
+        std::string notice;
+        if (!p.settingsDir.empty()) p.settings = rt::Settings::load(p.settingsDir, notice);
+        if (!notice.empty()) say(notice);
+
+        rt::WindowConfig wc;
+        wc.width = screenshot ? kScreenshotWidth : p.settings.windowWidth;
+        wc.height = screenshot ? kScreenshotHeight : p.settings.windowHeight;
+        wc.fullscreen = !screenshot && p.settings.fullscreen;
+        wc.vsync = !fixedStep_ && p.settings.vsync;
+        wc.visible = !screenshot;
+        std::string why;
+        p.window = rt::Window::open(wc, why);
+        if (!p.window) {
+            say(needsDisplayMessage(why));
+            return BadInput;
+        }
+
+        p.session = std::make_unique<shell::Session>(options_, std::cerr);
+        rt::Runtime& rt = p.session->runtime();
+        rt.log().setSink([](rt::Log::Level level, const std::string& line) {
+            say(std::string(level == rt::Log::Level::Warning ? "warning: " : "") + line);
+        });
+        p.session->loadFirstScene();
+        if (options_.autopilot) {
+            p.autopilot = shell::Autopilot::create(rt, &why);
+            if (!p.autopilot) {
+                say("--autopilot: " + why);
+                return BadInput;
+            }
+        }
+
+        std::string assets = p.session->scenes().root() + "/assets";
+        p.imgui = std::make_unique<rt::ImGuiLayer>(p.window->handle());
+        p.view = std::make_unique<rt::GameView>(*p.imgui, assets);
+        if (screenshot) {
+            p.offscreen = std::make_unique<rt::OffscreenTarget>(kScreenshotWidth, kScreenshotHeight);
+            if (!p.offscreen->complete()) {
+                say("cannot make an offscreen frame for the screenshot");
+                return Fatal;
+            }
+        } else {
+            p.audio = rt::AudioOutput::openDevice(assets, notice);
+            if (!notice.empty()) say(notice);
+            p.audio->setVolume(p.settings.volume);
+        }
+        return loop();
+    } catch (const shell::ScriptError& e) {
+        say(e.what());
+        return BadInput;
+    } catch (const shell::BootError& e) {
+        say(e.what());
+        return BadInput;
+    } catch (const rt::ShaderError& e) {
+        say(std::string("the graphics driver refuses the renderer: ") + e.what());
+        return Fatal;
+    } catch (const rt::FatalError& e) {
+        say(std::string("fatal error: ") + e.what());
+        return Fatal;
+    } catch (const std::exception& e) {
+        say(std::string("fatal error: ") + e.what());
+        return Fatal;
+    }
+}
+
+int GameWindow::loop() {
+    Parts& p = *parts_;
+    rt::Runtime& rt = p.session->runtime();
+    rt::Window& win = *p.window;
+    const bool screenshot = !options_.screenshot.empty();
+    const bool playerDrives = !p.script && !p.autopilot && !screenshot;
+    double last = win.seconds();
+    bool followed = false; // a screenshot run has followed the poses of its frames
+
+    auto applySettings = [&](const rt::Settings& before) {
+        const rt::Settings& s = p.settings;
+        if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
+        if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
+        if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
+        if (p.audio) p.audio->setVolume(s.volume);
+        p.settingsDirty = true;
+    };
+    auto saveSettings = [&] {
+        if (!p.settingsDirty || p.settingsDir.empty()) return;
+        std::string error;
+        if (!p.settings.save(p.settingsDir, error)) say("settings not saved: " + error);
+        p.settingsDirty = false;
+    };
+
+    auto settingsWindow = [&] {
+        rt::Settings before = p.settings;
+        if (p.settingsPanel.draw(p.settings)) applySettings(before);
+    };
+
+    auto takeScreenshot = [&](double dt, const rt::RawInput& raw) {
+        p.offscreen->bind();
+        p.view->draw(rt, kScreenshotWidth, kScreenshotHeight, dt, raw, float(kScreenshotWidth), float(kScreenshotHeight), followed);
+        std::string error;
+        bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
+        rt::OffscreenTarget::unbind();
+        if (!ok) {
+            say(error);
+            return int(BadInput);
+        }
+        return int(Ok);
+    };
+
+    bool settingsWereOpen = false;
+    double dt = options_.step;
+    rt::RawInput raw;
+    for (;;) {
+        bool ending = false;
+        if (win.shouldClose() || rt.app().quitRequested()) ending = true;
+        double now = rt.time().realTime();
+        if (options_.seconds && now + kTimeEpsilon >= *options_.seconds) ending = true;
+        if (ending) break;
+
+        double frameStart = win.seconds();
+        raw = win.pollInput();
+        if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
+        double t = win.seconds();
+        dt = fixedStep_ ? options_.step : std::clamp(t - last, kMinFrameSeconds, kMaxFrameSeconds);
+        last = t;
+
+        // 1. The player's input, then the script's and the autopilot's, for this frame.
+        rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives);
+        if (mapped.toggleSettings) p.settingsPanel.toggle();
+        if (mapped.toggleFullscreen) {
+            rt::Settings before = p.settings;
+            p.settings.fullscreen = !p.settings.fullscreen;
+            applySettings(before);
+        }
+        rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
+        bool adShown = ads && ads->interstitial().shown;
+        for (const std::string& key : mapped.buttonKeys) {
+            // Escape closes the settings panel before it reaches the game (an ad comes first).
+            if (key == "Escape" && p.settingsPanel.isOpen() && !adShown) {
+                p.settingsPanel.setOpen(false);
+                continue;
+            }
+            rt::UiRenderer::pressKey(rt, key);
+        }
+        if (!p.imgui->wantsPointer()) {
+            rt::UiLayout layout(float(win.width()), float(win.height()));
+            for (const rt::RawInput::Click& c : raw.clicks) {
+                float rx, ry;
+                layout.toReference(c.x, c.y, rx, ry);
+                rt::UiRenderer::clickAt(rt, rx, ry);
+            }
+        }
+        if (p.script && p.script->apply(rt, now)) break;
+        if (p.autopilot) p.autopilot->drive(rt);
+
+        // 2. The frame.
+        rt.frame(dt);
+        if (auto err = rt.lastLoadError(); err && err != p.reportedLoadError) {
+            say(*err);
+            p.reportedLoadError = err;
+        }
+        p.view->frameDone(rt);
+        if (settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
+        settingsWereOpen = p.settingsPanel.isOpen();
+
+        // 3. Sound and picture.
+        if (screenshot) {
+            // Only the chosen frame is drawn, but every frame's poses are followed.
+            p.view->follow(rt, dt);
+            followed = true;
+            if (options_.at && rt.time().realTime() + kTimeEpsilon >= *options_.at) break;
+            continue;
+        }
+        p.audio->sync(rt);
+        p.view->draw(rt, win.framebufferWidth(), win.framebufferHeight(), dt, raw, 0, 0, false, settingsWindow);
+        if (p.settings.dynamicResolution) {
+            // Wait for the drawing to finish so the governor sees what the frame really cost,
+            // not the wait for the display.
+            glFinish();
+            p.view->scene().setRenderScale(p.governor.update(win.seconds() - frameStart));
+        } else {
+            p.view->scene().setRenderScale(1);
+        }
+        win.swapBuffers();
+    }
+
+    int code = Ok;
+    if (screenshot) code = takeScreenshot(dt, raw);
+    if (!win.fullscreen() && !screenshot) {
+        int w = win.width(), h = win.height();
+        if (w != p.settings.windowWidth || h != p.settings.windowHeight) {
+            p.settings.windowWidth = std::clamp(w, 320, 7680);
+            p.settings.windowHeight = std::clamp(h, 180, 4320);
+            p.settingsDirty = true;
+        }
+    }
+    saveSettings();
+    try {
+        rt.store().flush();
+    } catch (const std::exception& e) {
+        say(std::string("saved progress: ") + e.what());
+        return Fatal;
+    }
+    return code;
+}
+
+} // namespace window

@@ -1,0 +1,40 @@
+#pragma once
+// The game in a window: boots like the headless runner (shell::Session), then runs frames of
+// measured length (or fixed ones for --step and --screenshot) until the window closes, the game
+// quits, the script stops or --seconds pass:
+//   1 window events -> driving input, button keys and clicks (script and autopilot as in the
+//     runner; with a script the script drives and the player's keys only work the UI)
+//   2 Runtime::frame
+//   3 sound follows the sources, the scene and the UI are drawn, the frame is shown
+// With --screenshot the frame at --at seconds (or the last one) goes to a PNG instead of the
+// screen and the program exits 0.
+#include <memory>
+#include <string>
+
+#include "app/shell/Options.h"
+
+namespace window {
+
+class GameWindow {
+public:
+    // Exit codes, as the runner's where they mean the same.
+    enum Code { Ok = 0, BadInput = 2, Fatal = 3 };
+
+    // `fixedStep`: run frames of options.step seconds instead of measuring them.
+    GameWindow(shell::Options options, bool fixedStep);
+    ~GameWindow();
+
+    int run();
+
+    static std::string needsDisplayMessage(const std::string& why);
+
+private:
+    struct Parts;
+    int loop();
+
+    shell::Options options_;
+    bool fixedStep_;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace window

@@ -1,0 +1,34 @@
+#pragma once
+struct GLFWwindow;
+struct ImFont;
+
+namespace rt {
+
+// Dear ImGui on the window (its GLFW and OpenGL 3 backends) with the game's fonts. Each frame:
+// beginFrame(), draw through Painter or ImGui widgets, endFrame().
+class ImGuiLayer {
+public:
+    // Fonts are baked at this size and scaled down when drawn, so large labels stay crisp.
+    static constexpr float kFontBakeSize = 48;
+
+    explicit ImGuiLayer(GLFWwindow* window);
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    // The UI surface is the window unless a size is given (an offscreen frame of that size).
+    void beginFrame(float surfaceWidth = 0, float surfaceHeight = 0);
+    void endFrame();
+
+    ImFont* regular() const { return regular_; }
+    ImFont* bold() const { return bold_; }
+    // ImGui's own windows (the settings panel) want the pointer or the keyboard.
+    bool wantsPointer() const;
+    bool wantsKeyboard() const;
+
+private:
+    ImFont* regular_ = nullptr;
+    ImFont* bold_ = nullptr;
+};
+
+} // namespace rt

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/ui/Rect.h"
+
+namespace rt {
+
+// The 1280 x 720 reference screen scaled uniformly to fit a surface and centred on it (bars on
+// the sides or at the top and bottom when the aspect differs).
+class UiLayout {
+public:
+    UiLayout(float surfaceWidth, float surfaceHeight);
+
+    float scale() const { return scale_; }
+    float offsetX() const { return offsetX_; }
+    float offsetY() const { return offsetY_; }
+
+    Rect toSurface(const Rect& reference) const;
+    // A surface point in reference coordinates (outside [0,1280)x[0,720) in the bars).
+    void toReference(float sx, float sy, float& rx, float& ry) const;
+
+private:
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,44 @@
+#pragma once
+// The game's UI drawn from the ui state: every shown Panel, Button, Text and Image of the
+// running scenes (the active one, then the one that survives loads), depth-first in scene
+// order so children lie on their parents, at their reference-screen rectangles.
+//
+// Clicks go to the topmost shown Button under the pointer; a Panel above a button takes the
+// click instead (a pause panel covers the driving buttons); texts, images and see-through
+// panels let it through.
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Button;
+class Painter;
+class Runtime;
+class TextureCache;
+class UiLayout;
+class Widget;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
+
+    // Pointer in surface coordinates (-1 when outside) for hover and press feedback.
+    void draw(Runtime& rt, Painter& painter, float pointerX, float pointerY, bool pointerDown);
+
+    // The shown widgets in drawing order.
+    static std::vector<Widget*> shownWidgets(Runtime& rt);
+    // The button a click at a reference-screen point reaches, or nullptr.
+    static Button* buttonAt(Runtime& rt, float refX, float refY);
+    // The topmost shown button whose `key` names this key, or nullptr.
+    static Button* buttonForKey(Runtime& rt, const std::string& key);
+
+    // The player's click and key presses: an interstitial ad takes them first (see AdOverlay),
+    // then the game's buttons. Return whether something took them.
+    static bool clickAt(Runtime& rt, float refX, float refY);
+    static bool pressKey(Runtime& rt, const std::string& key);
+
+private:
+    TextureCache& textures_;
+};
+
+} // namespace rt

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    std::string err;
+};
+
+// Runs the busgame binary of this build without a shell; `unset` names environment variables
+// the child does not get.
+Finished busgame(const std::vector<std::string>& args, const TempDir& work, const std::vector<std::string>& unset = {}) {
+    std::vector<std::string> all = {BUSGAME_WINDOW_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        bool keep = true;
+        for (const std::string& u : unset)
+            if (std::strncmp(*e, (u + "=").c_str(), u.size() + 1) == 0) keep = false;
+        if (keep) env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    std::string errPath = work.file("stderr.txt");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    int rc = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&fa);
+    Finished r;
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = work.read("stderr.txt");
+    return r;
+}
+
+bool displayNamed() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+// A scene list of one scene: ground, sun, camera and a panel of a clear colour.
+void writeRoot(const TempDir& root) {
+    root.write("scenes/scenes.json", R"({"scenes": ["Shot"]})");
+    root.write("scenes/Shot.json", R"({
+  "format": 1,
+  "sky": "Sky",
+  "materials": [
+    {"name": "Grass", "color": [0.3, 0.6, 0.25], "pattern": "grass"},
+    {"name": "Road", "color": [0.22, 0.22, 0.24], "pattern": "road"},
+    {"name": "Sky", "color": [0.3, 0.5, 0.9], "secondColor": [0.85, 0.9, 1.0], "pattern": "sky", "emissive": true}
+  ],
+  "objects": [
+    {"name": "Ground", "components": [{"type": "Renderer", "shape": "plane", "size": [300, 1, 300], "materials": ["Grass"]}]},
+    {"name": "Road", "position": [0, 0.01, 0],
+     "components": [{"type": "Renderer", "shape": "plane", "size": [9, 1, 300], "materials": ["Road"]}]},
+    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Camera", "position": [0, 4, -12], "rotation": [12, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Panel", "components": [{"type": "Panel", "rect": [880, 80, 320, 180], "color": [0.95, 0.2, 0.6, 1]}]}
+  ]
+})");
+}
+
+} // namespace
+
+TEST(WindowBinaryTest, WithoutADisplayItSaysSoAndPointsToTheRunner) {
+    TempDir work;
+    Finished r = busgame({"--data-dir", work.path()}, work, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("needs a display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("busgame-sim"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+TEST(WindowBinaryTest, BadOptionsAreRefusedInOneLine) {
+    TempDir work;
+    Finished r = busgame({"--at", "2"}, work);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--at needs --screenshot"), std::string::npos) << r.err;
+}
+
+// The screenshot path end to end: a scene from files, a script that ends the run, the PNG of the
+// last frame; a corrupt settings file on the way is reported and kept aside.
+TEST(WindowBinaryTest, ScreenshotOfAFileBuiltSceneShowsThePanelWhereItsRectSays) {
+    if (!displayNamed()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir root, data, work;
+    writeRoot(root);
+    data.write("settings.json", "{ not json");
+    work.write("stop.txt", "at 0.5 stop\n");
+    std::string png = work.file("shot.png");
+    Finished r = busgame({"--root", root.path(), "--data-dir", data.path(), "--script", work.file("stop.txt"), "--screenshot", png},
+                    work);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json.bad"), std::string::npos) << r.err;
+    EXPECT_EQ(data.read("settings.json.bad"), "{ not json");
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(1040, 200), (std::vector<int>{242, 51, 153}));
+    EXPECT_NE(at(860, 200), (std::vector<int>{242, 51, 153}));
+    // Sky above, ground below.
+    std::vector<int> sky = at(200, 10), ground = at(30, 690); // left of the road
+    EXPECT_GT(sky[2], sky[0]);
+    EXPECT_GT(ground[1], ground[2]);
+    stbi_image_free(px);
+}
