@@ -11,9 +11,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <memory>
 #include <vector>
 
+#include "app/shell/Autopilot.h"
+#include "app/shell/Options.h"
+#include "app/shell/Session.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
@@ -23,6 +28,7 @@
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Window.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
@@ -220,6 +226,44 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
     state.counters["shadow_redraw_pct"] = ms.empty() ? 0 : 100.0 * redraws / double(ms.size());
 }
 void BM_TownFrame(benchmark::State& state) { townFrame(state, true, 1); }
+
+// The largest route level of the game's own scene, driven by the autopilot: each iteration is
+// one whole frame, the game's frame and its drawing, as the window runs it.
+void BM_RouteLevelFrame(benchmark::State& state) {
+    Screen& screen = Screen::get();
+    if (!screen.window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    shell::Options options;
+    options.scene = "GamePlay";
+    options.level = int(state.range(0));
+    options.bus = 0;
+    options.dataDir = (std::filesystem::temp_directory_path() / "busgame-bench-render").string();
+    std::ostringstream notices;
+    shell::Session session(options, notices);
+    session.loadFirstScene();
+    Runtime& rt = session.runtime();
+    auto autopilot = shell::Autopilot::create(rt, nullptr);
+    GameView view(*screen.imgui, session.scenes().root() + "/assets");
+    screen.target->bind();
+    auto step = [&] {
+        autopilot->drive(rt);
+        rt.frame(1.0 / 60);
+        view.draw(rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        glFinish();
+    };
+    for (int i = 0; i < 120; ++i) step(); // under way, shaders built
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    reportPercentiles(state, ms);
+    state.counters["drawn"] = view.scene().stats().drawn;
+}
+BENCHMARK(BM_RouteLevelFrame)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The same without the sun's shadow map, to see its share.

@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -132,4 +133,83 @@ TEST(WindowBinaryTest, ScreenshotOfAFileBuiltSceneShowsThePanelWhereItsRectSays)
     EXPECT_GT(sky[2], sky[0]);
     EXPECT_GT(ground[1], ground[2]);
     stbi_image_free(px);
+}
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    std::vector<int> at(int x, int y) const {
+        const unsigned char* p = rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Mean absolute difference per channel against another picture of the same size.
+    double differenceTo(const Png& o) const {
+        double sum = 0;
+        for (size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(o.rgb[i]));
+        return sum / double(rgb.size());
+    }
+    double spread() const { // standard deviation of all channel values: 0 for a blank frame
+        double mean = 0, sq = 0;
+        for (unsigned char c : rgb) mean += c;
+        mean /= double(rgb.size());
+        for (unsigned char c : rgb) sq += (c - mean) * (c - mean);
+        return std::sqrt(sq / double(rgb.size()));
+    }
+};
+
+Png load(const std::string& path) {
+    Png png;
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &png.w, &png.h, &n, 3);
+    if (px) {
+        png.rgb.assign(px, px + size_t(png.w) * size_t(png.h) * 3);
+        stbi_image_free(px);
+    }
+    return png;
+}
+
+} // namespace
+
+// A route level as a player sees it: the instruction panel at the start, the chase camera and
+// the HUD while driving, the stop camera while passengers board. The autopilot drives, frames
+// are fixed, so each picture is the same on every run.
+TEST(WindowBinaryTest, RouteLevelShotsShowThePanelTheHudAndTheStopCamera) {
+    if (!displayNamed()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir data, work;
+    auto shot = [&](const std::string& name, double at, bool autopilot) {
+        std::string png = work.file(name + ".png");
+        std::vector<std::string> args = {"--scene", "GamePlay", "--level", "2", "--bus", "0", "--data-dir", data.path(),
+                                         "--screenshot", png, "--at", std::to_string(at)};
+        if (autopilot) args.push_back("--autopilot");
+        Finished r = busgame(args, work);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        return load(png);
+    };
+    // Nobody has pressed "Skip" at the start; the autopilot drives the other two.
+    Png start = shot("start", 0.5, false), driving = shot("driving", 8, true), stop = shot("stop", 19, true);
+    for (const Png* p : {&start, &driving, &stop}) {
+        ASSERT_EQ(p->w, 1280);
+        ASSERT_EQ(p->h, 720);
+        EXPECT_GT(p->spread(), 20) << "not a blank frame";
+    }
+
+    // The instruction panel (rect 290, 130, 700, 430, dark blue-grey) covers the view at the
+    // start and is gone once the level runs.
+    auto panelDark = [](const std::vector<int>& c) { return c[0] < 60 && c[1] < 60 && c[2] < 70 && c[2] >= c[0]; };
+    for (auto [x, y] : {std::pair{960, 545}, std::pair{700, 150}, std::pair{980, 140}}) {
+        EXPECT_TRUE(panelDark(start.at(x, y))) << x << "," << y;
+        EXPECT_FALSE(panelDark(driving.at(x, y))) << x << "," << y;
+    }
+    // The engine button of the HUD (rect 1090, 600, 170, 90, orange) shows while driving.
+    std::vector<int> engine = driving.at(1100, 680);
+    EXPECT_GT(engine[0], 200);
+    EXPECT_GT(engine[1], 110);
+    EXPECT_LT(engine[2], 100);
+
+    // Three different views: the stop camera is not the chase camera.
+    EXPECT_GT(start.differenceTo(driving), 10);
+    EXPECT_GT(driving.differenceTo(stop), 10);
+    EXPECT_GT(start.differenceTo(stop), 10);
 }
