@@ -418,7 +418,7 @@ void GamePlayBuilder::bus(size_t k) {
 
 // ---- levels -----------------------------------------------------------------------------------
 
-void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& spec) {
+void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& level) {
     Id roads = w_.child(parent, "Roads");
     const auto& c = path.corners();
     for (size_t i = 0; i + 1 < c.size(); ++i) {
@@ -445,17 +445,17 @@ void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& s
     // Paved squares at the corners, wide enough for a bus to swing round.
     for (size_t i = 1; i + 1 < c.size(); ++i)
         box(roads, "Corner" + std::to_string(i), {c[i].x, 0.012, c[i].z}, {30, 0.02, 30}, "Asphalt");
-    (void)spec;
+    (void)level;
 }
 
-void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n) {
+void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     Id town = w_.child(parent, "Buildings");
     Dice d(1000 + n);
     const auto& c = path.corners();
     int count = 0;
     // Stretches kept free: bus stops (their shelters stand there) and side streets of traffic.
     std::vector<std::pair<double, double>> keepFree;
-    for (auto stopAt : {spec.pick, spec.pick1, spec.drop, spec.pump})
+    for (auto stopAt : {level.pick, level.pick1, level.drop, level.pump})
         if (stopAt) keepFree.push_back({*stopAt - 30, *stopAt + 15});
     for (size_t i = 0; i + 1 < c.size(); ++i) {
         P2 a = c[i], b = c[i + 1];
@@ -472,7 +472,7 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
                 bool free = false;
                 for (auto& [f0, f1] : keepFree)
                     if (side > 0 && along > f0 && along < f1) free = true;
-                for (const TrafficSpec& t : spec.traffic)
+                for (const TrafficSpec& t : level.traffic)
                     if (side < 0 && size_t(t.segment) == i && (std::fabs(s + width / 2 - t.from) < 14 ||
                                                                 std::fabs(s + width / 2 - t.to) < 14))
                         free = true;
@@ -558,7 +558,7 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     return group;
 }
 
-void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& spec, LevelRefs& refs) {
+void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs) {
     // The checkpoint chain, in route order: plain checkpoints every stretch of road, the
     // pick-up volumes where their stops are, and the finish line. Only the next one is active.
     refs.chain = w_.child(parent, "Checkpoints");
@@ -567,14 +567,14 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& s
         std::string tag;
     };
     std::vector<Entry> entries;
-    double end = spec.finish ? *spec.finish : spec.drop ? *spec.drop - 30 : *spec.pump - 30;
+    double end = level.finish ? *level.finish : level.drop ? *level.drop - 30 : *level.pump - 30;
     auto nearCorner = [&](double s) {
         for (size_t i = 1; i + 1 < path.corners().size(); ++i)
             if (std::fabs(s - path.cornerDistance(i)) < kCornerClear + 6) return true;
         return false;
     };
     auto nearStop = [&](double s) {
-        for (auto stopAt : {spec.pick, spec.pick1})
+        for (auto stopAt : {level.pick, level.pick1})
             if (stopAt && std::fabs(s - *stopAt) < 40) return true;
         return false;
     };
@@ -583,9 +583,9 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& s
         while (nearCorner(t) && t < end - 30) t += 10;
         if (t < end - 30 && !nearStop(t)) entries.push_back({t, "CheckPoint"});
     }
-    if (spec.pick) entries.push_back({*spec.pick - 14, "Pick"});
-    if (spec.pick1) entries.push_back({*spec.pick1 - 14, "Pick1"});
-    entries.push_back({end, spec.finish ? "Finish" : "CheckPoint"});
+    if (level.pick) entries.push_back({*level.pick - 14, "Pick"});
+    if (level.pick1) entries.push_back({*level.pick1 - 14, "Pick1"});
+    entries.push_back({end, level.finish ? "Finish" : "CheckPoint"});
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
     int i = 0;
     for (const Entry& e : entries) {
@@ -637,13 +637,13 @@ void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
     box(group, "CrossStreet", {x.centre.x, 0.013, x.centre.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
 }
 
-void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n) {
+void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     // Each car loops round a block on the left of the route: along the route's far lane
     // towards the bus, into a side street, back along a parallel street.
     Id group = w_.child(parent, "Traffic");
     Dice d(500 + n);
     int i = 0;
-    for (const TrafficSpec& t : spec.traffic) {
+    for (const TrafficSpec& t : level.traffic) {
         const auto& c = path.corners();
         P2 a = c.at(t.segment), b = c.at(t.segment + 1);
         P2 h = (b - a).normalized();
@@ -695,18 +695,18 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
     }
 }
 
-void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec& spec) {
+void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec& level) {
     Id group = w_.child(parent, "Hazards");
     int i = 0;
     // Road works on the pavement: touching the fence fails the level.
-    for (auto [s, side] : spec.damage) {
+    for (auto [s, side] : level.damage) {
         RoutePose p = path.at(s);
         Id works = box(group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
                        "Warning", p.yaw);
         solid(works, {2.2, 1.0, 8}, "Damage");
     }
     // Bollards at the kerb: brushing one upsets the passengers.
-    for (double s : spec.bumps) {
+    for (double s : level.bumps) {
         RoutePose p = path.at(s);
         for (int side : {-1, 1}) {
             Id b = w_.child(group, "Bollard" + std::to_string(i++));
@@ -769,9 +769,9 @@ void GamePlayBuilder::rocks(Id parent, const RoutePath& path, double atDist) {
     w_.add(volume, "RockFalling", {{"Rocks", w_.paths(rocksList)}});
 }
 
-void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelSpec& spec) {
+void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelSpec& level) {
     // Scene data for the headless autopilot: the line to follow and the prompts to answer.
-    double end = spec.finish ? *spec.finish + 20 : spec.drop ? *spec.drop : *spec.pump;
+    double end = level.finish ? *level.finish + 20 : level.drop ? *level.drop : *level.pump;
     Id line = w_.child(parent, "DrivingLine");
     Json points = Json::array();
     for (P2 q : path.drivingLine(2.0, end)) points.push_back(vec({q.x, 0, q.z}));
@@ -784,8 +784,8 @@ void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelS
 }
 
 void GamePlayBuilder::level(size_t n) {
-    const LevelSpec& spec = spec_.levels[n];
-    RoutePath path(spec.route, kLane, kCornerRadius);
+    const LevelSpec& level = spec_.levels[n];
+    RoutePath path(level.route, kLane, kCornerRadius);
     LevelRefs refs;
     Id lv = w_.root("Level" + std::to_string(n));
     refs.level = lv;
@@ -797,18 +797,18 @@ void GamePlayBuilder::level(size_t n) {
         .position(refs.startPoint, at(start, kLane, kMarkerY))
         .rotation(refs.startPoint, yawRot(start.yaw));
 
-    roads(lv, path, spec);
-    buildings(lv, path, spec, n);
-    chain(lv, path, spec, refs);
+    roads(lv, path, level);
+    buildings(lv, path, level, n);
+    chain(lv, path, level, refs);
     turnMarkers(lv, path);
 
     // The last stop: drop-off, pump or finish; the "Stop" marker is where the bus is put.
-    double last = spec.drop ? *spec.drop : spec.pump ? *spec.pump : *spec.finish;
+    double last = level.drop ? *level.drop : level.pump ? *level.pump : *level.finish;
     RoutePose lastPose = path.at(last);
     refs.stop = markerAt(lv, "StopMarker", "Stop", lastPose);
-    if (spec.drop) {
-        busStop(lv, path, *spec.drop, "Terminus");
-        trigger(lv, "DropVolume", "Drop", path.at(*spec.drop - 12), {kRoadWidth, 5, 3});
+    if (level.drop) {
+        busStop(lv, path, *level.drop, "Terminus");
+        trigger(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
         Id kerb = w_.child(lv, "ExitKerb");
         w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
         for (int i = 0; i < 4; ++i) {
@@ -818,32 +818,32 @@ void GamePlayBuilder::level(size_t n) {
             w_.position(spot, {q.x, 0.14, q.z});
         }
     }
-    if (spec.pump) {
+    if (level.pump) {
         Id station = w_.child(lv, "PetrolStation");
         RoutePose p = lastPose;
         Id pump = box(station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
         (void)pump;
         Id canopy = box(station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
         (void)canopy;
-        trigger(lv, "PumpVolume", "Pump", path.at(*spec.pump - 12), {kRoadWidth, 5, 3});
+        trigger(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
     }
-    if (spec.pick) {
-        RoutePose p = path.at(*spec.pick);
-        busStop(lv, path, *spec.pick, "BusStop");
+    if (level.pick) {
+        RoutePose p = path.at(*level.pick);
+        busStop(lv, path, *level.pick, "BusStop");
         refs.go = markerAt(lv, "GoMarker", "Go", p);
-        refs.waiting = waitingGroup(lv, "Waiting", p, spec.pick1 ? 2 : 3, n * 7 + 1);
+        refs.waiting = waitingGroup(lv, "Waiting", p, level.pick1 ? 2 : 3, n * 7 + 1);
     }
-    if (spec.pick1) {
-        RoutePose p = path.at(*spec.pick1);
-        busStop(lv, path, *spec.pick1, "BusStop2");
+    if (level.pick1) {
+        RoutePose p = path.at(*level.pick1);
+        busStop(lv, path, *level.pick1, "BusStop2");
         refs.go1 = markerAt(lv, "Go1Marker", "Go1", p);
         refs.waiting2 = waitingGroup(lv, "Waiting2", p, 2, n * 7 + 2);
     }
-    if (spec.gates && spec.drop) gates(lv, path, *spec.drop, refs);
-    if (spec.rocks) rocks(lv, path, *spec.rocks);
-    traffic(lv, path, spec, n);
-    hazards(lv, path, spec);
-    drivingLine(lv, path, spec);
+    if (level.gates && level.drop) gates(lv, path, *level.drop, refs);
+    if (level.rocks) rocks(lv, path, *level.rocks);
+    traffic(lv, path, level, n);
+    hazards(lv, path, level);
+    drivingLine(lv, path, level);
     levels_.push_back(refs);
 }
 

@@ -37,18 +37,18 @@ private:
     void level(size_t n);
 
     // Level parts.
-    void roads(Id parent, const RoutePath& path, const LevelSpec& spec);
-    void buildings(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n);
-    void chain(Id parent, const RoutePath& path, const LevelSpec& spec, LevelRefs& refs);
+    void roads(Id parent, const RoutePath& path, const LevelSpec& level);
+    void buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n);
+    void chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs);
     void turnMarkers(Id parent, const RoutePath& path);
     void busStop(Id parent, const RoutePath& path, double at, const std::string& name);
     Id markerAt(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose);
     Id waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count, size_t seed);
-    void traffic(Id parent, const RoutePath& path, const LevelSpec& spec, size_t n);
-    void hazards(Id parent, const RoutePath& path, const LevelSpec& spec);
+    void traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n);
+    void hazards(Id parent, const RoutePath& path, const LevelSpec& level);
     void gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs);
     void rocks(Id parent, const RoutePath& path, double at);
-    void drivingLine(Id parent, const RoutePath& path, const LevelSpec& spec);
+    void drivingLine(Id parent, const RoutePath& path, const LevelSpec& level);
 
     // Small shapes.
     Id box(Id parent, const std::string& name, V3 pos, V3 size, const std::string& material, double yaw = 0);

@@ -240,10 +240,10 @@ void main() {
         float shadow = diffuse > 0.0 ? shadowAt(n) : 0.0;
         vec3 hemi = mix(uSkyHorizon * 0.55 + vec3(0.12, 0.1, 0.06), uSkyZenith, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToSun + v);
-        float spec = schlickPow(max(dot(n, h), 0.0), shininess) * specular * shadow;
+        float shine = schlickPow(max(dot(n, h), 0.0), shininess) * specular * shadow;
         // A little wrap on the shadow side keeps shapes readable.
         float wrap = max(ndl * 0.5 + 0.5, 0.0) * 0.15;
-        colour = albedo * (uAmbient * hemi * 1.3 + uSunColor * (diffuse * shadow * 0.95 + wrap)) + uSunColor * spec;
+        colour = albedo * (uAmbient * hemi * 1.3 + uSunColor * (diffuse * shadow * 0.95 + wrap)) + uSunColor * shine;
 #if REFLECTS
         colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
 #endif

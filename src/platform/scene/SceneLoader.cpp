@@ -245,12 +245,12 @@ public:
 private:
     struct PendingObject {
         SceneObject* object;
-        const json* spec;
+        const json* def;
     };
     struct PendingComponent {
         Component* component;
         const TypeInfo* info;
-        const json* spec;
+        const json* def;
         std::string where;
     };
 
@@ -367,13 +367,13 @@ private:
         });
     }
 
-    void createObject(const json& spec, SceneObject* parent, const std::string& position, int depth) {
+    void createObject(const json& def, SceneObject* parent, const std::string& position, int depth) {
         where_ = position;
         if (depth > kMaxObjectDepth)
             fail("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        if (!spec.is_object()) fail("expected an object {\"name\": ...}");
-        if (!spec.contains("name")) fail("missing \"name\"");
-        const json& n = spec["name"];
+        if (!def.is_object()) fail("expected an object {\"name\": ...}");
+        if (!def.contains("name")) fail("missing \"name\"");
+        const json& n = def["name"];
         if (!n.is_string() || n.get<std::string>().empty()) fail("\"name\" must be a non-empty string");
         std::string name = n.get<std::string>();
         if (name.find('/') != std::string::npos) fail("name " + inQuotes(name) + " contains '/', the path separator");
@@ -381,48 +381,48 @@ private:
         SceneObject& o = parent ? parent->addChild(name) : scene_->createRoot(name);
         std::string path = o.path();
         where_ = "object " + inQuotes(path);
-        checkKeys(spec, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
+        checkKeys(def, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
 
-        if (spec.contains("tag")) {
+        if (def.contains("tag")) {
             where_ = "object " + inQuotes(path) + " key 'tag'";
             std::string tag;
-            FieldCodec<std::string>::read(tag, spec["tag"], *this);
+            FieldCodec<std::string>::read(tag, def["tag"], *this);
             o.setTag(tag);
         }
-        readVec(spec, "position", path, [&](const Vec3& v) { o.transform().setLocalPosition(v); });
-        readVec(spec, "rotation", path, [&](const Vec3& v) { o.transform().setLocalEulerAngles(v); });
-        readVec(spec, "scale", path, [&](const Vec3& v) { o.transform().setLocalScale(v); });
-        if (spec.contains("active")) {
+        readVec(def, "position", path, [&](const Vec3& v) { o.transform().setLocalPosition(v); });
+        readVec(def, "rotation", path, [&](const Vec3& v) { o.transform().setLocalEulerAngles(v); });
+        readVec(def, "scale", path, [&](const Vec3& v) { o.transform().setLocalScale(v); });
+        if (def.contains("active")) {
             where_ = "object " + inQuotes(path) + " key 'active'";
             bool active = true;
-            FieldCodec<bool>::read(active, spec["active"], *this);
+            FieldCodec<bool>::read(active, def["active"], *this);
             o.setActive(active);
         }
 
         where_ = "object " + inQuotes(path);
-        if (spec.contains("components") && !spec["components"].is_array())
+        if (def.contains("components") && !def["components"].is_array())
             fail("\"components\" must be a list");
-        objects_.push_back({&o, &spec});
+        objects_.push_back({&o, &def});
 
-        if (!spec.contains("children")) return;
-        const json& children = spec["children"];
+        if (!def.contains("children")) return;
+        const json& children = def["children"];
         if (!children.is_array()) fail("\"children\" must be a list of objects");
         for (size_t i = 0; i < children.size(); ++i)
             createObject(children[i], &o, "object " + inQuotes(path) + " children[" + std::to_string(i) + "]", depth + 1);
     }
 
     template <class Set>
-    void readVec(const json& spec, const char* key, const std::string& path, Set set) {
-        if (!spec.contains(key)) return;
+    void readVec(const json& def, const char* key, const std::string& path, Set set) {
+        if (!def.contains(key)) return;
         where_ = "object " + inQuotes(path) + " key " + inQuotes(key);
         Vec3 v;
-        FieldCodec<Vec3>::read(v, spec[key], *this);
+        FieldCodec<Vec3>::read(v, def[key], *this);
         set(v);
     }
 
     void addComponents(const PendingObject& p) {
-        if (!p.spec->contains("components")) return;
-        const json& list = (*p.spec)["components"];
+        if (!p.def->contains("components")) return;
+        const json& list = (*p.def)["components"];
         std::string path = p.object->path();
         std::vector<std::string> typesSoFar;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -456,7 +456,7 @@ private:
     }
 
     void setFields(const PendingComponent& p) {
-        for (auto& [key, value] : p.spec->items()) {
+        for (auto& [key, value] : p.def->items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 // Every component's own switch, like the animation a sequence enables later.
