@@ -248,13 +248,20 @@ void CheckPointManager::PlaceBusAtMarker(const char* tag) {
 // Fields are read when each step runs, and lists are walked by index, because several
 // sequences of this component share them and may replace a list while another one walks it.
 
-rt::Sequence CheckPointManager::OnePick() {
+rt::Sequence CheckPointManager::OnePick() { return PickUp(false); }
+
+rt::Sequence CheckPointManager::OnePick1() { return PickUp(true); }
+
+// The two pick-ups share their steps. The second stop differs in its marker, in where its
+// passengers come from (they appear only as the door opens) and in the seats it fills.
+rt::Sequence CheckPointManager::PickUp(bool secondStop) {
+    std::vector<rt::Ref<rt::SceneObject>>& passengers = secondStop ? Pess2 : Pess1;
     LockBus();
     GM().BusController->setActive(false);
     GM().Flicker->setActive(true);
     co_await rt::Wait::game(kPickFlickerLead);
 
-    PlaceBusAtMarker(kMarkerGo);
+    PlaceBusAtMarker(secondStop ? kMarkerGo1 : kMarkerGo);
     co_await rt::Wait::game(kPickFlickerTrail);
 
     GM().Flicker->setActive(false);
@@ -271,67 +278,9 @@ rt::Sequence CheckPointManager::OnePick() {
 
     AnimatorOf(*BussDoor).setBool(kFlagOpen, true);
     GM().ButtonPressed = false;
-    co_await rt::Wait::game(kPickDoorOpening);
-
-    BusPickCam->setActive(true);
-    BusDoorCam->setActive(false);
-    for (size_t i = 0; i < Pess1.size(); ++i) {
-        rt::SceneObject& passenger = *Pess1[i];
-        passenger.child(0).setActive(false);
-        WalkerOf(passenger).PessengerMoveMent();
-        co_await rt::Wait::game(kPickBoardingGap);
-    }
-    co_await rt::Wait::game(kPickBoardingTail);
-
-    GM().MainDriveCam->setActive(true);
-    BusPickCam->setActive(false);
-    for (size_t i = 0; i < Pess1.size(); ++i) {
-        Pess1[i]->setActive(false);
-        co_await rt::Wait::game(kPickHideGap);
-    }
-
-    {
-        int level = GM().levelno;
-        rt::SceneObject& seated = *rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger");
-        seated.setActive(true);
-        if (level == kSecondStopLevelA || level == kSecondStopLevelB) SetSeats(seated, false);
-    }
-    co_await rt::Wait::game(kPickSeatedShown);
-
-    AnimatorOf(*BussDoor).setBool(kFlagOpen, false);
-    co_await rt::Wait::game(kPickDoorClosing);
-
-    UnlockBus();
-    GM().BusController->setActive(true);
-    CollVoices::Inst->PickVoiceOver();
-}
-
-rt::Sequence CheckPointManager::OnePick1() {
-    LockBus();
-    GM().BusController->setActive(false);
-    GM().Flicker->setActive(true);
-    co_await rt::Wait::game(kPickFlickerLead);
-
-    PlaceBusAtMarker(kMarkerGo1);
-    co_await rt::Wait::game(kPickFlickerTrail);
-
-    GM().Flicker->setActive(false);
-    co_await rt::Wait::game(kPickBeforeStopCam);
-
-    BusPickCam->setActive(true);
-    GM().MainDriveCam->setActive(false);
-    co_await rt::Wait::game(kPickStopCamShot);
-
-    BusDoorCam->setActive(true);
-    BusPickCam->setActive(false);
-    GM().DoorOPCL->setActive(true);
-    co_await rt::Wait::until([] { return GM().ButtonPressed; });
-
-    AnimatorOf(*BussDoor).setBool(kFlagOpen, true);
-    GM().ButtonPressed = false;
-    if (GM().levelno == kSecondStopLevelA) PCount1 = 0;
-    if (GM().levelno == kSecondStopLevelB) PCount1 = 1;
-    {
+    if (secondStop) {
+        if (GM().levelno == kSecondStopLevelA) PCount1 = 0;
+        if (GM().levelno == kSecondStopLevelB) PCount1 = 1;
         rt::SceneObject& waiting = *rt::listEntry(Pessenger1, PCount1, "CheckPointManager.Pessenger1");
         waiting.setActive(true);
         Pess2 = ChildrenOf(waiting);
@@ -340,8 +289,8 @@ rt::Sequence CheckPointManager::OnePick1() {
 
     BusPickCam->setActive(true);
     BusDoorCam->setActive(false);
-    for (size_t i = 0; i < Pess2.size(); ++i) {
-        rt::SceneObject& passenger = *Pess2[i];
+    for (size_t i = 0; i < passengers.size(); ++i) {
+        rt::SceneObject& passenger = *passengers[i];
         passenger.child(0).setActive(false);
         WalkerOf(passenger).PessengerMoveMent();
         co_await rt::Wait::game(kPickBoardingGap);
@@ -350,16 +299,23 @@ rt::Sequence CheckPointManager::OnePick1() {
 
     GM().MainDriveCam->setActive(true);
     BusPickCam->setActive(false);
-    for (size_t i = 0; i < Pess2.size(); ++i) {
-        Pess2[i]->setActive(false);
+    for (size_t i = 0; i < passengers.size(); ++i) {
+        passengers[i]->setActive(false);
         co_await rt::Wait::game(kPickHideGap);
     }
 
-    {
-        int level = GM().levelno;
-        if (level == kSecondStopLevelA || level == kSecondStopLevelB)
-            SetSeats(*rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger"), true);
+    int level = GM().levelno;
+    bool twoStops = level == kSecondStopLevelA || level == kSecondStopLevelB;
+    if (!secondStop) {
+        // The seated passengers show; the seats of the second stop stay empty for now.
+        rt::SceneObject& seated = *rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger");
+        seated.setActive(true);
+        if (twoStops) SetSeats(seated, false);
+        co_await rt::Wait::game(kPickSeatedShown);
+    } else if (twoStops) {
+        SetSeats(*rt::listEntry(LevelPessenger, level, "CheckPointManager.LevelPessenger"), true);
     }
+
     AnimatorOf(*BussDoor).setBool(kFlagOpen, false);
     co_await rt::Wait::game(kPickDoorClosing);
 

@@ -76,6 +76,7 @@ public:
     static void describe(rt::TypeBuilder<CheckPointManager>& t);
 
 private:
+    rt::Sequence PickUp(bool secondStop);
     // Shared steps of the sequences; each runs within one step.
     void LockBus();
     void UnlockBus();
