@@ -21,7 +21,9 @@ void SceneWriter::checkUnique(Id parent, const std::string& name) const {
 
 SceneWriter::Id SceneWriter::root(const std::string& name) {
     checkUnique(-1, name);
-    nodes_.push_back({name});
+    Node n;
+    n.name = name;
+    nodes_.push_back(n);
     roots_.push_back(Id(nodes_.size() - 1));
     return roots_.back();
 }

@@ -9,6 +9,7 @@ namespace shell {
 namespace {
 
 struct Reader {
+    explicit Reader(const std::vector<std::string>& a) : args(a) {}
     const std::vector<std::string>& args;
     size_t i = 0;
     std::set<std::string> seen;
@@ -63,7 +64,7 @@ Options Options::parse(int argc, const char* const* argv, Program program) {
 Options Options::parse(const std::vector<std::string>& args, Program program) {
     Options o;
     o.program = program;
-    Reader r{args};
+    Reader r(args);
     for (; r.i < args.size(); ++r.i) {
         const std::string& arg = args[r.i];
         if (arg.rfind("--", 0) != 0 || arg == "--") throw UsageError("unexpected argument '" + arg + "'");
