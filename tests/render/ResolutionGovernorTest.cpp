@@ -40,3 +40,35 @@ TEST(ResolutionGovernorTest, FramesInsideTheBandAndSingleHitchesChangeNothing) {
     g.update(std::numeric_limits<double>::infinity());
     EXPECT_FLOAT_EQ(g.scale(), 0.9f);
 }
+
+TEST(ResolutionGovernorTest, SoftwareRasterisersStartAtTheFloorAndHardwareAtFullSize) {
+    struct Case {
+        const char* renderer;
+        float scale;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", ResolutionGovernor::kMinScale},
+        {"softpipe", ResolutionGovernor::kMinScale},
+        {"Mesa X11 swrast", ResolutionGovernor::kMinScale},
+        {"Google SwiftShader", ResolutionGovernor::kMinScale},
+        {"Microsoft Basic Render Driver / GDI Generic Software Rasterizer", ResolutionGovernor::kMinScale},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", ResolutionGovernor::kMaxScale},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ResolutionGovernor::kMaxScale},
+        {"", ResolutionGovernor::kMaxScale}, // unknown: assume the best, the governor steps down
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(ResolutionGovernor::startScaleFor(c.renderer), c.scale) << c.renderer;
+}
+
+TEST(ResolutionGovernorTest, AStartScaleIsRoundedClampedAndGrowsBackWhenFramesAreFast) {
+    EXPECT_FLOAT_EQ(ResolutionGovernor(0.73f).scale(), 0.7f);
+    EXPECT_FLOAT_EQ(ResolutionGovernor(0.1f).scale(), ResolutionGovernor::kMinScale);
+    EXPECT_FLOAT_EQ(ResolutionGovernor(3.0f).scale(), ResolutionGovernor::kMaxScale);
+    EXPECT_FLOAT_EQ(ResolutionGovernor(std::numeric_limits<float>::quiet_NaN()).scale(), ResolutionGovernor::kMaxScale);
+
+    ResolutionGovernor g(ResolutionGovernor::kMinScale);
+    // A machine faster than its name suggests climbs back to full size.
+    EXPECT_FLOAT_EQ(feed(g, 0.004, ResolutionGovernor::kFramesBeforeUp), 0.6f);
+    EXPECT_FLOAT_EQ(feed(g, 0.004, 10000), ResolutionGovernor::kMaxScale);
+    // Slow frames at the floor keep it there.
+    ResolutionGovernor floor(ResolutionGovernor::kMinScale);
+    EXPECT_FLOAT_EQ(feed(floor, 0.030, 1000), ResolutionGovernor::kMinScale);
+}

@@ -41,7 +41,6 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1; // a stall must not turn into one huge step
 constexpr double kMinFrameSeconds = 1e-4;
-constexpr double kTimeEpsilon = 1e-7;    // as the runtime's: 60 frames of 1/60 s make 1 s
 constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
 
 void say(const std::string& line) { std::cerr << "busgame: " << line << '\n'; }
@@ -137,6 +136,13 @@ int GameWindow::run() {
         std::string assets = p.session->scenes().root() + "/assets";
         p.imgui = std::make_unique<rt::ImGuiLayer>(p.window->handle());
         p.view = std::make_unique<rt::GameView>(*p.imgui, assets);
+        if (!screenshot && p.settings.dynamicResolution) {
+            // Start where this GL is likely to keep its frame rate, not at full size.
+            const GLubyte* renderer = glGetString(GL_RENDERER);
+            p.governor = rt::ResolutionGovernor(
+                rt::ResolutionGovernor::startScaleFor(renderer ? reinterpret_cast<const char*>(renderer) : ""));
+            p.view->scene().setRenderScale(p.governor.scale());
+        }
         if (screenshot) {
             p.offscreen = std::make_unique<rt::OffscreenTarget>(kScreenshotWidth, kScreenshotHeight);
             if (!p.offscreen->complete()) {
@@ -216,7 +222,7 @@ int GameWindow::loop() {
         bool ending = false;
         if (win.shouldClose() || rt.app().quitRequested()) ending = true;
         double now = rt.time().realTime();
-        if (options_.seconds && now + kTimeEpsilon >= *options_.seconds) ending = true;
+        if (options_.seconds && now + rt::Time::kEpsilon >= *options_.seconds) ending = true;
         if (ending) break;
 
         double frameStart = win.seconds();
@@ -270,7 +276,7 @@ int GameWindow::loop() {
             // Only the chosen frame is drawn, but every frame's poses are followed.
             p.view->follow(rt, dt);
             followed = true;
-            if (options_.at && rt.time().realTime() + kTimeEpsilon >= *options_.at) break;
+            if (options_.at && rt.time().realTime() + rt::Time::kEpsilon >= *options_.at) break;
             continue;
         }
         p.audio->sync(rt);

@@ -9,6 +9,15 @@ namespace {
 constexpr double kSmoothing = 0.1; // weight of the newest frame in the running average
 }
 
+ResolutionGovernor::ResolutionGovernor(float scale)
+    : scale_(std::isfinite(scale) ? std::clamp(std::round(scale * 10) / 10, kMinScale, kMaxScale) : kMaxScale) {}
+
+float ResolutionGovernor::startScaleFor(std::string_view renderer) {
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return kMinScale;
+    return kMaxScale;
+}
+
 float ResolutionGovernor::update(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return scale_;
     // A hitch (a scene load, the window being dragged) counts as no worse than a slow frame.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace rt {
 
 // Picks the scene's render scale from how long frames take to draw, so a slow machine (a
@@ -15,6 +17,15 @@ public:
     static constexpr int kFramesBeforeUp = 120;
     static constexpr float kStep = 0.1f;
     static constexpr float kMinScale = 0.5f, kMaxScale = 1.0f;
+
+    ResolutionGovernor() = default;
+    // Starts at `scale` (rounded to a step, within the limits) instead of full size.
+    explicit ResolutionGovernor(float scale);
+
+    // Where to start on the GL renderer named `renderer` (GL_RENDERER): a software rasteriser
+    // draws a full-size frame two or three times over the budget, and stepping down from full
+    // size would take seconds of slow frames, so it starts at the floor and grows if it can.
+    static float startScaleFor(std::string_view renderer);
 
     // One frame's drawing time in seconds; returns the scale for the next frame.
     float update(double seconds);

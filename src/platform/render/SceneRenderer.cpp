@@ -221,7 +221,6 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
         setColor(p.uniform("uSkyHorizon"), frame_.horizon);
         glUniform1f(p.uniform("uFogDensity"), frame_.fogDensity);
         glUniform1f(p.uniform("uTime"), frame_.time);
-        glUniform1f(p.uniform("uShadowTexel"), 1.0f / float(settings_.shadowMapSize));
         glUniform1i(p.uniform("uNoise"), 1);
         glUniform1i(p.uniform("uShadowMap"), 0);
     }

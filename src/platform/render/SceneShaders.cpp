@@ -67,7 +67,6 @@ uniform float uFogDensity;
 uniform float uTime;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
-uniform float uShadowTexel;
 
 layout(location = 0) out vec4 outColor;
 
@@ -114,10 +113,9 @@ float shadowAt(vec3 n) {
     float ndl = clamp(dot(n, uToSun), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = c.z - bias;
-    // Two taps of the hardware's filtered comparison soften the edge; each tap costs a software
-    // rasteriser four depth reads, so no more than that.
-    float s = 0.5 * (texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.25) * uShadowTexel, z)) +
-                     texture(uShadowMap, vec3(c.xy - vec2(0.5, 0.25) * uShadowTexel, z)));
+    // One tap of the hardware's filtered comparison (four depth reads) softens the edge enough;
+    // a second tap cost a software rasteriser a tenth of the whole frame for a barely softer edge.
+    float s = texture(uShadowMap, vec3(c.xy, z));
     // Fade out towards the edge of the shadowed region instead of ending in a hard border.
     vec2 edge = min(c.xy, 1.0 - c.xy);
     float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
