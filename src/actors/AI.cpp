@@ -5,10 +5,10 @@
 #include "levels/GameManager.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
-const std::string kPlayerTag = "Player";
 constexpr double kReactionSeconds = 2.0; // how long the passenger reaction shows
 constexpr double kResumeSeconds = 4.0;   // after the bus comes off, before driving on
 } // namespace
@@ -18,7 +18,7 @@ void AI::collisionBegan(const rt::Contact& contact) { startSequence(ContactStart
 void AI::collisionEnded(const rt::Contact& contact) { startSequence(ContactEnd(contact.other)); }
 
 rt::Sequence AI::ContactStart(rt::Ref<rt::SceneObject> other) {
-    if (!other || !other->compareTag(kPlayerTag)) co_return;
+    if (!other || !other->compareTag(rt::kPlayerTag)) co_return;
     std::vector<rt::Ref<rt::SceneObject>>& reactions = GameManager::Instance->PesMode;
     if (reactions.empty())
         throw rt::FatalError("AI on '" + object().path() + "': the level controller has no PesMode objects");
@@ -33,7 +33,7 @@ rt::Sequence AI::ContactStart(rt::Ref<rt::SceneObject> other) {
 }
 
 rt::Sequence AI::ContactEnd(rt::Ref<rt::SceneObject> other) {
-    if (!other || !other->compareTag(kPlayerTag)) co_return;
+    if (!other || !other->compareTag(rt::kPlayerTag)) co_return;
     co_await rt::Wait::game(kResumeSeconds);
     Follower().resume();
 }

@@ -2,19 +2,16 @@
 
 #include <cmath>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/TypeRegistry.h"
-
-namespace {
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
-}
 
 void OrbitCamera::start() {
     // Start from where the camera was placed in the scene, so the first frame does not jump.
     if (!target) return;
     rt::Vec3 offset = transform().position() - target->transform().position();
-    if (offset.x != 0 || offset.z != 0) angle_ = std::atan2(offset.x, offset.z) / kDegreesToRadians;
+    if (offset.x != 0 || offset.z != 0) angle_ = std::atan2(offset.x, offset.z) / rt::kDegToRad;
     place();
 }
 
@@ -29,7 +26,7 @@ void OrbitCamera::lateUpdate() {
 
 void OrbitCamera::place() {
     const rt::Vec3 centre = target->transform().position();
-    const float a = angle_ * kDegreesToRadians;
+    const float a = angle_ * rt::kDegToRad;
     transform().setPosition(centre + rt::Vec3(std::sin(a) * distance, height, std::cos(a) * distance));
     transform().lookAt(centre);
 }

@@ -4,16 +4,16 @@
 
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
-const std::string kPlayerTag = "Player";
 constexpr double kSecondsBetweenRocks = 1.0;
 } // namespace
 
 void RockFalling::triggerEntered(const rt::Contact& contact) {
-    if (contact.other && contact.other->compareTag(kPlayerTag)) startSequence(ReleaseRocks());
+    if (contact.other && contact.other->compareTag(rt::kPlayerTag)) startSequence(ReleaseRocks());
 }
 
 rt::Sequence RockFalling::ReleaseRocks() {

@@ -15,6 +15,7 @@
 #include "actors/WayPointScript.h"
 #include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
+#include "platform/core/MathConstants.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
@@ -58,7 +59,6 @@ constexpr GateVolume kGateVolumes[] = {{"OPEN", 0, 2}, {"OPEN1", 2, 1}, {"OPEN2"
 constexpr float kFinishHeadingLimit = 20;
 constexpr float kTurnHeadingLimit = 20; // "Left", "Right"
 constexpr float kStraightHeadingLimit = 10;
-constexpr float kRadToDeg = 57.29578f;
 constexpr float kHeadingDegenerate = 1e-15f;
 
 // Levels with a first pick-up stop, and the two levels with a second one.
@@ -212,7 +212,7 @@ float CheckPointManager::HeadingAngle(const rt::Vec3& f, const rt::Vec3& g) {
     float denominator = std::sqrt(f.lengthSquared() * g.lengthSquared());
     if (denominator < kHeadingDegenerate) return 0;
     float cosine = std::clamp(rt::Vec3::dot(f, g) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * kRadToDeg;
+    return std::acos(cosine) * rt::kRadToDeg;
 }
 
 bool CheckPointManager::PassesHeading(const rt::SceneObject& volume, float limit) const {

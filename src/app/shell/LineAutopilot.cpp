@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/vehicle/DrivingLine.h"
@@ -21,7 +22,6 @@ constexpr float kTrafficStop = 14;      // stop when traffic is this close ahead
 constexpr float kTrafficSlow = 30;
 constexpr float kStopShort = 2;         // the line's end: stand still this far before it
 constexpr float kHoldKmh = 5;           // slower than this, standing still is the handbrake's job
-constexpr float kRadToDeg = 57.29578f;
 
 bool shown(const rt::Ref<rt::Button>& b) { return b.alive() && b->shown() && b->interactable; }
 
@@ -35,7 +35,7 @@ float headingChange(const rt::DrivingLine& line, size_t from, float window) {
         ++to;
     }
     rt::Vec3 a = (p[from + 1] - p[from]).normalized(), b = (p[to] - p[to - 1]).normalized();
-    return std::acos(std::clamp(rt::Vec3::dot(a, b), -1.0f, 1.0f)) * kRadToDeg;
+    return std::acos(std::clamp(rt::Vec3::dot(a, b), -1.0f, 1.0f)) * rt::kRadToDeg;
 }
 
 } // namespace
@@ -133,7 +133,7 @@ void LineAutopilot::steerAndPace(rt::Runtime& rt, rt::DrivingLine& l, rt::Vehicl
     size_t target = progress_;
     while (target + 1 < pts.size() && l.lengthBetween(progress_, target) < lookAhead) ++target;
     rt::Vec3 local = t.rotation().inverse() * (pts[target] - pos);
-    float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * kRadToDeg;
+    float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * rt::kRadToDeg;
     float maxSteer = std::max(bus.maxSteerAngle, 1.0f);
     in.steering = std::clamp(angle / maxSteer * 1.4f, -1.0f, 1.0f);
 

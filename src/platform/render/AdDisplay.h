@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace rt {
 

@@ -12,8 +12,8 @@
 #include "platform/media/Camera.h"
 #include "platform/render/EngineSound.h"
 #include "platform/render/Hud.h"
-#include "platform/render/WavDecoder.h"
-#include "platform/scene/WavHeader.h"
+#include "platform/media/WavDecoder.h"
+#include "platform/media/WavHeader.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rt {

@@ -3,7 +3,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/UiLayout.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 struct ImDrawList;
 struct ImFont;

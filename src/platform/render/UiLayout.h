@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace rt {
 

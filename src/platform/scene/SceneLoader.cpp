@@ -8,7 +8,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/Material.h"
 #include "platform/media/Picture.h"
-#include "platform/scene/WavHeader.h"
+#include "platform/media/WavHeader.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a scene file set a Rect field.
 #include "platform/scene/TypeRegistry.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/render/WavDecoder.h"
+#include "platform/media/WavDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/scene/WavHeader.h"
+#include "platform/media/WavHeader.h"
 
 namespace rt {
 

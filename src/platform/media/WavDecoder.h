@@ -20,7 +20,7 @@ struct PcmSound {
 // two channels are mixed down to mono.
 class WavDecoder {
 public:
-    // Throws WavError (platform/scene/WavHeader.h) saying what is wrong.
+    // Throws WavError (platform/media/WavHeader.h) saying what is wrong.
     static PcmSound decode(const unsigned char* bytes, size_t size);
     static PcmSound decodeFile(const std::string& path);
 };

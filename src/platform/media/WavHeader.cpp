@@ -1,4 +1,4 @@
-#include "platform/scene/WavHeader.h"
+#include "platform/media/WavHeader.h"
 
 #include <algorithm>
 #include <fstream>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/WavDecoder.h"
-#include "platform/scene/WavHeader.h"
+#include "platform/media/WavDecoder.h"
+#include "platform/media/WavHeader.h"
 
 using namespace rt;
 
