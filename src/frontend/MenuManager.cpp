@@ -3,7 +3,7 @@
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 int MenuManager::Level_num = 0;
 int MenuManager::Level_num1 = 0;

@@ -9,7 +9,7 @@
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 #include "progress/SavedProgress.h"
 
 rt::Ref<GameManager> GameManager::Instance;

@@ -1,7 +1,7 @@
 #include "progress/SavedProgress.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 void SavedProgress::UnlockNextLevel(const std::string& unlockKey, int playedLevel) {
     rt::Store& store = rt::Runtime::get().store();

@@ -6,7 +6,8 @@
 
 #include "frontend/MenuManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/store/Store.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/core/Store.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         this->menu = &menu;
     }
 
-    rt::Runtime rt;
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     MenuManager* menu = nullptr;
 };
 

@@ -12,9 +12,10 @@
 #include "levels/GamePlayScene.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -74,7 +75,7 @@ protected:
     rt::AudioSource& mainSound() { return *at("MainSound").getComponent<rt::AudioSource>(); }
     void press(const std::string& name) { gm().GameMangerUIFunc(name); }
 
-    rt::Runtime rt;
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     std::vector<nlohmann::json> outcomes;
 };
 

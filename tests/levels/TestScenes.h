@@ -8,6 +8,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/scene/SceneLoadError.h"
 
 class TestScenes : public rt::SceneSource {
 public:

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "platform/core/Runtime.h"
-#include "platform/store/Store.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/core/Store.h"
 #include "progress/SavedProgress.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct UnlockCase {
 
 class SavedProgressUnlock : public ::testing::TestWithParam<UnlockCase> {
 protected:
-    rt::Runtime rt;
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
 };
 
 TEST_P(SavedProgressUnlock, OpensTheNextLevelOnlyFromTheHighestOpenOne) {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
                                            UnlockCase{29, 29, 30}));         // no upper bound
 
 TEST(SavedProgressCash, AddsToTheSavedTotal) {
-    rt::Runtime rt;
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     SavedProgress::AddCash("Cash", 5000);
     EXPECT_EQ(rt.store().read("Cash"), 5000);
     SavedProgress::AddCash("Cash", 2500);

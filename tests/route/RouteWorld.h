@@ -12,11 +12,12 @@
 #include "levels/GameManager.h"
 #include "platform/core/Contact.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 #include "route/CheckPointManager.h"
 #include "route/CollVoices.h"
 #include "route/MyPathManager.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int kLevels = 9;
     static constexpr double kStep = 0.05; // sequence timing only needs coarse frames
 
-    rt::Runtime rt;
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     RouteWorldOptions opt;
 
     GameManager* gm = nullptr;

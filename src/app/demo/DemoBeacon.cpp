@@ -2,7 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 void DemoBeacon::wake() { runtime().log().info("DemoBeacon wake"); }
 

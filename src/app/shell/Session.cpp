@@ -80,7 +80,7 @@ void Session::loadFirstScene() {
     }
     try {
         rt.loadSceneNow(name);
-    } catch (const rt::SceneLoadError& e) {
+    } catch (const std::runtime_error& e) {
         throw BootError(e.what());
     }
 }

@@ -5,7 +5,7 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 namespace sim {
 

@@ -33,7 +33,7 @@
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/DataDir.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 namespace window {
 

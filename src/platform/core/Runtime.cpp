@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/store/MemoryStore.h"
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 namespace rt {
 
 Runtime* Runtime::current_ = nullptr;
 
 
-Runtime::Runtime(RuntimeConfig config)
+Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Store> store)
     : previous_(current_), config_(config), random_(config.seed), log_(trace_), app_(trace_),
-      store_(std::make_unique<MemoryStore>()), scene_(std::make_unique<Scene>("")),
+      scene_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     current_ = this;
     scene_->runtime_ = this;
@@ -23,7 +22,7 @@ Runtime::Runtime(RuntimeConfig config)
         line["t"] = std::round(time_.time() * 1e4) / 1e4;
         line["rt"] = std::round(time_.realTime() * 1e4) / 1e4;
     });
-    setStore(std::move(store_));
+    if (store) setStore(std::move(store));
 }
 
 Runtime::~Runtime() {
@@ -52,10 +51,14 @@ void Runtime::setTimeScale(double s) {
     trace_.event("time_scale", {{"scale", time_.timeScale()}});
 }
 
-Store& Runtime::store() { return *store_; }
+Store& Runtime::store() {
+    if (!store_) throw FatalError("no saved-progress store was given to the runtime (setStore)");
+    return *store_;
+}
 
 void Runtime::commitStore() {
     // A failed commit keeps the writes pending, so the next frame tries again; say so once.
+    if (!store_) return;
     try {
         store_->commit();
         storeFailing_ = false;
@@ -78,12 +81,12 @@ void Runtime::requestLoad(const std::string& name) { pendingLoad_ = name; }
 void Runtime::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
 
 std::string Runtime::resolveSceneName(const std::variant<std::string, int>& which) const {
-    if (!source_) throw SceneLoadError("no scene list is set up");
+    if (!source_) throw std::runtime_error("no scene list is set up");
     if (auto* name = std::get_if<std::string>(&which)) return *name;
     int index = std::get<int>(which);
     std::string name = source_->sceneName(index);
     if (name.empty())
-        throw SceneLoadError("scene list: no scene at position " + std::to_string(index) + " (the list has " +
+        throw std::runtime_error("scene list: no scene at position " + std::to_string(index) + " (the list has " +
                              std::to_string(source_->sceneCount()) + ")");
     return name;
 }
@@ -91,7 +94,7 @@ std::string Runtime::resolveSceneName(const std::variant<std::string, int>& whic
 void Runtime::loadSceneNow(const std::string& name) {
     if (inFrame_) throw FatalError("a scene cannot be replaced in the middle of a frame; use requestLoad");
     std::unique_ptr<Scene> s = source_ ? source_->build(name) : nullptr;
-    if (!s) throw SceneLoadError("no scene list is set up");
+    if (!s) throw std::runtime_error("no scene list is set up");
     installScene(std::move(s));
 }
 
@@ -145,19 +148,23 @@ void Runtime::processLoad() {
     if (!pendingLoad_) return;
     auto which = std::move(*pendingLoad_);
     pendingLoad_.reset();
+    // Only building the scene can fail as bad input; a fault in a wake of the new scene is the
+    // game's and passes through.
+    std::unique_ptr<Scene> s;
     try {
         std::string name = resolveSceneName(which);
-        std::unique_ptr<Scene> s = source_ ? source_->build(name) : nullptr;
-        if (!s) throw SceneLoadError("no scene list is set up");
-        loadingAtFrameEnd_ = true;
-        installScene(std::move(s));
-        loadingAtFrameEnd_ = false;
-        lastLoadError_.reset();
-    } catch (const SceneLoadError& e) {
+        s = source_ ? source_->build(name) : nullptr;
+        if (!s) throw std::runtime_error("no scene list is set up");
+    } catch (const std::runtime_error& e) {
         lastLoadError_ = e.what();
         log_.warning(std::string("scene load failed: ") + e.what());
         trace_.event("scene_load_failed", {{"error", e.what()}});
+        return;
     }
+    loadingAtFrameEnd_ = true;
+    installScene(std::move(s));
+    loadingAtFrameEnd_ = false;
+    lastLoadError_.reset();
 }
 
 // ---- objects --------------------------------------------------------------------------------

@@ -23,25 +23,20 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/Store.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
 namespace rt {
 
-class Store;
-
-// A scene file that could not be loaded; the message names file, object, component and field.
-class SceneLoadError : public std::runtime_error {
-public:
-    explicit SceneLoadError(const std::string& what) : std::runtime_error(what) {}
-};
 
 // Where scenes come from: the scene list and a builder that makes a detached scene by name.
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
-    // Throws SceneLoadError; never returns a half-built scene.
+    // Throws std::runtime_error naming what is wrong (bad input, not a fault of the game); never
+    // returns a half-built scene.
     virtual std::unique_ptr<Scene> build(const std::string& name) = 0;
     virtual int sceneCount() const = 0;
     // "" when the index is outside the list.
@@ -56,7 +51,8 @@ struct RuntimeConfig {
 
 class Runtime {
 public:
-    explicit Runtime(RuntimeConfig config = {});
+    // The store may come now or later (setStore); the runtime makes none of its own.
+    explicit Runtime(RuntimeConfig config = {}, std::unique_ptr<Store> store = nullptr);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -75,6 +71,8 @@ public:
     Input& input() { return input_; }
     MainThreadQueue& mainQueue() { return mainQueue_; }
 
+    // The saved progress. The app (or a test) gives the runtime its store; using it before one
+    // is given is a FatalError.
     Store& store();
     void setStore(std::unique_ptr<Store> s);
 
@@ -85,7 +83,8 @@ public:
     // was and logs the reason.
     void requestLoad(const std::string& name);
     void requestLoad(int buildIndex);
-    // Loads at once (start-up, tests); throws SceneLoadError and keeps the running scene.
+    // Loads at once (start-up, tests); throws std::runtime_error when the scene cannot be built,
+    // and keeps the running scene.
     void loadSceneNow(const std::string& name);
     void loadSceneNow(int buildIndex);
     // Replaces the running scene by one built in code.

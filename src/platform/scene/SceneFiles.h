@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/scene/SceneLoadError.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rt {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/scene/SceneLoadError.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rt {

@@ -2,7 +2,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 namespace rt {
 

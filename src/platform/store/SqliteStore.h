@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/store/Store.h"
+#include "platform/core/Store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

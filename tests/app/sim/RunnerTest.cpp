@@ -9,6 +9,7 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
+#include "platform/scene/SceneLoadError.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rt::Runtime rt;
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         rt.setSceneSource(std::make_unique<BrokenScenes>());
         std::vector<nlohmann::json> trace;
         rt.trace().setListener([&](const nlohmann::json& l) { trace.push_back(l); });
@@ -97,7 +98,7 @@ TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
 TEST(RunnerTest, TheScriptStopsTheRunAndAMissingObjectIsBadInput) {
     rt::TypeRegistry registry;
     {
-        rt::Runtime rt;
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         shell::Script s = shell::Script::parse("at 0.5 stop\n", "run.script", registry);
         shell::Options options;
         options.step = 0.05;
@@ -107,7 +108,7 @@ TEST(RunnerTest, TheScriptStopsTheRunAndAMissingObjectIsBadInput) {
         EXPECT_EQ(rt.time().frameCount(), 10); // frames of the --step length
     }
     {
-        rt::Runtime rt;
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         shell::Script s = shell::Script::parse("at 0.25 press Start\n", "run.script", registry);
         sim::RunResult r = sim::Runner(rt, shell::Options{}, &s, nullptr).run();
         EXPECT_EQ(r.exitCode, 2);
@@ -119,7 +120,7 @@ TEST(RunnerTest, TheScriptStopsTheRunAndAMissingObjectIsBadInput) {
 TEST(RunnerTest, EndingBetweenFramesCommitsTheStoreButAFatalFrameLeavesItsWritesOut) {
     rt::TypeRegistry registry;
     {
-        rt::Runtime rt;
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         struct WritesOnWake : rt::Component {
             void wake() override { runtime().store().write("Woken", 1); }
         };
@@ -132,7 +133,7 @@ TEST(RunnerTest, EndingBetweenFramesCommitsTheStoreButAFatalFrameLeavesItsWrites
         EXPECT_EQ(store.read("Woken"), 1);
     }
     {
-        rt::Runtime rt;
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         rt.createObject("Level").addComponent<Actor>().plan = {{5, "write"}, {5, "fatal"}};
         EXPECT_EQ(sim::Runner(rt, shell::Options{}, nullptr, nullptr).run().exitCode, 3);
         auto& store = dynamic_cast<rt::MemoryStore&>(rt.store());
