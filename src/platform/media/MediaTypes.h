@@ -2,6 +2,7 @@
 
 namespace rt {
 class TypeRegistry;
-// Registers the media components (renderers, cameras, lights, animators, audio sources).
+// Registers the media components (renderers, cameras, lights, animators, audio sources) and the
+// asset kinds scene files list (materials, clips, pictures).
 void registerMediaTypes(TypeRegistry& r);
 } // namespace rt

@@ -5,10 +5,6 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/media/AudioClip.h"
-#include "platform/media/Material.h"
-#include "platform/media/Picture.h"
-#include "platform/media/WavHeader.h"
 
 namespace rt {
 
@@ -19,6 +15,8 @@ namespace {
 constexpr int kFormatVersion = 1;
 // Far deeper than any real scene; it keeps a hostile file from exhausting the stack.
 constexpr int kMaxObjectDepth = 128;
+// The kind of asset the scene's "sky" names.
+constexpr const char* kSkyAssetKind = "material";
 
 // ---- strict JSON --------------------------------------------------------------------------------
 
@@ -136,7 +134,7 @@ std::string joined(const std::vector<std::string>& v) {
 
 // ---- one build ----------------------------------------------------------------------------------
 
-class Build final : public FieldResolver {
+class Build final : public AssetReader {
 public:
     Build(const TypeRegistry& registry, const std::string& root, const std::string& label)
         : registry_(registry), assetsDir_(std::filesystem::path(root) / "assets"), label_(label) {}
@@ -147,20 +145,22 @@ public:
 
         where_.clear();
         if (!doc.is_object()) fail("expected a JSON object at the top level");
-        checkKeys(doc, {"format", "sky", "materials", "clips", "pictures", "objects"});
+        std::vector<std::string> topKeys{"format", "sky"};
+        for (const AssetKindInfo& kind : registry_.assetKinds()) topKeys.push_back(kind.listKey);
+        topKeys.push_back("objects");
+        checkKeys(doc, topKeys);
         if (!doc.contains("format")) fail("missing \"format\" (this build reads format 1)");
         const json& format = doc["format"];
         if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
             fail("unsupported \"format\" " + format.dump() + " (this build reads format 1)");
 
-        readMaterials(doc);
-        readClips(doc);
-        readPictures(doc);
+        for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
         if (doc.contains("sky")) {
             where_ = "key 'sky'";
             const json& sky = doc["sky"];
             if (!sky.is_string()) fail("expected a material name");
-            Asset* m = scene_->findAsset(Material::kAssetKind, sky.get<std::string>());
+            // The sky is drawn with a material; the media module registers that kind.
+            Asset* m = scene_->findAsset(kSkyAssetKind, sky.get<std::string>());
             if (!m) fail("no material named " + inQuotes(sky.get<std::string>()));
             scene_->setSkyMaterial(m);
         }
@@ -218,25 +218,36 @@ public:
 
     Asset* asset(const std::string& kind, const std::string& name) override {
         if (Asset* a = scene_->findAsset(kind, name)) return a;
-        if (kind == Material::kAssetKind) fail("no material named " + inQuotes(name));
-        if (kind == AudioClip::kAssetKind) {
-            // A clip the scene does not declare is looked up as assets/audio/<name>.wav.
-            std::string rel = "audio/" + name + ".wav";
-            if (!isPlainName(name)) fail("no clip named " + inQuotes(name) + " (not in \"clips\")");
-            if (!isFile(rel)) fail("no clip named " + inQuotes(name) + " (not in \"clips\" and no file assets/" + rel + ")");
-            return addClip(name, rel);
-        }
-        if (kind == Picture::kAssetKind) {
-            std::string rel = "pictures/" + name + ".png";
-            if (!isPlainName(name)) fail("no picture named " + inQuotes(name) + " (not in \"pictures\")");
-            if (!isFile(rel))
-                fail("no picture named " + inQuotes(name) + " (not in \"pictures\" and no file assets/" + rel + ")");
-            return &scene_->addAsset(std::make_unique<Picture>(name, (assetsDir_ / rel).string()));
-        }
-        return nullptr;
+        const AssetKindInfo* info = registry_.assetKind(kind);
+        if (!info) return nullptr;
+        std::string missing = "no " + kind + " named " + inQuotes(name);
+        if (info->folder.empty()) fail(missing);
+        // An asset the scene does not list is looked up as assets/<folder>/<name><extension>.
+        std::string rel = info->folder + "/" + name + info->extension;
+        std::string notListed = " (not in \"" + info->listKey + "\"";
+        if (!isPlainName(name)) fail(missing + notListed + ")");
+        if (!isFile(rel)) fail(missing + notListed + " and no file assets/" + rel + ")");
+        return &scene_->addAsset(info->fromFile(name, rel, *this));
     }
 
     const TypeRegistry& registry() const override { return registry_; }
+
+    // ---- AssetReader ----
+
+    void at(const std::string& where) override { where_ = where; }
+    std::string assetPath(const std::string& rel) const override { return (assetsDir_ / rel).string(); }
+
+    // The "file" of a listed asset, checked to exist inside assets/.
+    std::string entryFile(const json& entry) override {
+        if (!entry.contains("file")) fail("missing \"file\"");
+        const json& f = entry["file"];
+        if (!f.is_string()) fail("\"file\" must be a path inside assets/");
+        std::string rel = f.get<std::string>();
+        if (!SceneLoader::isContainedPath(rel))
+            fail("file " + inQuotes(rel) + " must be a relative path inside assets/ (no absolute path, no '..')");
+        if (!isFile(rel)) fail("no file assets/" + rel);
+        return rel;
+    }
 
     [[noreturn]] void fail(const std::string& message) override {
         throw SceneLoadError(label_ + ": " + (where_.empty() ? "" : where_ + ": ") + message);
@@ -254,14 +265,11 @@ private:
         std::string where;
     };
 
-    void checkKeys(const json& j, std::initializer_list<const char*> allowed) {
+    void checkKeys(const json& j, const std::vector<std::string>& allowed) {
         for (auto& [key, value] : j.items()) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || key == a;
-            if (ok) continue;
-            std::vector<std::string> names;
-            for (const char* a : allowed) names.push_back(a);
-            fail("unknown key " + inQuotes(key) + " (allowed: " + joined(names) + ")");
+            for (const std::string& a : allowed) ok = ok || key == a;
+            if (!ok) fail("unknown key " + inQuotes(key) + " (allowed: " + joined(allowed) + ")");
         }
     }
 
@@ -283,29 +291,6 @@ private:
         return std::filesystem::is_regular_file(assetsDir_ / rel, ec);
     }
 
-    // The "file" of a declared clip or picture, checked to exist inside assets/.
-    std::string assetFile(const json& entry) {
-        if (!entry.contains("file")) fail("missing \"file\"");
-        const json& f = entry["file"];
-        if (!f.is_string()) fail("\"file\" must be a path inside assets/");
-        std::string rel = f.get<std::string>();
-        if (!SceneLoader::isContainedPath(rel))
-            fail("file " + inQuotes(rel) + " must be a relative path inside assets/ (no absolute path, no '..')");
-        if (!isFile(rel)) fail("no file assets/" + rel);
-        return rel;
-    }
-
-    Asset* addClip(const std::string& name, const std::string& rel) {
-        std::string path = (assetsDir_ / rel).string();
-        WavHeader h;
-        try {
-            h = WavHeader::read(path);
-        } catch (const WavError& e) {
-            fail("clip " + inQuotes(name) + " file assets/" + rel + ": " + e.what());
-        }
-        return &scene_->addAsset(std::make_unique<AudioClip>(name, h.seconds(), path));
-    }
-
     template <class Each>
     void forEachEntry(const json& doc, const char* key, Each each) {
         if (!doc.contains(key)) return;
@@ -318,52 +303,13 @@ private:
         }
     }
 
-    void readMaterials(const json& doc) {
-        forEachEntry(doc, "materials", [&](const json& m) {
-            std::string name = requireName(m, "a material");
-            where_ = "material " + inQuotes(name);
-            checkKeys(m, {"name", "color", "pattern", "secondColor", "emissive"});
-            if (scene_->findAsset(Material::kAssetKind, name)) fail("declared twice");
-            auto mat = std::make_unique<Material>(name);
-            if (!m.contains("color")) fail("missing \"color\"");
-            where_ = "material " + inQuotes(name) + " key 'color'";
-            FieldCodec<Color>::read(mat->color, m["color"], *this);
-            if (m.contains("secondColor")) {
-                where_ = "material " + inQuotes(name) + " key 'secondColor'";
-                FieldCodec<Color>::read(mat->secondColor, m["secondColor"], *this);
-            }
-            if (m.contains("pattern")) {
-                where_ = "material " + inQuotes(name) + " key 'pattern'";
-                FieldCodec<std::string>::read(mat->pattern, m["pattern"], *this);
-            }
-            if (m.contains("emissive")) {
-                where_ = "material " + inQuotes(name) + " key 'emissive'";
-                FieldCodec<bool>::read(mat->emissive, m["emissive"], *this);
-            }
-            scene_->addAsset(std::move(mat));
-        });
-    }
-
-    void readClips(const json& doc) {
-        forEachEntry(doc, "clips", [&](const json& c) {
-            std::string name = requireName(c, "a clip");
-            where_ = "clip " + inQuotes(name);
-            checkKeys(c, {"name", "file"});
-            if (scene_->findAsset(AudioClip::kAssetKind, name)) fail("declared twice");
-            std::string rel = assetFile(c);
-            where_.clear();
-            addClip(name, rel);
-        });
-    }
-
-    void readPictures(const json& doc) {
-        forEachEntry(doc, "pictures", [&](const json& p) {
-            std::string name = requireName(p, "a picture");
-            where_ = "picture " + inQuotes(name);
-            checkKeys(p, {"name", "file"});
-            if (scene_->findAsset(Picture::kAssetKind, name)) fail("declared twice");
-            std::string rel = assetFile(p);
-            scene_->addAsset(std::make_unique<Picture>(name, (assetsDir_ / rel).string()));
+    void readAssets(const json& doc, const AssetKindInfo& kind) {
+        forEachEntry(doc, kind.listKey.c_str(), [&](const json& entry) {
+            std::string name = requireName(entry, ("a " + kind.kind).c_str());
+            where_ = kind.kind + " " + inQuotes(name);
+            checkKeys(entry, kind.entryKeys);
+            if (scene_->findAsset(kind.kind, name)) fail("declared twice");
+            scene_->addAsset(kind.fromEntry(name, entry, *this));
         });
     }
 

@@ -42,6 +42,32 @@ public:
     [[noreturn]] virtual void fail(const std::string& message) = 0;
 };
 
+// What an asset kind's reader needs from the loader beyond field reading.
+class AssetReader : public FieldResolver {
+public:
+    // The context that messages name from here on ("material 'Road' key 'color'"; "" for none).
+    virtual void at(const std::string& where) = 0;
+    // The entry's "file": a path inside assets/ that names an existing file; fails otherwise.
+    // Returns it relative to assets/.
+    virtual std::string entryFile(const nlohmann::json& entry) = 0;
+    // The full path of a file given relative to assets/.
+    virtual std::string assetPath(const std::string& rel) const = 0;
+};
+
+// A kind of asset that scene files list and name (materials, clips, pictures). The module that
+// owns the asset type registers it, so the loader knows no asset type of its own.
+struct AssetKindInfo {
+    std::string kind;                   // as the assets name it (Asset::assetKind): "material"
+    std::string listKey;                // the scene file's list of them: "materials"
+    std::vector<std::string> entryKeys; // keys an entry of that list may have, "name" among them
+    // Makes the asset of one entry of the list.
+    std::function<std::unique_ptr<Asset>(const std::string& name, const nlohmann::json& entry, AssetReader&)> fromEntry;
+    // Where an asset that a scene names without listing it is found: assets/<folder>/<name><extension>.
+    // No folder: every asset of the kind must be listed.
+    std::string folder, extension;
+    std::function<std::unique_ptr<Asset>(const std::string& name, const std::string& rel, AssetReader&)> fromFile;
+};
+
 struct OpArg {
     enum class Kind { None, String, Int };
     Kind kind = Kind::None;
@@ -334,6 +360,17 @@ public:
         return it == byType_.end() ? nullptr : it->second;
     }
     const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+
+    // Asset kinds, in the order a scene file's lists are read.
+    void addAssetKind(AssetKindInfo info) {
+        if (!assetKind(info.kind)) assetKinds_.push_back(std::move(info));
+    }
+    const AssetKindInfo* assetKind(const std::string& kind) const {
+        for (auto& k : assetKinds_)
+            if (k.kind == kind) return &k;
+        return nullptr;
+    }
+    const std::vector<AssetKindInfo>& assetKinds() const { return assetKinds_; }
     std::vector<std::string> names() const {
         std::vector<std::string> n;
         for (auto& [k, v] : byName_) n.push_back(k);
@@ -343,6 +380,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
+    std::vector<AssetKindInfo> assetKinds_;
 };
 
 inline std::string registeredName(const TypeRegistry& r, std::type_index type) {
