@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -32,7 +34,8 @@ protected:
     std::vector<std::string> flagLog; // "Walking=1", ... as the figure's animator changes
 
     void SetUp() override {
-        rt.trace().setListener([this](const nlohmann::json& e) {
+        rt.trace().setListener([this](const std::string& text) {
+        nlohmann::json e = nlohmann::json::parse(text);
             if (e.value("event", "") == "animator" && e.value("object", "") == "Figure")
                 flagLog.push_back(e.value("flag", "") + "=" + (e.value("value", false) ? "1" : "0"));
         });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +52,8 @@ protected:
         scenes->add("Menu", [](rt::Scene&) {});
         scenes->add("GamePlay", buildGamePlay);
         rt.setSceneSource(std::move(scenes));
-        rt.trace().setListener([this](const nlohmann::json& e) {
+        rt.trace().setListener([this](const std::string& text) {
+        nlohmann::json e = nlohmann::json::parse(text);
             if (e.value("event", "") == "outcome") outcomes.push_back(e);
         });
         rt.loadSceneNow("GamePlay");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -176,7 +178,8 @@ TEST_F(AudioOutputTest, SpatialSourcesAreHeardWhereTheyAreSeen) {
 
 TEST_F(AudioOutputTest, AClipThatCannotBeReadStaysSilentAndIsReportedOnce) {
     std::vector<std::string> warnings;
-    rt.trace().setListener([&](const nlohmann::json& e) {
+    rt.trace().setListener([&](const std::string& text) {
+        nlohmann::json e = nlohmann::json::parse(text);
         if (e.value("event", "") == "log" && e.value("level", "") == "warning") warnings.push_back(e.value("text", ""));
     });
     source->setClip(missing);

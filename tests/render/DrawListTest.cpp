@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -150,7 +152,8 @@ TEST_F(DrawListTest, PatternsByNameAndUnknownOnesDrawnPlainWithOneWarning) {
     EXPECT_FALSE(known);
 
     std::vector<std::string> warnings;
-    rt.trace().setListener([&](const nlohmann::json& e) {
+    rt.trace().setListener([&](const std::string& text) {
+        nlohmann::json e = nlohmann::json::parse(text);
         if (e.value("event", "") == "log") warnings.push_back(e.value("text", ""));
     });
     auto scene = std::make_unique<Scene>("S");

@@ -156,9 +156,9 @@ void LineAutopilot::steerAndPace(rt::Runtime& rt, rt::DrivingLine& l, rt::Vehicl
                                        {"point", progress_}, {"of", pts.size()}, {"gap", std::min(gap, 999.0f)},
                                        {"car", gap < 999 && gapCar_.alive() ? gapCar_->path() : ""},
                                        {"carAt", gap < 999 && gapCar_.alive()
-                                                     ? nlohmann::json::array({std::round(gapCar_->transform().position().x),
-                                                                              std::round(gapCar_->transform().position().z)})
-                                                     : nlohmann::json()}});
+                                                     ? rt::TraceValue(std::vector<double>{std::round(gapCar_->transform().position().x),
+                                                                                          std::round(gapCar_->transform().position().z)})
+                                                     : rt::TraceValue()}});
     }
 
     float diff = wanted - speed;

@@ -281,10 +281,10 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
             for (size_t i = 0; i < named[k]->componentCount() && !target; ++i)
                 if (std::type_index(typeid(named[k]->component(i))) == info->type) target = &named[k]->component(i);
         if (!target) fail(a, "object '" + a.target + "' has no " + a.type);
-        nlohmann::json fields = {{"line", a.line}, {"action", "call"}, {"object", target->object().path()},
+        rt::TraceFields fields = {{"line", a.line}, {"action", "call"}, {"object", target->object().path()},
                                  {"operation", a.type + "." + a.operation}};
-        if (a.arg.kind == rt::OpArg::Kind::String) fields["argument"] = a.arg.text;
-        if (a.arg.kind == rt::OpArg::Kind::Int) fields["argument"] = a.arg.number;
+        if (a.arg.kind == rt::OpArg::Kind::String) fields.emplace_back("argument", a.arg.text);
+        if (a.arg.kind == rt::OpArg::Kind::Int) fields.emplace_back("argument", a.arg.number);
         trace.event("script", fields);
         // Like a click: the call runs in the frame's UI phase.
         rt::OpCall call{target, op, a.arg};
@@ -301,9 +301,9 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         case ScriptAction::Control::Steering: in.steering = v; break;
         case ScriptAction::Control::Handbrake: in.handbrake = v != 0; break;
         }
-        nlohmann::json fields = {{"line", a.line}, {"action", a.kind == K::Hold ? "hold" : "release"},
+        rt::TraceFields fields = {{"line", a.line}, {"action", a.kind == K::Hold ? "hold" : "release"},
                                  {"input", controlName(a.control)}};
-        if (a.kind == K::Hold) fields["value"] = a.value;
+        if (a.kind == K::Hold) fields.emplace_back("value", a.value);
         trace.event("script", fields);
         break;
     }

@@ -83,9 +83,9 @@ RunResult Runner::end(RunResult r) {
             r = {RunResult::Fatal, "fatal", std::string("saved progress: ") + e.what()};
         }
     }
-    nlohmann::json fields = {{"reason", r.reason}, {"exit", r.exitCode}};
-    if (!r.message.empty()) fields["message"] = r.message;
-    if (auto* outcome = rt_.findSystem<rt::Outcome>()) fields["outcome"] = rt::Outcome::name(outcome->latest());
+    rt::TraceFields fields = {{"reason", r.reason}, {"exit", r.exitCode}};
+    if (!r.message.empty()) fields.emplace_back("message", r.message);
+    if (auto* outcome = rt_.findSystem<rt::Outcome>()) fields.emplace_back("outcome", rt::Outcome::name(outcome->latest()));
     rt_.trace().event("run_end", fields);
     return r;
 }

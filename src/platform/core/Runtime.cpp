@@ -17,10 +17,10 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Store> store)
     current_ = this;
     scene_->runtime_ = this;
     persistent_->runtime_ = this;
-    trace_.setClock([this](nlohmann::json& line) {
-        line["frame"] = time_.frameCount();
-        line["t"] = std::round(time_.time() * 1e4) / 1e4;
-        line["rt"] = std::round(time_.realTime() * 1e4) / 1e4;
+    trace_.setClock([this]() -> TraceFields {
+        return {{"frame", time_.frameCount()},
+                {"t", std::round(time_.time() * 1e4) / 1e4},
+                {"rt", std::round(time_.realTime() * 1e4) / 1e4}};
     });
     if (store) setStore(std::move(store));
 }

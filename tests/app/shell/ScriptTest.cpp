@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -155,7 +157,7 @@ TEST(ScriptParseTest, AnUnreadableFileIsNamed) {
 class ScriptApplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt.trace().setListener([this](const nlohmann::json& line) { trace.push_back(line); });
+        rt.trace().setListener([this](const std::string& text) { trace.push_back(nlohmann::json::parse(text)); });
         rt::SceneObject& hidden = rt.createObject("Hidden");
         hidden.setActive(false);
         hiddenGo = &bind(hidden.addChild("Go"));

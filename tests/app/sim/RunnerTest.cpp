@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +75,7 @@ TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
         rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         rt.setSceneSource(std::make_unique<BrokenScenes>());
         std::vector<nlohmann::json> trace;
-        rt.trace().setListener([&](const nlohmann::json& l) { trace.push_back(l); });
+        rt.trace().setListener([&](const std::string& text) { trace.push_back(nlohmann::json::parse(text)); });
         rt.createObject("Level").addComponent<Actor>().plan = c.plan;
         shell::Options options;
         options.seconds = 1;
