@@ -16,10 +16,10 @@ void hideSlot(const std::unique_ptr<AdBanner>& slot) {
 }
 } // namespace
 
-rt::Ref<ADManager> ADManager::Instance() {
+rt::Ref<ADManager> ADManager::Instance(rt::Runtime& runtime) {
     // A dead facade counts as none: the handle may outlive the runtime it came from.
     if (!_instance.alive()) {
-        if (ADManager* found = rt::Runtime::get().findObjectOfType<ADManager>()) {
+        if (ADManager* found = runtime.findObjectOfType<ADManager>()) {
             _instance = found;
             found->runtime().keepAcrossLoads(found->object());
         }

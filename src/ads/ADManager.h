@@ -57,9 +57,9 @@ public:
     bool isRewardedLoaded = false;
     bool TestADS = false;
 
-    // The singleton; when none has woken yet, the first facade in the loaded scenes. Empty
-    // only when no facade exists at all.
-    static rt::Ref<ADManager> Instance();
+    // The singleton; when none has woken yet, the first facade in the scenes of `runtime` (the
+    // caller's own). Empty only when no facade exists at all.
+    static rt::Ref<ADManager> Instance(rt::Runtime& runtime);
 
     void ShowSmartTopBanner();
     void HideSmartTopBanner();

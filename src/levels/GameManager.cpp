@@ -76,9 +76,9 @@ int GameManager::GetLeftSeconds() { return static_cast<int>(std::floor(std::fmod
 
 void GameManager::LevelComp() {
     // The unlock runs on every call, even after the level has ended.
-    SavedProgress::UnlockNextLevel("LevelsUnlocked", MenuManager::Level_num);
+    SavedProgress::UnlockNextLevel(runtime().store(), "LevelsUnlocked", MenuManager::Level_num);
     if (isComp || isFail) return;
-    SavedProgress::AddCash("Cash", kCompletionCash);
+    SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
     LevelCompeletePanal->setActive(true);
     isComp = true;
     setTopBanner(false);
@@ -138,7 +138,7 @@ void GameManager::horn() { busHorn->play(); }
 // A level scene started on its own (headless runs) may have no facade; with no facade there is
 // no top banner, which is the same as a facade whose slots do not exist yet.
 void GameManager::setTopBanner(bool shown) {
-    rt::Ref<ADManager> ads = ADManager::Instance();
+    rt::Ref<ADManager> ads = ADManager::Instance(runtime());
     if (!ads.alive()) return;
     if (shown) ads->ShowSmartTopBanner();
     else ads->HideSmartTopBanner();

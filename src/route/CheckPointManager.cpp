@@ -235,7 +235,7 @@ void CheckPointManager::UnlockBus() {
 }
 
 void CheckPointManager::PlaceBusAtMarker(const char* tag) {
-    StPoint = rt::Runtime::get().findWithTag(tag);
+    StPoint = runtime().findWithTag(tag);
     // A level without an active marker of this tag is a scene fault; the bus then stays where
     // it entered the volume rather than the game stopping.
     if (!StPoint) return;
@@ -395,7 +395,7 @@ rt::Sequence CheckPointManager::PesMODE123() {
     for (size_t i = 0; i < reactions.size(); ++i) reactions[i]->setActive(false);
     // An empty list has nothing to show (rather than picking entry 0 of nothing).
     if (reactions.empty()) co_return;
-    int k = rt::Runtime::get().random().range(0, int(reactions.size()));
+    int k = runtime().random().range(0, int(reactions.size()));
     reactions[size_t(k)]->setActive(true);
     co_await rt::Wait::game(kPesModeShown);
 

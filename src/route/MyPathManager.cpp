@@ -28,7 +28,7 @@ void MyPathManager::GoToNextCheckPoint() {
     // At the last checkpoint the chain stays where it is. (">=" rather than "==" so that an
     // empty chain, Count1 = 0, is also left alone.)
     if (Count >= Count1 - 1) return;
-    rt::Runtime::get().destroy(*CkManagerChild[Count]);
+    runtime().destroy(*CkManagerChild[Count]);
     ++Count;
     CkManagerChild[Count]->setActive(true);
 }

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ADManagerTest, TheFirstFacadeSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
     load("Menu");
-    rt::Ref<ADManager> first = ADManager::Instance();
+    rt::Ref<ADManager> first = ADManager::Instance(rt);
     ASSERT_TRUE(first.alive());
     FakeBannerNetwork network;
     first->CreateBannerSlots(network);
@@ -52,7 +52,7 @@ TEST_F(ADManagerTest, TheFirstFacadeSurvivesSceneLoadsAndLaterCopiesRemoveThemse
     load("Menu");
     load("Menu");
     rt.frame(kDt); // the last copy goes at the end of this frame
-    EXPECT_TRUE(ADManager::Instance() == first);
+    EXPECT_TRUE(ADManager::Instance(rt) == first);
     EXPECT_EQ(first->gameID, "from Menu");
     EXPECT_EQ(facadeCount(), 1u);
     EXPECT_TRUE(first->bannerTopLeftSmall->isShown()) << "banners and their visibility unchanged";
@@ -86,7 +86,7 @@ TEST_F(ADManagerTest, InstanceBeforeTheFacadeWokeFindsItAndTheFacadeThenKeepsIts
     // An object that asks for the facade in its own wake, ahead of the facade's.
     struct EarlyCaller : rt::Component {
         rt::Ref<ADManager> seen;
-        void wake() override { seen = ADManager::Instance(); }
+        void wake() override { seen = ADManager::Instance(runtime()); }
     };
     auto scene = std::make_unique<rt::Scene>("Menu");
     auto& caller = scene->createRoot("Caller").addComponent<EarlyCaller>();
@@ -96,19 +96,19 @@ TEST_F(ADManagerTest, InstanceBeforeTheFacadeWokeFindsItAndTheFacadeThenKeepsIts
 
     rt::Ref<ADManager> seen = caller.seen; // the caller goes with its scene
     ASSERT_TRUE(seen.alive());
-    EXPECT_TRUE(ADManager::Instance() == seen);
+    EXPECT_TRUE(ADManager::Instance(rt) == seen);
     EXPECT_TRUE(seen->object().scene() == &rt.persistentScene());
     load("GamePlay");
     rt.frame(kDt);
     EXPECT_TRUE(seen.alive());
-    EXPECT_TRUE(ADManager::Instance() == seen);
+    EXPECT_TRUE(ADManager::Instance(rt) == seen);
 }
 
 TEST_F(ADManagerTest, InstanceIsEmptyWhenNoFacadeExists) {
     // The facade of an earlier run is dead, which counts as none.
-    EXPECT_FALSE(ADManager::Instance().alive());
+    EXPECT_FALSE(ADManager::Instance(rt).alive());
     rt.installScene(std::make_unique<rt::Scene>("Bare"));
-    EXPECT_FALSE(ADManager::Instance().alive());
+    EXPECT_FALSE(ADManager::Instance(rt).alive());
 }
 
 // ---- banner slots ---------------------------------------------------------------------------------

@@ -2,9 +2,7 @@
 
 #include <optional>
 
-#include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/core/Store.h"
 #include "progress/SavedProgress.h"
 
 namespace {
@@ -17,16 +15,16 @@ struct UnlockCase {
 
 class SavedProgressUnlock : public ::testing::TestWithParam<UnlockCase> {
 protected:
-    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
+    rt::MemoryStore store;
 };
 
 TEST_P(SavedProgressUnlock, OpensTheNextLevelOnlyFromTheHighestOpenOne) {
     const UnlockCase& c = GetParam();
-    if (c.before) rt.store().write("LevelsUnlocked1", *c.before);
-    SavedProgress::UnlockNextLevel("LevelsUnlocked1", c.playedLevel);
-    EXPECT_EQ(rt.store().read("LevelsUnlocked1"), c.after);
-    EXPECT_EQ(rt.store().exists("LevelsUnlocked1"), c.before.has_value() || c.after != 0);
-    EXPECT_FALSE(rt.store().exists("LevelsUnlocked")) << "only the named mode's key moves";
+    if (c.before) store.write("LevelsUnlocked1", *c.before);
+    SavedProgress::UnlockNextLevel(store, "LevelsUnlocked1", c.playedLevel);
+    EXPECT_EQ(store.read("LevelsUnlocked1"), c.after);
+    EXPECT_EQ(store.exists("LevelsUnlocked1"), c.before.has_value() || c.after != 0);
+    EXPECT_FALSE(store.exists("LevelsUnlocked")) << "only the named mode's key moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
@@ -37,11 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
                                            UnlockCase{29, 29, 30}));         // no upper bound
 
 TEST(SavedProgressCash, AddsToTheSavedTotal) {
-    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
-    SavedProgress::AddCash("Cash", 5000);
-    EXPECT_EQ(rt.store().read("Cash"), 5000);
-    SavedProgress::AddCash("Cash", 2500);
-    EXPECT_EQ(rt.store().read("Cash"), 7500);
+    rt::MemoryStore store;
+    SavedProgress::AddCash(store, "Cash", 5000);
+    EXPECT_EQ(store.read("Cash"), 5000);
+    SavedProgress::AddCash(store, "Cash", 2500);
+    EXPECT_EQ(store.read("Cash"), 7500);
 }
 
 } // namespace
