@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/internal/RuntimeInternal.h"
 #include "platform/core/SceneObject.h"
 
 namespace rt {
@@ -14,7 +15,7 @@ Transform& Component::transform() const { return object_->transform(); }
 
 Runtime& Component::runtime() const {
     Scene* s = object_ ? object_->scene() : nullptr;
-    return s && s->runtime() ? *s->runtime() : Runtime::get();
+    return s && s->runtime() ? *s->runtime() : RuntimeInternal::current();
 }
 
 std::string Component::typeName() const {
@@ -30,11 +31,11 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (object_ && object_->scene() && object_->scene()->installed())
-        object_->scene()->runtime()->componentEnabledChanged(*this);
+        RuntimeInternal::componentEnabledChanged(*object_->scene()->runtime(), *this);
 }
 
-void Component::startSequence(Sequence s) { runtime().startSequence(*this, std::move(s)); }
+void Component::startSequence(Sequence s) { RuntimeInternal::startSequence(runtime(), *this, std::move(s)); }
 
-void Component::stopAllSequences() { runtime().stopSequences(*this); }
+void Component::stopAllSequences() { RuntimeInternal::stopSequences(runtime(), *this); }
 
 } // namespace rt

@@ -57,10 +57,6 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime the game logic runs on (the most recently constructed live one).
-    static Runtime& get();
-    static Runtime* current() { return current_; }
-
     const RuntimeConfig& config() const { return config_; }
     Time& time() { return time_; }
     void setTimeScale(double s);
@@ -138,17 +134,21 @@ public:
 
     void frame(double realDt);
 
-    // For SceneObject and Component.
+    // Timed sequences alive now (of every component).
+    size_t sequenceCount() const;
+
+private:
+    // What scene objects, components and waits call, through core's internal RuntimeInternal.
+    friend class RuntimeInternal;
+    static Runtime& get();
     void objectActivated(SceneObject& o);
     void objectDeactivated(SceneObject& o);
     void componentAttached(Component& c);
     void componentEnabledChanged(Component& c);
     void startSequence(Component& owner, Sequence s);
     void stopSequences(Component& owner);
-    size_t sequenceCount() const;
     void traceActivation(SceneObject& o, bool on);
 
-private:
     struct SeqEntry {
         Component* owner;
         std::shared_ptr<Liveness> ownerLife;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/internal/RuntimeInternal.h"
 #include "platform/core/Scene.h"
 
 namespace rt {
@@ -57,7 +58,7 @@ void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
     bool installed = scene_ && scene_->installed();
-    if (installed) scene_->runtime()->traceActivation(*this, on);
+    if (installed) RuntimeInternal::traceActivation(*scene_->runtime(), *this, on);
     refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -66,9 +67,9 @@ void SceneObject::refreshHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Runtime* rt = scene_ && scene_->installed() ? scene_->runtime() : nullptr;
-    if (rt && now) rt->objectActivated(*this);
+    if (rt && now) RuntimeInternal::objectActivated(*rt, *this);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy(activeInHierarchy_);
-    if (rt && !now) rt->objectDeactivated(*this);
+    if (rt && !now) RuntimeInternal::objectDeactivated(*rt, *this);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
@@ -76,7 +77,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->describeAs("component " + c->typeName() + " on object '" + name_ + "'");
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (scene_ && scene_->installed()) scene_->runtime()->componentAttached(ref);
+    if (scene_ && scene_->installed()) RuntimeInternal::componentAttached(*scene_->runtime(), ref);
 }
 
 void SceneObject::setScene(Scene* s) {

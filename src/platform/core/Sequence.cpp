@@ -1,15 +1,16 @@
 #include "platform/core/Sequence.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/core/internal/RuntimeInternal.h"
 
 namespace rt::Wait {
 
 Awaiter game(double seconds) {
-    return {{WaitCondition::Kind::GameSeconds, Runtime::get().time().time() + seconds, {}}};
+    return {{WaitCondition::Kind::GameSeconds, RuntimeInternal::current().time().time() + seconds, {}}};
 }
 
 Awaiter real(double seconds) {
-    return {{WaitCondition::Kind::RealSeconds, Runtime::get().time().realTime() + seconds, {}}};
+    return {{WaitCondition::Kind::RealSeconds, RuntimeInternal::current().time().realTime() + seconds, {}}};
 }
 
 Awaiter until(std::function<bool()> test) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/internal/RuntimeInternal.h"
 
 using namespace rt;
 
@@ -106,5 +107,5 @@ TEST(HandleTest, ReplacingTheSceneInTheMiddleOfAFrameIsRefusedWithAClearError) {
         EXPECT_NE(std::string(e.what()).find("requestLoad"), std::string::npos) << e.what();
     }
     EXPECT_EQ(rt.activeSceneName(), "");
-    EXPECT_EQ(Runtime::current(), &rt); // the frame's exit left the runtime as it found it
+    EXPECT_EQ(RuntimeInternal::currentOrNull(), &rt); // the frame's exit left the runtime as it found it
 }
