@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace levelgen {
+#include "kit/SeededRandom.h"
+
+namespace scenekit::route {
 namespace {
 
 // Street geometry, in metres.
@@ -17,20 +19,6 @@ constexpr double kBuildingLine = 12.5; // building fronts from the centre line
 constexpr double kBusFloor = 1.0;      // bus origin above the ground at rest
 constexpr double kMarkerY = kBusFloor;
 constexpr int kLevelCount = 10;
-
-// A small deterministic random source, so the same description gives the same scene.
-struct Dice {
-    uint64_t s;
-    explicit Dice(uint64_t seed) : s(seed * 2654435761u + 12345) {}
-    double next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return double(s % 100000) / 100000.0;
-    }
-    double range(double a, double b) { return a + (b - a) * next(); }
-    int pick(int n) { return std::min(n - 1, int(next() * n)); }
-};
 
 const char* kBuildingMaterials[] = {"BrickRed", "BrickCream", "Plaster", "Concrete", "PlasterBlue"};
 const char* kShirtMaterials[] = {"ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple"};
@@ -76,7 +64,7 @@ GamePlayBuilder::Id GamePlayBuilder::trigger(Id parent, const std::string& name,
 GamePlayBuilder::Id GamePlayBuilder::figure(Id parent, const std::string& name, V3 pos, size_t seed) {
     // A person: body and head, an animator for the walk, and a first child that stands for
     // what they carry while waiting (hidden when they start to walk).
-    Dice d(seed);
+    SeededRandom d(seed);
     Id p = w_.child(parent, name);
     w_.position(p, pos);
     w_.add(p, "Animator",
@@ -108,46 +96,46 @@ GamePlayBuilder::Id GamePlayBuilder::markerAt(Id parent, const std::string& name
 
 void GamePlayBuilder::materials() {
     V3 horizon{0.86, 0.91, 0.97};
-    w_.material("SkyDay", {0.33, 0.56, 0.9}, "sky", true, &horizon);
+    w_.material({"SkyDay", {0.33, 0.56, 0.9}, "sky", true, horizon});
     w_.sky("SkyDay");
-    w_.material("Grass", {0.36, 0.6, 0.28}, "grass");
-    w_.material("Road", {0.22, 0.23, 0.25}, "road");
-    w_.material("Asphalt", {0.24, 0.25, 0.27});
-    w_.material("Pavement", {0.66, 0.65, 0.62});
-    w_.material("Kerb", {0.8, 0.8, 0.78});
-    w_.material("BrickRed", {0.66, 0.3, 0.22}, "brick");
-    w_.material("BrickCream", {0.86, 0.78, 0.6}, "brick");
-    w_.material("Plaster", {0.93, 0.88, 0.8}, "windows");
-    w_.material("PlasterBlue", {0.62, 0.74, 0.85}, "windows");
-    w_.material("Concrete", {0.6, 0.6, 0.62}, "windows");
-    w_.material("Roof", {0.35, 0.3, 0.3});
-    w_.material("Rock", {0.5, 0.47, 0.44});
-    w_.material("Trunk", {0.4, 0.28, 0.18});
-    w_.material("Leaves", {0.2, 0.5, 0.22});
-    w_.material("Glass", {0.45, 0.62, 0.72}, "glass");
-    w_.material("Tyre", {0.08, 0.08, 0.09});
-    w_.material("Chrome", {0.75, 0.76, 0.78}, "metal");
-    w_.material("Skin", {0.94, 0.76, 0.62});
-    w_.material("Leather", {0.45, 0.27, 0.14});
-    w_.material("ShirtRed", {0.8, 0.2, 0.2});
-    w_.material("ShirtBlue", {0.2, 0.35, 0.8});
-    w_.material("ShirtGreen", {0.2, 0.6, 0.3});
-    w_.material("ShirtYellow", {0.9, 0.8, 0.2});
-    w_.material("ShirtPurple", {0.5, 0.3, 0.7});
-    w_.material("CarWhite", {0.92, 0.92, 0.9});
-    w_.material("CarBlack", {0.12, 0.12, 0.14});
-    w_.material("CarSilver", {0.7, 0.72, 0.75});
-    w_.material("CarTeal", {0.1, 0.55, 0.6});
-    w_.material("Shelter", {0.2, 0.45, 0.3});
-    w_.material("SignBlue", {0.1, 0.3, 0.8}, "", true);
-    w_.material("Checkpoint", {0.1, 0.85, 0.35}, "stripes", true);
-    w_.material("FinishLine", {0.95, 0.95, 0.95}, "checker", true);
-    w_.material("StopBay", {0.95, 0.8, 0.1}, "stripes");
-    w_.material("Warning", {0.95, 0.45, 0.05}, "stripes");
-    w_.material("Bollard", {0.9, 0.85, 0.2});
-    w_.material("GateArm", {0.9, 0.15, 0.15}, "stripes");
-    w_.material("Pump", {0.85, 0.1, 0.1});
-    for (size_t k = 0; k < spec_.buses.size(); ++k) w_.material("Bus" + std::to_string(k), spec_.buses[k].color);
+    w_.material({"Grass", {0.36, 0.6, 0.28}, "grass"});
+    w_.material({"Road", {0.22, 0.23, 0.25}, "road"});
+    w_.material({"Asphalt", {0.24, 0.25, 0.27}});
+    w_.material({"Pavement", {0.66, 0.65, 0.62}});
+    w_.material({"Kerb", {0.8, 0.8, 0.78}});
+    w_.material({"BrickRed", {0.66, 0.3, 0.22}, "brick"});
+    w_.material({"BrickCream", {0.86, 0.78, 0.6}, "brick"});
+    w_.material({"Plaster", {0.93, 0.88, 0.8}, "windows"});
+    w_.material({"PlasterBlue", {0.62, 0.74, 0.85}, "windows"});
+    w_.material({"Concrete", {0.6, 0.6, 0.62}, "windows"});
+    w_.material({"Roof", {0.35, 0.3, 0.3}});
+    w_.material({"Rock", {0.5, 0.47, 0.44}});
+    w_.material({"Trunk", {0.4, 0.28, 0.18}});
+    w_.material({"Leaves", {0.2, 0.5, 0.22}});
+    w_.material({"Glass", {0.45, 0.62, 0.72}, "glass"});
+    w_.material({"Tyre", {0.08, 0.08, 0.09}});
+    w_.material({"Chrome", {0.75, 0.76, 0.78}, "metal"});
+    w_.material({"Skin", {0.94, 0.76, 0.62}});
+    w_.material({"Leather", {0.45, 0.27, 0.14}});
+    w_.material({"ShirtRed", {0.8, 0.2, 0.2}});
+    w_.material({"ShirtBlue", {0.2, 0.35, 0.8}});
+    w_.material({"ShirtGreen", {0.2, 0.6, 0.3}});
+    w_.material({"ShirtYellow", {0.9, 0.8, 0.2}});
+    w_.material({"ShirtPurple", {0.5, 0.3, 0.7}});
+    w_.material({"CarWhite", {0.92, 0.92, 0.9}});
+    w_.material({"CarBlack", {0.12, 0.12, 0.14}});
+    w_.material({"CarSilver", {0.7, 0.72, 0.75}});
+    w_.material({"CarTeal", {0.1, 0.55, 0.6}});
+    w_.material({"Shelter", {0.2, 0.45, 0.3}});
+    w_.material({"SignBlue", {0.1, 0.3, 0.8}, "", true});
+    w_.material({"Checkpoint", {0.1, 0.85, 0.35}, "stripes", true});
+    w_.material({"FinishLine", {0.95, 0.95, 0.95}, "checker", true});
+    w_.material({"StopBay", {0.95, 0.8, 0.1}, "stripes"});
+    w_.material({"Warning", {0.95, 0.45, 0.05}, "stripes"});
+    w_.material({"Bollard", {0.9, 0.85, 0.2}});
+    w_.material({"GateArm", {0.9, 0.15, 0.15}, "stripes"});
+    w_.material({"Pump", {0.85, 0.1, 0.1}});
+    for (size_t k = 0; k < spec_.buses.size(); ++k) w_.material({"Bus" + std::to_string(k), spec_.buses[k].color});
 }
 
 void GamePlayBuilder::environment() {
@@ -450,7 +438,7 @@ void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& l
 
 void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     Id town = w_.child(parent, "Buildings");
-    Dice d(1000 + n);
+    SeededRandom d(1000 + n);
     const auto& c = path.corners();
     int count = 0;
     // Stretches kept free: bus stops (their shelters stand there) and side streets of traffic.
@@ -545,7 +533,7 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     P2 lookP = stop.centre + stop.heading.right() * kLane + stop.heading * 6;
     Id look = w_.child(parent, name + "Look");
     w_.position(look, {lookP.x, kBusFloor, lookP.z});
-    Dice d(seed);
+    SeededRandom d(seed);
     for (int i = 0; i < count; ++i) {
         P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
         Id p = figure(group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
@@ -641,7 +629,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
     // Each car loops round a block on the left of the route: along the route's far lane
     // towards the bus, into a side street, back along a parallel street.
     Id group = w_.child(parent, "Traffic");
-    Dice d(500 + n);
+    SeededRandom d(500 + n);
     int i = 0;
     for (const TrafficSpec& t : level.traffic) {
         const auto& c = path.corners();
@@ -890,4 +878,4 @@ Json GamePlayBuilder::build() {
     return w_.toJson();
 }
 
-} // namespace levelgen
+} // namespace scenekit::route

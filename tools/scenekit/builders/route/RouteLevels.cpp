@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace levelgen {
+namespace scenekit::route {
 namespace {
 
 V3 v3(const Json& j) { return {j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>()}; }
@@ -75,4 +75,4 @@ RouteLevels RouteLevels::load(const std::string& path) {
     return out;
 }
 
-} // namespace levelgen
+} // namespace scenekit::route

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RoutePath.h"
-#include "SceneWriter.h"
+#include "kit/SceneWriter.h"
 
-namespace levelgen {
+namespace scenekit::route {
 
 struct BusSpec {
     std::string name;
@@ -41,4 +41,4 @@ struct RouteLevels {
     static RouteLevels load(const std::string& path);
 };
 
-} // namespace levelgen
+} // namespace scenekit::route

@@ -8,9 +8,9 @@
 
 #include "RouteLevels.h"
 #include "RoutePath.h"
-#include "SceneWriter.h"
+#include "kit/SceneWriter.h"
 
-namespace levelgen {
+namespace scenekit::route {
 
 class GamePlayBuilder {
 public:
@@ -82,4 +82,4 @@ private:
     std::vector<std::vector<Id>> seated_;
 };
 
-} // namespace levelgen
+} // namespace scenekit::route
