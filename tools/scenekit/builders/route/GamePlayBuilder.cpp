@@ -4,7 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kit/Materials.h"
 #include "kit/SeededRandom.h"
+#include "kit/Shapes.h"
+#include "kit/UiWidgets.h"
 
 namespace scenekit::route {
 namespace {
@@ -20,11 +23,6 @@ constexpr double kBusFloor = 1.0;      // bus origin above the ground at rest
 constexpr double kMarkerY = kBusFloor;
 constexpr int kLevelCount = 10;
 
-const char* kBuildingMaterials[] = {"BrickRed", "BrickCream", "Plaster", "Concrete", "PlasterBlue"};
-const char* kShirtMaterials[] = {"ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple"};
-const char* kCarMaterials[] = {"CarWhite", "CarBlack", "CarSilver", "CarTeal"};
-
-
 } // namespace
 
 GamePlayBuilder::GamePlayBuilder(RouteLevels levels) : spec_(std::move(levels)) {
@@ -39,50 +37,9 @@ V3 GamePlayBuilder::at(const RoutePose& p, double lateral, double y) {
 
 // ---- small shapes ---------------------------------------------------------------------------
 
-GamePlayBuilder::Id GamePlayBuilder::box(Id parent, const std::string& name, V3 pos, V3 size,
-                                         const std::string& material, double yaw) {
-    Id id = w_.child(parent, name);
-    w_.position(id, pos);
-    if (yaw != 0) w_.rotation(id, yawRot(yaw));
-    w_.add(id, "Renderer", {{"shape", "box"}, {"size", vec(size)}, {"materials", Json::array({material})}});
-    return id;
-}
-
-void GamePlayBuilder::solid(Id id, V3 size, const std::string& tag) {
-    w_.add(id, "Collider", {{"shape", "box"}, {"size", vec(size)}});
-    if (!tag.empty()) w_.tag(id, tag);
-}
-
-GamePlayBuilder::Id GamePlayBuilder::trigger(Id parent, const std::string& name, const std::string& tag,
-                                             const RoutePose& pose, V3 size, double lateral) {
-    Id id = w_.child(parent, name);
-    w_.tag(id, tag).position(id, at(pose, lateral, size.y / 2)).rotation(id, yawRot(pose.yaw));
-    w_.add(id, "Collider", {{"shape", "box"}, {"size", vec(size)}, {"isTrigger", true}});
-    return id;
-}
-
-GamePlayBuilder::Id GamePlayBuilder::figure(Id parent, const std::string& name, V3 pos, size_t seed) {
-    // A person: body and head, an animator for the walk, and a first child that stands for
-    // what they carry while waiting (hidden when they start to walk).
-    SeededRandom d(seed);
-    Id p = w_.child(parent, name);
-    w_.position(p, pos);
-    w_.add(p, "Animator",
-           {{"model", w_.path(p) + "/Model"},
-            {"poses", Json::array({Json{{"flag", "Walking"}, {"swing", 6}, {"rate", 2.2}},
-                                   Json{{"flag", "Sitting"}, {"position", vec({0, -0.35, 0})}}})}});
-    Id bag = w_.child(p, "Bag");
-    w_.position(bag, {0.35, 0.2, 0});
-    w_.add(bag, "Renderer", {{"shape", "box"}, {"size", vec({0.3, 0.4, 0.18})}, {"materials", Json::array({"Leather"})}});
-    Id model = w_.child(p, "Model");
-    Id body = w_.child(model, "Body");
-    w_.position(body, {0, 0.85, 0});
-    w_.add(body, "Renderer", {{"shape", "capsule"}, {"size", vec({0.5, 1.3, 0.34})},
-                              {"materials", Json::array({kShirtMaterials[d.pick(5)]})}});
-    Id head = w_.child(model, "Head");
-    w_.position(head, {0, 1.68, 0});
-    w_.add(head, "Renderer", {{"shape", "sphere"}, {"size", vec({0.26, 0.26, 0.26})}, {"materials", Json::array({"Skin"})}});
-    return p;
+GamePlayBuilder::Id GamePlayBuilder::volume(Id parent, const std::string& name, const std::string& tag,
+                                            const RoutePose& pose, V3 size, double lateral) {
+    return trigger(w_, parent, name, tag, at(pose, lateral, size.y / 2), pose.yaw, size);
 }
 
 GamePlayBuilder::Id GamePlayBuilder::markerAt(Id parent, const std::string& name, const std::string& tag,
@@ -95,46 +52,12 @@ GamePlayBuilder::Id GamePlayBuilder::markerAt(Id parent, const std::string& name
 // ---- materials, environment ------------------------------------------------------------------
 
 void GamePlayBuilder::materials() {
-    V3 horizon{0.86, 0.91, 0.97};
-    w_.material({"SkyDay", {0.33, 0.56, 0.9}, "sky", true, horizon});
+    useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "BrickRed", "BrickCream", "Plaster",
+                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Glass", "Tyre", "Chrome", "Skin",
+                      "Leather", "ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple", "CarWhite",
+                      "CarBlack", "CarSilver", "CarTeal", "Shelter", "SignBlue", "Checkpoint", "FinishLine", "StopBay",
+                      "Warning", "Bollard", "GateArm", "Pump"});
     w_.sky("SkyDay");
-    w_.material({"Grass", {0.36, 0.6, 0.28}, "grass"});
-    w_.material({"Road", {0.22, 0.23, 0.25}, "road"});
-    w_.material({"Asphalt", {0.24, 0.25, 0.27}});
-    w_.material({"Pavement", {0.66, 0.65, 0.62}});
-    w_.material({"Kerb", {0.8, 0.8, 0.78}});
-    w_.material({"BrickRed", {0.66, 0.3, 0.22}, "brick"});
-    w_.material({"BrickCream", {0.86, 0.78, 0.6}, "brick"});
-    w_.material({"Plaster", {0.93, 0.88, 0.8}, "windows"});
-    w_.material({"PlasterBlue", {0.62, 0.74, 0.85}, "windows"});
-    w_.material({"Concrete", {0.6, 0.6, 0.62}, "windows"});
-    w_.material({"Roof", {0.35, 0.3, 0.3}});
-    w_.material({"Rock", {0.5, 0.47, 0.44}});
-    w_.material({"Trunk", {0.4, 0.28, 0.18}});
-    w_.material({"Leaves", {0.2, 0.5, 0.22}});
-    w_.material({"Glass", {0.45, 0.62, 0.72}, "glass"});
-    w_.material({"Tyre", {0.08, 0.08, 0.09}});
-    w_.material({"Chrome", {0.75, 0.76, 0.78}, "metal"});
-    w_.material({"Skin", {0.94, 0.76, 0.62}});
-    w_.material({"Leather", {0.45, 0.27, 0.14}});
-    w_.material({"ShirtRed", {0.8, 0.2, 0.2}});
-    w_.material({"ShirtBlue", {0.2, 0.35, 0.8}});
-    w_.material({"ShirtGreen", {0.2, 0.6, 0.3}});
-    w_.material({"ShirtYellow", {0.9, 0.8, 0.2}});
-    w_.material({"ShirtPurple", {0.5, 0.3, 0.7}});
-    w_.material({"CarWhite", {0.92, 0.92, 0.9}});
-    w_.material({"CarBlack", {0.12, 0.12, 0.14}});
-    w_.material({"CarSilver", {0.7, 0.72, 0.75}});
-    w_.material({"CarTeal", {0.1, 0.55, 0.6}});
-    w_.material({"Shelter", {0.2, 0.45, 0.3}});
-    w_.material({"SignBlue", {0.1, 0.3, 0.8}, "", true});
-    w_.material({"Checkpoint", {0.1, 0.85, 0.35}, "stripes", true});
-    w_.material({"FinishLine", {0.95, 0.95, 0.95}, "checker", true});
-    w_.material({"StopBay", {0.95, 0.8, 0.1}, "stripes"});
-    w_.material({"Warning", {0.95, 0.45, 0.05}, "stripes"});
-    w_.material({"Bollard", {0.9, 0.85, 0.2}});
-    w_.material({"GateArm", {0.9, 0.15, 0.15}, "stripes"});
-    w_.material({"Pump", {0.85, 0.1, 0.1}});
     for (size_t k = 0; k < spec_.buses.size(); ++k) w_.material({"Bus" + std::to_string(k), spec_.buses[k].color});
 }
 
@@ -143,9 +66,10 @@ void GamePlayBuilder::environment() {
     w_.inactive(env_);
     Id ground = w_.child(env_, "Ground");
     w_.position(ground, {0, -0.5, 200});
-    w_.add(ground, "Renderer", {{"shape", "box"}, {"size", vec({1600, 1, 1600})}, {"materials", Json::array({"Grass"})},
-                                {"castShadows", false}});
-    solid(ground, {1600, 1, 1600});
+    Json grass = renderer("box", {1600, 1, 1600}, "Grass");
+    grass["castShadows"] = false;
+    w_.add(ground, "Renderer", grass);
+    solid(w_, ground, {1600, 1, 1600});
     Id sun = w_.child(env_, "Sun");
     w_.rotation(sun, {50, 30, 0});
     w_.add(sun, "Light", {{"intensity", 1.0}, {"ambient", 0.4}, {"shadows", true}});
@@ -154,46 +78,18 @@ void GamePlayBuilder::environment() {
 // ---- user interface ---------------------------------------------------------------------------
 
 Json GamePlayBuilder::call(const std::string& op, const std::string& arg) const {
-    return {{"target", w_.path(gameManager_)}, {"component", "GameManager"}, {"operation", op}, {"argument", arg}};
+    return buttonCall(w_, gameManager_, "GameManager", op, arg);
 }
 
-Json GamePlayBuilder::call(const std::string& op) const {
-    return {{"target", w_.path(gameManager_)}, {"component", "GameManager"}, {"operation", op}};
-}
-
-GamePlayBuilder::Id GamePlayBuilder::uiPanel(Id parent, const std::string& name, double x, double y, double w,
-                                             double h, bool shown, V3 color, double alpha) {
-    Id id = w_.child(parent, name);
-    if (!shown) w_.inactive(id);
-    w_.add(id, "Panel", {{"rect", Json::array({x, y, w, h})},
-                         {"color", Json::array({round3(color.x), round3(color.y), round3(color.z), alpha})}});
-    return id;
-}
-
-GamePlayBuilder::Id GamePlayBuilder::uiText(Id parent, const std::string& name, double x, double y, double w,
-                                            double h, const std::string& text, double size) {
-    Id id = w_.child(parent, name);
-    w_.add(id, "Text", {{"rect", Json::array({x, y, w, h})}, {"text", text}, {"fontSize", size}});
-    return id;
-}
-
-GamePlayBuilder::Id GamePlayBuilder::uiButton(Id parent, const std::string& name, double x, double y, double w,
-                                              double h, const std::string& label, Json onClick,
-                                              const std::string& key) {
-    Id id = w_.child(parent, name);
-    Json f = {{"rect", Json::array({x, y, w, h})}, {"label", label}, {"onClick", onClick}};
-    if (!key.empty()) f["key"] = key;
-    w_.add(id, "Button", f);
-    return id;
-}
+Json GamePlayBuilder::call(const std::string& op) const { return buttonCall(w_, gameManager_, "GameManager", op); }
 
 void GamePlayBuilder::userInterface() {
     canvas_ = w_.root("Canvas");
     Id hud = w_.child(canvas_, "Hud");
-    timerLabel_ = uiText(hud, "Timer", 540, 14, 200, 48, "0 6 : 4 5", 34);
-    uiButton(hud, "Pause", 20, 16, 120, 48, "Pause", call("GameMangerUIFunc", "Pause"), "Escape");
-    uiButton(hud, "Radio", 1140, 16, 120, 48, "Radio", call("ChangingMp3"), "R");
-    uiButton(hud, "Horn", 1140, 74, 120, 48, "Horn", call("horn"), "H");
+    timerLabel_ = uiText(w_, hud, "Timer", {540, 14, 200, 48}, "0 6 : 4 5", 34);
+    uiButton(w_, hud, "Pause", {20, 16, 120, 48}, "Pause", call("GameMangerUIFunc", "Pause"), "Escape");
+    uiButton(w_, hud, "Radio", {1140, 16, 120, 48}, "Radio", call("ChangingMp3"), "R");
+    uiButton(w_, hud, "Horn", {1140, 74, 120, 48}, "Horn", call("horn"), "H");
 
     // The start/stop-engine button of the dashboard, with its attention animation.
     startButton_ = w_.child(hud, "EngineButton");
@@ -205,52 +101,52 @@ void GamePlayBuilder::userInterface() {
                                                  {"operation", "click"}}}});
     w_.add(startButton_, "Animator", {{"enabled", false}});
 
-    doorButton_ = uiButton(hud, "DoorButton", 880, 600, 190, 90, "Open door", call("DooorOpen"), "F");
+    doorButton_ = uiButton(w_, hud, "DoorButton", {880, 600, 190, 90}, "Open door", call("DooorOpen"), "F");
     w_.inactive(doorButton_);
 
-    turnOn_ = uiPanel(hud, "TurnOnEngine", 390, 540, 500, 56, false, {0.1, 0.5, 0.2}, 0.85);
-    uiText(turnOn_, "Text", 390, 540, 500, 56, "Press E or the Engine button to start the engine", 22);
-    turnOff_ = uiPanel(hud, "TurnOffEngine", 390, 540, 500, 56, false, {0.7, 0.2, 0.1}, 0.85);
-    uiText(turnOff_, "Text", 390, 540, 500, 56, "Switch the engine off (E) to refuel", 22);
-    fuelPump_ = uiPanel(hud, "Refuelling", 440, 300, 400, 80, false, {0.15, 0.15, 0.2}, 0.85);
-    uiText(fuelPump_, "Text", 440, 300, 400, 80, "Refuelling...", 30);
+    turnOn_ = uiPanel(w_, hud, "TurnOnEngine", {390, 540, 500, 56}, {0.1, 0.5, 0.2}, 0.85, false);
+    uiText(w_, turnOn_, "Text", {390, 540, 500, 56}, "Press E or the Engine button to start the engine", 22);
+    turnOff_ = uiPanel(w_, hud, "TurnOffEngine", {390, 540, 500, 56}, {0.7, 0.2, 0.1}, 0.85, false);
+    uiText(w_, turnOff_, "Text", {390, 540, 500, 56}, "Switch the engine off (E) to refuel", 22);
+    fuelPump_ = uiPanel(w_, hud, "Refuelling", {440, 300, 400, 80}, {0.15, 0.15, 0.2}, 0.85, false);
+    uiText(w_, fuelPump_, "Text", {440, 300, 400, 80}, "Refuelling...", 30);
 
     const char* reactions[] = {"Ouch! Careful, driver!", "Hey! Drive more smoothly!", "Watch out, my coffee!"};
     for (int i = 0; i < 3; ++i) {
-        Id r = uiPanel(hud, "PesMode" + std::to_string(i), 420, 110, 440, 60, false, {0.95, 0.95, 0.9}, 0.9);
-        Id t = uiText(r, "Text", 420, 110, 440, 60, reactions[i], 24);
+        Id r = uiPanel(w_, hud, "PesMode" + std::to_string(i), {420, 110, 440, 60}, {0.95, 0.95, 0.9}, 0.9, false);
+        Id t = uiText(w_, r, "Text", {420, 110, 440, 60}, reactions[i], 24);
         w_.add(t, "Text", {});
         pesMode_.push_back(r);
     }
 
-    flicker_ = uiPanel(canvas_, "Flicker", 0, 0, 1280, 720, false, {1, 1, 1}, 0.7);
+    flicker_ = uiPanel(w_, canvas_, "Flicker", {0, 0, 1280, 720}, {1, 1, 1}, 0.7, false);
 
-    instructionPanel_ = uiPanel(canvas_, "InstructionPanel", 290, 130, 700, 430, true, {0.08, 0.1, 0.14}, 0.9);
-    uiText(instructionPanel_, "Title", 310, 150, 660, 50, "Your route", 34);
-    instText_ = uiText(instructionPanel_, "Instruction", 320, 210, 640, 160, "", 24);
-    uiText(instructionPanel_, "Keys", 320, 380, 640, 90,
+    instructionPanel_ = uiPanel(w_, canvas_, "InstructionPanel", {290, 130, 700, 430}, {0.08, 0.1, 0.14}, 0.9);
+    uiText(w_, instructionPanel_, "Title", {310, 150, 660, 50}, "Your route", 34);
+    instText_ = uiText(w_, instructionPanel_, "Instruction", {320, 210, 640, 160}, "", 24);
+    uiText(w_, instructionPanel_, "Keys", {320, 380, 640, 90},
            "Arrows or WASD: drive and steer   Space: handbrake   E: engine\n"
            "F: open the door   H: horn   R: radio   Esc: pause",
            18);
-    skip_ = uiButton(instructionPanel_, "Skip", 540, 480, 200, 60, "Start", call("GameMangerUIFunc", "Skip"));
+    skip_ = uiButton(w_, instructionPanel_, "Skip", {540, 480, 200, 60}, "Start", call("GameMangerUIFunc", "Skip"));
 
-    pausedPanel_ = uiPanel(canvas_, "PausedPanel", 440, 180, 400, 360, false, {0.08, 0.1, 0.14}, 0.92);
-    uiText(pausedPanel_, "Title", 460, 200, 360, 60, "Paused", 36);
-    uiButton(pausedPanel_, "Resume", 540, 280, 200, 56, "Resume", call("GameMangerUIFunc", "Resume"));
-    uiButton(pausedPanel_, "PausedRestart", 540, 350, 200, 56, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(pausedPanel_, "PausedMenu", 540, 420, 200, 56, "Menu", call("GameMangerUIFunc", "Menu"));
+    pausedPanel_ = uiPanel(w_, canvas_, "PausedPanel", {440, 180, 400, 360}, {0.08, 0.1, 0.14}, 0.92, false);
+    uiText(w_, pausedPanel_, "Title", {460, 200, 360, 60}, "Paused", 36);
+    uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("GameMangerUIFunc", "Resume"));
+    uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
+    uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
 
-    completePanel_ = uiPanel(canvas_, "CompletePanel", 390, 160, 500, 400, false, {0.06, 0.25, 0.12}, 0.92);
-    uiText(completePanel_, "Title", 410, 180, 460, 60, "Level complete!", 38);
-    uiText(completePanel_, "Reward", 410, 250, 460, 50, "+ $5000", 30);
-    uiButton(completePanel_, "Next", 540, 320, 200, 56, "Next", call("GameMangerUIFunc", "Next"));
-    uiButton(completePanel_, "CompleteRestart", 540, 390, 200, 56, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(completePanel_, "CompleteMenu", 540, 460, 200, 56, "Menu", call("GameMangerUIFunc", "Menu"));
+    completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
+    uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Level complete!", 38);
+    uiText(w_, completePanel_, "Reward", {410, 250, 460, 50}, "+ $5000", 30);
+    uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("GameMangerUIFunc", "Next"));
+    uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
+    uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
 
-    failedPanel_ = uiPanel(canvas_, "FailedPanel", 390, 180, 500, 340, false, {0.3, 0.06, 0.06}, 0.92);
-    uiText(failedPanel_, "Title", 410, 200, 460, 60, "Level failed", 38);
-    uiButton(failedPanel_, "FailedRestart", 540, 300, 200, 56, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(failedPanel_, "FailedMenu", 540, 370, 200, 56, "Menu", call("GameMangerUIFunc", "Menu"));
+    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 180, 500, 340}, {0.3, 0.06, 0.06}, 0.92, false);
+    uiText(w_, failedPanel_, "Title", {410, 200, 460, 60}, "Level failed", 38);
+    uiButton(w_, failedPanel_, "FailedRestart", {540, 300, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
+    uiButton(w_, failedPanel_, "FailedMenu", {540, 370, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
 }
 
 // ---- controllers --------------------------------------------------------------------------------
@@ -316,14 +212,14 @@ void GamePlayBuilder::bus(size_t k) {
             {"maxSpeedKmh", b.maxSpeedKmh},
             {"fuel", 100}});
 
-    Id body = box(bus, "Body", {0, (top + bottom) / 2 + 0.05, centreZ}, {b.width, top - bottom - 0.1, b.length},
+    Id body = box(w_, bus, "Body", {0, (top + bottom) / 2 + 0.05, centreZ}, {b.width, top - bottom - 0.1, b.length},
                   "Bus" + std::to_string(k));
     (void)body;
-    box(bus, "WindowsLeft", {-b.width / 2 - 0.01, top - 0.85, centreZ - 0.3}, {0.04, 1.0, b.length - 2.2}, "Glass");
-    box(bus, "WindowsRight", {b.width / 2 + 0.01, top - 0.85, centreZ - 0.8}, {0.04, 1.0, b.length - 3.4}, "Glass");
-    box(bus, "Windscreen", {0, top - 1.0, front + 0.01}, {b.width - 0.2, 1.5, 0.04}, "Glass");
-    box(bus, "Roof", {0, top + 0.08, centreZ}, {b.width - 0.3, 0.16, b.length - 1.0}, "Chrome");
-    box(bus, "BumperFront", {0, bottom + 0.2, front + 0.05}, {b.width, 0.3, 0.12}, "Chrome");
+    box(w_, bus, "WindowsLeft", {-b.width / 2 - 0.01, top - 0.85, centreZ - 0.3}, {0.04, 1.0, b.length - 2.2}, "Glass");
+    box(w_, bus, "WindowsRight", {b.width / 2 + 0.01, top - 0.85, centreZ - 0.8}, {0.04, 1.0, b.length - 3.4}, "Glass");
+    box(w_, bus, "Windscreen", {0, top - 1.0, front + 0.01}, {b.width - 0.2, 1.5, 0.04}, "Glass");
+    box(w_, bus, "Roof", {0, top + 0.08, centreZ}, {b.width - 0.3, 0.16, b.length - 1.0}, "Chrome");
+    box(w_, bus, "BumperFront", {0, bottom + 0.2, front + 0.05}, {b.width, 0.3, 0.12}, "Chrome");
     for (int i = 0; i < 4; ++i) {
         double z = i < 2 ? frontAxle : frontAxle - b.wheelBase;
         double x = (i % 2 ? 1 : -1) * (b.width / 2 - 0.15);
@@ -358,7 +254,7 @@ void GamePlayBuilder::bus(size_t k) {
     w_.add(fuelGauge, "Animator", {{"enabled", false},
                                    {"model", w_.path(fuelGauge) + "/Flap"},
                                    {"poses", Json::array({Json{{"flag", "Open"}, {"swing", 20}, {"rate", 1}}})}});
-    box(fuelGauge, "Flap", {0, 0, 0}, {0.05, 0.35, 0.35}, "Chrome");
+    box(w_, fuelGauge, "Flap", {0, 0, 0}, {0.05, 0.35, 0.35}, "Chrome");
 
     // The seated passengers of each level with a pick-up; they walk out at the drop-off.
     std::vector<Id> seatedLists(kLevelCount, -1);
@@ -373,7 +269,7 @@ void GamePlayBuilder::bus(size_t k) {
         for (int i = 0; i < count; ++i) {
             double z = -1.6 - 1.3 * i;
             double x = (i % 2 ? -0.6 : 0.6);
-            Id p = figure(group, "Passenger" + std::to_string(i), {x, -0.45, z}, n * 31 + i * 7 + k);
+            Id p = figure(w_, group, "Passenger" + std::to_string(i), {x, -0.45, z}, n * 31 + i * 7 + k);
             Json path = Json::array({w_.path(inside), w_.path(step)});
             path.push_back(w_.path(refs.level) + "/ExitKerb");
             path.push_back(w_.path(refs.level) + "/ExitSpot" + std::to_string(i));
@@ -416,23 +312,23 @@ void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& l
         double ext = 15;
         P2 mid = (a + b) * 0.5;
         double yaw = RoutePath::yawOf(h);
-        box(roads, "Street" + std::to_string(i), {mid.x, 0.01, mid.z}, {kRoadWidth, 0.02, len + 2 * ext}, "Road", yaw);
+        box(w_, roads, "Street" + std::to_string(i), {mid.x, 0.01, mid.z}, {kRoadWidth, 0.02, len + 2 * ext}, "Road", yaw);
         // Pavements and kerbs along the straight, clear of the corners.
         double s0 = i == 0 ? -ext : kCornerClear, s1 = i + 2 == c.size() ? len + ext : len - kCornerClear;
         if (s1 - s0 > 4) {
             for (int side : {-1, 1}) {
                 P2 m = a + h * ((s0 + s1) / 2) + h.right() * (side * (kKerb + 2.6));
-                box(roads, "Pavement" + std::to_string(i) + (side > 0 ? "R" : "L"), {m.x, 0.07, m.z},
+                box(w_, roads, "Pavement" + std::to_string(i) + (side > 0 ? "R" : "L"), {m.x, 0.07, m.z},
                     {5.2, 0.14, s1 - s0}, "Pavement", yaw);
                 P2 k = a + h * ((s0 + s1) / 2) + h.right() * (side * kKerb);
-                box(roads, "Kerb" + std::to_string(i) + (side > 0 ? "R" : "L"), {k.x, 0.09, k.z}, {0.3, 0.18, s1 - s0},
+                box(w_, roads, "Kerb" + std::to_string(i) + (side > 0 ? "R" : "L"), {k.x, 0.09, k.z}, {0.3, 0.18, s1 - s0},
                     "Kerb", yaw);
             }
         }
     }
     // Paved squares at the corners, wide enough for a bus to swing round.
     for (size_t i = 1; i + 1 < c.size(); ++i)
-        box(roads, "Corner" + std::to_string(i), {c[i].x, 0.012, c[i].z}, {30, 0.02, 30}, "Asphalt");
+        box(w_, roads, "Corner" + std::to_string(i), {c[i].x, 0.012, c[i].z}, {30, 0.02, 30}, "Asphalt");
     (void)level;
 }
 
@@ -467,29 +363,13 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
                 if (!free) {
                     double depth = d.range(10, 16), height = d.range(7, 28);
                     P2 p = a + h * (s + width / 2) + h.right() * (side * (kBuildingLine + depth / 2));
-                    Id bld = box(town, "House" + std::to_string(count++), {p.x, height / 2, p.z},
-                                 {width - 1.2, height, depth}, kBuildingMaterials[d.pick(5)], yaw);
-                    solid(bld, {width - 1.2, height, depth});
-                    Id roof = w_.child(bld, "Roof");
-                    w_.position(roof, {0, height / 2 + 0.3, 0});
-                    w_.add(roof, "Renderer", {{"shape", "box"}, {"size", vec({width - 1.0, 0.6, depth + 0.2})},
-                                              {"materials", Json::array({"Roof"})}});
-                } else if (side > 0) {
-                    // A tree instead, so the stop keeps its open space.
+                    house(w_, town, "House" + std::to_string(count++), {p.x, 0, p.z}, yaw, width, depth, height,
+                          kWallMaterials[d.pick(int(kWallMaterials.size()))]);
                 }
                 if (d.next() < 0.5) {
                     P2 t = a + h * (s + width + 0.3) + h.right() * (side * (kKerb + 3.2));
-                    Id tree = w_.child(town, "Tree" + std::to_string(count++));
-                    w_.position(tree, {t.x, 0, t.z});
-                    Id trunk = w_.child(tree, "Trunk");
-                    w_.position(trunk, {0, 1.5, 0});
-                    w_.add(trunk, "Renderer", {{"shape", "cylinder"}, {"size", vec({0.35, 3, 0.35})},
-                                               {"materials", Json::array({"Trunk"})}});
-                    Id crown = w_.child(tree, "Crown");
-                    double r = d.range(2.4, 3.6);
-                    w_.position(crown, {0, 3 + r * 0.7, 0});
-                    w_.add(crown, "Renderer", {{"shape", "sphere"}, {"size", vec({r, r * 1.1, r})},
-                                               {"materials", Json::array({"Leaves"})}});
+                    std::string name = "Tree" + std::to_string(count++);
+                    tree(w_, town, name, {t.x, 0, t.z}, d.range(2.4, 3.6));
                 }
                 s += width;
             }
@@ -501,20 +381,12 @@ void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, c
     RoutePose p = path.at(atDist);
     Id stop = w_.child(parent, name);
     w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
-    Id roof = w_.child(stop, "ShelterRoof");
-    w_.position(roof, {0, 2.6, 0});
-    w_.add(roof, "Renderer", {{"shape", "box"}, {"size", vec({2.2, 0.12, 4.5})}, {"materials", Json::array({"Shelter"})}});
-    Id back = w_.child(stop, "ShelterBack");
-    w_.position(back, {1.0, 1.3, 0});
-    w_.add(back, "Renderer", {{"shape", "box"}, {"size", vec({0.08, 2.5, 4.4})}, {"materials", Json::array({"Glass"})}});
-    Id sign = w_.child(stop, "Sign");
-    w_.position(sign, {-1.6, 1.6, 3.2});
-    w_.add(sign, "Renderer", {{"shape", "cylinder"}, {"size", vec({0.1, 3.2, 0.1})}, {"materials", Json::array({"Chrome"})}});
-    Id plate = w_.child(sign, "Plate");
-    w_.position(plate, {0, 1.4, 0});
-    w_.add(plate, "Renderer", {{"shape", "box"}, {"size", vec({0.06, 0.6, 0.6})}, {"materials", Json::array({"SignBlue"})}});
+    shape(w_, stop, "ShelterRoof", "box", {0, 2.6, 0}, {2.2, 0.12, 4.5}, "Shelter");
+    shape(w_, stop, "ShelterBack", "box", {1.0, 1.3, 0}, {0.08, 2.5, 4.4}, "Glass");
+    Id sign = shape(w_, stop, "Sign", "cylinder", {-1.6, 1.6, 3.2}, {0.1, 3.2, 0.1}, "Chrome");
+    shape(w_, sign, "Plate", "box", {0, 1.4, 0}, {0.06, 0.6, 0.6}, "SignBlue");
     P2 bay = p.centre + p.heading.right() * kLane + p.heading * -4;
-    box(parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
+    box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
 }
 
 GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count,
@@ -536,7 +408,7 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     SeededRandom d(seed);
     for (int i = 0; i < count; ++i) {
         P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
-        Id p = figure(group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
+        Id p = figure(w_, group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
         w_.rotation(p, yawRot(std::fmod(stop.yaw + 270 + d.range(-30, 30), 360)));
         w_.add(p, "WayPointScript", {{"MovToW", w_.paths({kerb, doorStep, inside})},
                                      {"LookAtPoint", w_.path(look)},
@@ -579,19 +451,14 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& l
     for (const Entry& e : entries) {
         RoutePose p = path.at(e.at);
         bool plain = e.tag == "CheckPoint" || e.tag == "Finish";
-        Id v = trigger(refs.chain, e.tag + std::to_string(i++), e.tag, p, {kRoadWidth, 5, 3});
+        Id v = volume(refs.chain, e.tag + std::to_string(i++), e.tag, p, {kRoadWidth, 5, 3});
         if (plain) {
             // An arch over the road, so the player sees where to go next.
             const char* mat = e.tag == "Finish" ? "FinishLine" : "Checkpoint";
-            for (int side : {-1, 1}) {
-                Id post = w_.child(v, side < 0 ? "PostLeft" : "PostRight");
-                w_.position(post, {side * (kRoadWidth / 2 + 0.4), 1.5, 0});
-                w_.add(post, "Renderer", {{"shape", "box"}, {"size", vec({0.4, 8, 0.4})}, {"materials", Json::array({mat})}});
-            }
-            Id banner = w_.child(v, "Banner");
-            w_.position(banner, {0, 5.2, 0});
-            w_.add(banner, "Renderer", {{"shape", "box"}, {"size", vec({kRoadWidth + 1.2, 1.0, 0.3})},
-                                        {"materials", Json::array({mat})}});
+            for (int side : {-1, 1})
+                box(w_, v, side < 0 ? "PostLeft" : "PostRight", {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4},
+                    mat);
+            box(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, mat);
         }
     }
 }
@@ -605,14 +472,11 @@ void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
         double s = path.cornerDistance(i) - 45;
         RoutePose p = path.at(s);
         std::string tag = turn > 0 ? "Right" : "Left";
-        Id m = trigger(group, tag + std::to_string(i), tag, p, {kRoadWidth, 5, 2});
+        Id m = volume(group, tag + std::to_string(i), tag, p, {kRoadWidth, 5, 2});
         // A road sign with an arrow on the right-hand pavement.
-        Id sign = w_.child(m, "Sign");
-        w_.position(sign, {kKerb + 1.2, 0.5, 0});
-        w_.add(sign, "Renderer", {{"shape", "cylinder"}, {"size", vec({0.1, 3, 0.1})}, {"materials", Json::array({"Chrome"})}});
-        Id arrow = w_.child(sign, "Arrow");
-        w_.position(arrow, {0, 1.4, 0}).rotation(arrow, {0, 0, double(turn > 0 ? -45 : 45)});
-        w_.add(arrow, "Renderer", {{"shape", "box"}, {"size", vec({0.9, 0.25, 0.06})}, {"materials", Json::array({"SignBlue"})}});
+        Id sign = shape(w_, m, "Sign", "cylinder", {kKerb + 1.2, 0.5, 0}, {0.1, 3, 0.1}, "Chrome");
+        Id arrow = box(w_, sign, "Arrow", {0, 1.4, 0}, {0.9, 0.25, 0.06}, "SignBlue");
+        w_.rotation(arrow, {0, 0, double(turn > 0 ? -45 : 45)});
     }
     // "Go straight on" where a side street crosses the longest straight.
     size_t longest = 0;
@@ -620,9 +484,9 @@ void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
         if ((c[i + 1] - c[i]).length() > (c[longest + 1] - c[longest]).length()) longest = i;
     double mid = (path.cornerDistance(longest) + path.cornerDistance(longest + 1)) / 2;
     RoutePose p = path.at(mid + 25);
-    trigger(group, "Straight", "Straight", p, {kRoadWidth, 5, 2});
+    volume(group, "Straight", "Straight", p, {kRoadWidth, 5, 2});
     RoutePose x = path.at(mid + 45);
-    box(group, "CrossStreet", {x.centre.x, 0.013, x.centre.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
+    box(w_, group, "CrossStreet", {x.centre.x, 0.013, x.centre.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
 }
 
 void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
@@ -662,11 +526,11 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
         // Side streets and the parallel street the car uses.
         for (double along : {t.from, t.to}) {
             P2 m = a + h * along + left * (depth / 2 + 3);
-            box(loop, "SideStreet" + std::to_string(int(along)), {m.x, 0.011, m.z}, {depth + 6, 0.02, 9},
+            box(w_, loop, "SideStreet" + std::to_string(int(along)), {m.x, 0.011, m.z}, {depth + 6, 0.02, 9},
                 "Asphalt", RoutePath::yawOf(h));
         }
         P2 pm = a + h * ((t.from + t.to) / 2) + left * depth;
-        box(loop, "BackStreet", {pm.x, 0.011, pm.z}, {9, 0.02, std::fabs(t.to - t.from) + 9}, "Asphalt",
+        box(w_, loop, "BackStreet", {pm.x, 0.011, pm.z}, {9, 0.02, std::fabs(t.to - t.from) + 9}, "Asphalt",
             RoutePath::yawOf(h));
 
         Id car = w_.child(group, "Car" + std::to_string(i));
@@ -676,9 +540,9 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
         w_.add(car, "Collider", {{"shape", "box"}, {"size", vec({1.9, 1.4, 4.3})}, {"center", vec({0, 0.1, 0})}});
         w_.add(car, "SplineFollower", {{"points", w_.paths(points)}, {"closed", true}, {"speed", t.speed}});
         w_.add(car, "AI", Json::object());
-        std::string paint = kCarMaterials[d.pick(4)];
-        box(car, "Body", {0, -0.1, 0}, {1.8, 0.8, 4.2}, paint);
-        box(car, "Cabin", {0, 0.55, -0.3}, {1.6, 0.6, 2.2}, "Glass");
+        std::string paint = kCarPaints[d.pick(int(kCarPaints.size()))];
+        box(w_, car, "Body", {0, -0.1, 0}, {1.8, 0.8, 4.2}, paint);
+        box(w_, car, "Cabin", {0, 0.55, -0.3}, {1.6, 0.6, 2.2}, "Glass");
         ++i;
     }
 }
@@ -689,18 +553,17 @@ void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec&
     // Road works on the pavement: touching the fence fails the level.
     for (auto [s, side] : level.damage) {
         RoutePose p = path.at(s);
-        Id works = box(group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
+        Id works = box(w_, group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
                        "Warning", p.yaw);
-        solid(works, {2.2, 1.0, 8}, "Damage");
+        solid(w_, works, {2.2, 1.0, 8}, "Damage");
     }
     // Bollards at the kerb: brushing one upsets the passengers.
     for (double s : level.bumps) {
         RoutePose p = path.at(s);
         for (int side : {-1, 1}) {
-            Id b = w_.child(group, "Bollard" + std::to_string(i++));
-            w_.tag(b, "PesMode1").position(b, at(p, side * (kKerb - 0.2), 0.5));
-            w_.add(b, "Renderer", {{"shape", "cylinder"}, {"size", vec({0.35, 1.0, 0.35})},
-                                   {"materials", Json::array({"Bollard"})}});
+            Id b = shape(w_, group, "Bollard" + std::to_string(i++), "cylinder", at(p, side * (kKerb - 0.2), 0.5),
+                         {0.35, 1.0, 0.35}, "Bollard");
+            w_.tag(b, "PesMode1");
             w_.add(b, "Collider", {{"shape", "cylinder"}, {"size", vec({0.35, 1.0, 0.35})}});
         }
     }
@@ -719,7 +582,7 @@ void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, Lev
     int gi = 0;
     for (const G& g : layout) {
         RoutePose p = path.at(g.at);
-        trigger(group, std::string("Volume") + g.tag, g.tag, p, {kRoadWidth, 4, 6});
+        volume(group, std::string("Volume") + g.tag, g.tag, p, {kRoadWidth, 4, 6});
         for (int k = 0; k < g.gates; ++k) {
             int side = g.gates == 2 ? (k == 0 ? 1 : -1) : 1;
             Id gate = w_.child(group, "Gate" + std::to_string(gi++));
@@ -729,9 +592,7 @@ void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, Lev
             Id arm = w_.child(gate, "Arm");
             w_.add(arm, "Renderer", {{"shape", "box"}, {"size", vec({4.5, 0.2, 0.2})},
                                      {"offset", vec({-side * 2.25, 0, 0})}, {"materials", Json::array({"GateArm"})}});
-            Id post = w_.child(gate, "Post");
-            w_.position(post, {0, -0.5, 0});
-            w_.add(post, "Renderer", {{"shape", "box"}, {"size", vec({0.4, 1.2, 0.4})}, {"materials", Json::array({"Kerb"})}});
+            box(w_, gate, "Post", {0, -0.5, 0}, {0.4, 1.2, 0.4}, "Kerb");
             refs.gates.push_back(gate);
         }
     }
@@ -741,20 +602,19 @@ void GamePlayBuilder::rocks(Id parent, const RoutePath& path, double atDist) {
     // A cliff on the left; entering the volume releases its rocks one a second behind the bus.
     Id group = w_.child(parent, "Rockfall");
     RoutePose p = path.at(atDist);
-    Id cliff = box(group, "Cliff", at(path.at(atDist - 15), -20, 7), {12, 14, 40}, "Rock", p.yaw);
-    solid(cliff, {12, 14, 40});
-    Id volume = trigger(group, "RockTrigger", "Untagged", p, {kRoadWidth, 5, 3});
+    Id cliff = box(w_, group, "Cliff", at(path.at(atDist - 15), -20, 7), {12, 14, 40}, "Rock", p.yaw);
+    solid(w_, cliff, {12, 14, 40});
+    Id release = volume(group, "RockTrigger", "Untagged", p, {kRoadWidth, 5, 3});
     std::vector<Id> rocksList;
     for (int i = 0; i < 5; ++i) {
-        Id r = w_.child(group, "Rock" + std::to_string(i));
         double size = 1.0 + 0.2 * (i % 3);
-        w_.position(r, at(path.at(atDist - 30 + i * 4), -11.5, 14.5 + size));
-        w_.add(r, "Renderer", {{"shape", "sphere"}, {"size", vec({size, size, size})}, {"materials", Json::array({"Rock"})}});
+        Id r = shape(w_, group, "Rock" + std::to_string(i), "sphere", at(path.at(atDist - 30 + i * 4), -11.5, 14.5 + size),
+                     {size, size, size}, "Rock");
         w_.add(r, "Collider", {{"shape", "sphere"}, {"size", vec({size, size, size})}});
         w_.add(r, "RigidBody", {{"mass", 400}, {"isKinematic", true}});
         rocksList.push_back(r);
     }
-    w_.add(volume, "RockFalling", {{"Rocks", w_.paths(rocksList)}});
+    w_.add(release, "RockFalling", {{"Rocks", w_.paths(rocksList)}});
 }
 
 void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelSpec& level) {
@@ -796,7 +656,7 @@ void GamePlayBuilder::level(size_t n) {
     refs.stop = markerAt(lv, "StopMarker", "Stop", lastPose);
     if (level.drop) {
         busStop(lv, path, *level.drop, "Terminus");
-        trigger(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
+        volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
         Id kerb = w_.child(lv, "ExitKerb");
         w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
         for (int i = 0; i < 4; ++i) {
@@ -809,11 +669,11 @@ void GamePlayBuilder::level(size_t n) {
     if (level.pump) {
         Id station = w_.child(lv, "PetrolStation");
         RoutePose p = lastPose;
-        Id pump = box(station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
+        Id pump = box(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
         (void)pump;
-        Id canopy = box(station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
+        Id canopy = box(w_, station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
         (void)canopy;
-        trigger(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
+        volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
     }
     if (level.pick) {
         RoutePose p = path.at(*level.pick);

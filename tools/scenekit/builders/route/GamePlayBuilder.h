@@ -50,18 +50,10 @@ private:
     void rocks(Id parent, const RoutePath& path, double at);
     void drivingLine(Id parent, const RoutePath& path, const LevelSpec& level);
 
-    // Small shapes.
-    Id box(Id parent, const std::string& name, V3 pos, V3 size, const std::string& material, double yaw = 0);
-    void solid(Id id, V3 size, const std::string& tag = "");
-    Id trigger(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
-               double lateral = 0);
-    Id figure(Id parent, const std::string& name, V3 pos, size_t seed);
-    Id uiPanel(Id parent, const std::string& name, double x, double y, double w, double h, bool shown,
-               V3 color, double alpha);
-    Id uiText(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& text,
-              double size);
-    Id uiButton(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& label,
-                Json onClick, const std::string& key = "");
+    // A trigger volume standing on the road at a route pose, `lateral` metres right of the centre line.
+    Id volume(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
+              double lateral = 0);
+    // Button calls of the game manager's operations.
     Json call(const std::string& op, const std::string& arg) const;
     Json call(const std::string& op) const;
 
