@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kit/BusRig.h"
+#include "kit/DrivingLine.h"
 #include "kit/Materials.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
@@ -19,7 +21,6 @@ constexpr double kKerb = 6.2;          // kerb line from the centre line
 constexpr double kCornerRadius = 14;   // of the driving line's rounded corners
 constexpr double kCornerClear = 20;    // no kerbs, buildings or markers this close to a corner
 constexpr double kBuildingLine = 12.5; // building fronts from the centre line
-constexpr double kBusFloor = 1.0;      // bus origin above the ground at rest
 constexpr double kMarkerY = kBusFloor;
 constexpr int kLevelCount = 10;
 
@@ -169,12 +170,8 @@ void GamePlayBuilder::controllers() {
     hornSource_ = w_.child(audio, "Horn");
     w_.add(hornSource_, "AudioSource", {{"clip", "horn"}});
 
-    busController_ = w_.root("BusController");
-    w_.add(busController_, "DrivingControls", Json::object());
-    driveCam_ = w_.root("MainDriveCam");
-    w_.position(driveCam_, {0, 6, -14});
-    w_.add(driveCam_, "Camera", {{"fieldOfView", 60}, {"depth", 0}});
-    w_.add(driveCam_, "ChaseCamera", {{"distance", 15}, {"height", 5.5}});
+    busController_ = drivingControls(w_, "BusController");
+    driveCam_ = chaseCamera(w_, "MainDriveCam");
 }
 
 // ---- buses ------------------------------------------------------------------------------------
@@ -186,75 +183,10 @@ void GamePlayBuilder::buses() {
 }
 
 void GamePlayBuilder::bus(size_t k) {
-    // The bus's origin is at its front door, on the centre of its width, kBusFloor above the
-    // ground: every bus then stops with its door at the same place of a bus stop.
-    const BusSpec& b = spec_.buses[k];
-    Id bus = w_.root("Bus" + std::to_string(k));
+    std::string name = "Bus" + std::to_string(k);
+    BusRig rig = busRig(w_, name, spec_.buses[k], name, busController_);
+    Id bus = rig.bus;
     buses_.push_back(bus);
-    w_.tag(bus, "Player").inactive(bus);
-    double front = 1.3, rear = front - b.length;
-    double centreZ = (front + rear) / 2;
-    double bottom = -0.45, top = b.height - kBusFloor;
-    double frontAxle = -1.2;
-    w_.add(bus, "RigidBody", {{"mass", b.mass}, {"centerOfMass", vec({0, -0.3, centreZ})}});
-    w_.add(bus, "Collider", {{"shape", "box"}, {"size", vec({b.width, top - bottom, b.length})},
-                             {"center", vec({0, (top + bottom) / 2, centreZ})}});
-    w_.add(bus, "VehicleController",
-           {{"controls", w_.path(busController_)},
-            {"wheelRadius", 0.5},
-            {"wheelBase", b.wheelBase},
-            {"axleCentre", round3(frontAxle - b.wheelBase / 2)},
-            {"trackWidth", round3(b.width - 0.35)},
-            {"wheelDrop", kBusFloor - 0.5},
-            {"maxEngineForce", b.engineForce},
-            {"maxBrakeForce", round3(b.mass * 2.2)},
-            {"maxSteerAngle", b.steer},
-            {"maxSpeedKmh", b.maxSpeedKmh},
-            {"fuel", 100}});
-
-    Id body = box(w_, bus, "Body", {0, (top + bottom) / 2 + 0.05, centreZ}, {b.width, top - bottom - 0.1, b.length},
-                  "Bus" + std::to_string(k));
-    (void)body;
-    box(w_, bus, "WindowsLeft", {-b.width / 2 - 0.01, top - 0.85, centreZ - 0.3}, {0.04, 1.0, b.length - 2.2}, "Glass");
-    box(w_, bus, "WindowsRight", {b.width / 2 + 0.01, top - 0.85, centreZ - 0.8}, {0.04, 1.0, b.length - 3.4}, "Glass");
-    box(w_, bus, "Windscreen", {0, top - 1.0, front + 0.01}, {b.width - 0.2, 1.5, 0.04}, "Glass");
-    box(w_, bus, "Roof", {0, top + 0.08, centreZ}, {b.width - 0.3, 0.16, b.length - 1.0}, "Chrome");
-    box(w_, bus, "BumperFront", {0, bottom + 0.2, front + 0.05}, {b.width, 0.3, 0.12}, "Chrome");
-    for (int i = 0; i < 4; ++i) {
-        double z = i < 2 ? frontAxle : frontAxle - b.wheelBase;
-        double x = (i % 2 ? 1 : -1) * (b.width / 2 - 0.15);
-        Id wheel = w_.child(bus, std::string("Wheel") + "FLFRRLRR"[i * 2] + "FLFRRLRR"[i * 2 + 1]);
-        w_.position(wheel, {x, 0.5 - kBusFloor, z}).rotation(wheel, {0, 0, 90});
-        w_.add(wheel, "Renderer", {{"shape", "cylinder"}, {"size", vec({1.0, 0.32, 1.0})},
-                                   {"materials", Json::array({"Tyre"})}});
-    }
-
-    // The door, its steps, and the cameras of the bus stop.
-    Id door = w_.child(bus, "Door");
-    w_.position(door, {b.width / 2 + 0.02, 0, 0});
-    w_.add(door, "Animator", {{"model", w_.path(door) + "/Leaf"},
-                              {"poses", Json::array({Json{{"flag", "Open"}, {"position", vec({0.05, 0, -0.6})}}})}});
-    Id leaf = w_.child(door, "Leaf");
-    w_.add(leaf, "Renderer", {{"shape", "box"}, {"size", vec({0.06, 2.0, 1.1})}, {"materials", Json::array({"Glass"})},
-                              {"offset", vec({0, 0.3, 0})}});
-    Id inside = w_.child(bus, "DoorInside");
-    w_.position(inside, {b.width / 2 - 0.7, -0.45, 0.1});
-    Id step = w_.child(bus, "DoorStep");
-    w_.position(step, {b.width / 2 + 0.7, -kBusFloor, 0});
-
-    Id pickCam = w_.child(bus, "PickCam");
-    w_.inactive(pickCam).position(pickCam, {b.width / 2 + 9, 3.2, 7}).rotation(pickCam, {12, 235, 0});
-    w_.add(pickCam, "Camera", {{"fieldOfView", 55}, {"depth", 1}});
-    Id doorCam = w_.child(bus, "DoorCam");
-    w_.inactive(doorCam).position(doorCam, {b.width / 2 + 3.2, 1.2, 2.6}).rotation(doorCam, {8, 230, 0});
-    w_.add(doorCam, "Camera", {{"fieldOfView", 50}, {"depth", 1}});
-
-    Id fuelGauge = w_.child(bus, "FuelFlap");
-    w_.position(fuelGauge, {-b.width / 2 - 0.03, 0.1, rear + 2});
-    w_.add(fuelGauge, "Animator", {{"enabled", false},
-                                   {"model", w_.path(fuelGauge) + "/Flap"},
-                                   {"poses", Json::array({Json{{"flag", "Open"}, {"swing", 20}, {"rate", 1}}})}});
-    box(w_, fuelGauge, "Flap", {0, 0, 0}, {0.05, 0.35, 0.35}, "Chrome");
 
     // The seated passengers of each level with a pick-up; they walk out at the drop-off.
     std::vector<Id> seatedLists(kLevelCount, -1);
@@ -270,14 +202,13 @@ void GamePlayBuilder::bus(size_t k) {
             double z = -1.6 - 1.3 * i;
             double x = (i % 2 ? -0.6 : 0.6);
             Id p = figure(w_, group, "Passenger" + std::to_string(i), {x, -0.45, z}, n * 31 + i * 7 + k);
-            Json path = Json::array({w_.path(inside), w_.path(step)});
+            Json path = Json::array({w_.path(rig.doorInside), w_.path(rig.doorStep)});
             path.push_back(w_.path(refs.level) + "/ExitKerb");
             path.push_back(w_.path(refs.level) + "/ExitSpot" + std::to_string(i));
-            w_.add(p, "WayPointScript", {{"MovToW", path}, {"LookAtPoint", w_.path(step)}, {"Distence", 0.25},
+            w_.add(p, "WayPointScript", {{"MovToW", path}, {"LookAtPoint", w_.path(rig.doorStep)}, {"Distence", 0.25},
                                          {"Speed", 2}});
         }
     }
-    seated_.push_back(seatedLists);
 
     Json openGate = Json::array(), pessenger = Json::array(), levelPessenger = Json::array(),
          pessenger1 = Json::array(), stop = Json::array(), go = Json::array(), go1 = Json::array();
@@ -295,9 +226,9 @@ void GamePlayBuilder::bus(size_t k) {
     }
     w_.add(bus, "CheckPointManager",
            {{"OpenGate", openGate}, {"Pessenger", pessenger}, {"LevelPessenger", levelPessenger},
-            {"Pessenger1", pessenger1}, {"Stop", stop}, {"Go", go}, {"Go1", go1}, {"BussDoor", w_.path(door)},
-            {"BusPickCam", w_.path(pickCam)}, {"BusDoorCam", w_.path(doorCam)},
-            {"ani", w_.path(fuelGauge)}});
+            {"Pessenger1", pessenger1}, {"Stop", stop}, {"Go", go}, {"Go1", go1}, {"BussDoor", w_.path(rig.door)},
+            {"BusPickCam", w_.path(rig.pickCam)}, {"BusDoorCam", w_.path(rig.doorCam)},
+            {"ani", w_.path(rig.fuelFlap)}});
 }
 
 // ---- levels -----------------------------------------------------------------------------------
@@ -620,15 +551,12 @@ void GamePlayBuilder::rocks(Id parent, const RoutePath& path, double atDist) {
 void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelSpec& level) {
     // Scene data for the headless autopilot: the line to follow and the prompts to answer.
     double end = level.finish ? *level.finish + 20 : level.drop ? *level.drop : *level.pump;
-    Id line = w_.child(parent, "DrivingLine");
-    Json points = Json::array();
-    for (P2 q : path.drivingLine(2.0, end)) points.push_back(vec({q.x, 0, q.z}));
-    w_.add(line, "DrivingLine", {{"points", points},
-                                 {"cruiseKmh", 36},
-                                 {"cornerKmh", 16},
-                                 {"startButtons", w_.paths({skip_})},
-                                 {"clickWhenShown", w_.paths({doorButton_})},
-                                 {"engineOffWhenShown", w_.paths({turnOff_})}});
+    DrivingLineSpec line;
+    for (P2 q : path.drivingLine(2.0, end)) line.points.push_back({q.x, 0, q.z});
+    line.startButtons = {skip_};
+    line.clickWhenShown = {doorButton_};
+    line.engineOffWhenShown = {turnOff_};
+    scenekit::drivingLine(w_, parent, line);
 }
 
 void GamePlayBuilder::level(size_t n) {

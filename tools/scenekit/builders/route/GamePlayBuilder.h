@@ -70,8 +70,6 @@ private:
     Id timerLabel_ = -1, instText_ = -1, mainSound_ = -1, radio_ = -1, hornSource_ = -1;
     std::vector<Id> pesMode_, buses_;
     std::vector<LevelRefs> levels_;
-    // Per bus: the seated group of each level, and the waypoints of its door.
-    std::vector<std::vector<Id>> seated_;
 };
 
 } // namespace scenekit::route
