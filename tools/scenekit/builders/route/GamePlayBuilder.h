@@ -1,8 +1,12 @@
 #pragma once
-// Lays out the route-mode scene "GamePlay" from the compact level description: the shared
-// environment, the user interface, the level controller and its helpers, the four buses, and
-// one town per level with its roads, buildings, checkpoint chain, stops, passengers, traffic
-// and hazards, plus the driving line the headless autopilot follows.
+// Lays out the route-mode scene "GamePlay" from the compact level description, with the scene
+// kit's writer, shapes, widgets and bus rig. The parts, one source file each:
+//   GamePlayBuilder.cpp    the order of the scene, materials, the game manager's wiring
+//   GamePlayInterface.cpp  environment, user interface, controllers and audio
+//   GamePlayLevels.cpp     one level: checkpoint chain, turn markers, stops and passengers,
+//                          terminal gates, the driving line the headless autopilot follows
+//   GamePlayStreets.cpp    the level's town: roads, houses, traffic, hazards, rockfall
+//   GamePlayBuses.cpp      the four buses with their seated passengers
 #include <string>
 #include <vector>
 
@@ -24,8 +28,6 @@ private:
     struct LevelRefs {
         Id level = -1, startPoint = -1, chain = -1, stop = -1, go = -1, go1 = -1, waiting = -1, waiting2 = -1;
         std::vector<Id> gates;
-        std::vector<V3> exitSpots;     // where the leaving passengers walk to (world)
-        V3 exitKerb;                   // last-but-one waypoint of the leaving walk
     };
 
     void materials();
