@@ -56,14 +56,14 @@ void GamePlayBuilder::userInterface() {
     uiButton(w_, hud, "Radio", {1140, 16, 120, 48}, "Radio", call("ChangingMp3"), "R");
     uiButton(w_, hud, "Horn", {1140, 74, 120, 48}, "Horn", call("horn"), "H");
 
-    // The start/stop-engine button of the dashboard, with its attention animation.
+    // The start/stop-engine button of the dashboard, with its attention animation. Its button
+    // shares the object with the DashboardButton it calls, so it is written here rather than
+    // with uiButton (and keeps the whole-number rectangle the committed scene has).
     startButton_ = w_.child(hud, "EngineButton");
     w_.add(startButton_, "DashboardButton", {{"action", "engine"}});
     w_.add(startButton_, "Button", {{"rect", Json::array({1090, 600, 170, 90})},
                                     {"label", "Engine"},
-                                    {"onClick", {{"target", w_.path(startButton_)},
-                                                 {"component", "DashboardButton"},
-                                                 {"operation", "click"}}}});
+                                    {"onClick", buttonCall(w_, startButton_, "DashboardButton", "click")}});
     w_.add(startButton_, "Animator", {{"enabled", false}});
 
     doorButton_ = uiButton(w_, hud, "DoorButton", {880, 600, 190, 90}, "Open door", call("DooorOpen"), "F");
