@@ -1,16 +1,20 @@
 #pragma once
-// Lays out the route-mode scene "GamePlay" from the compact level description: the shared
-// environment, the user interface, the level controller and its helpers, the four buses, and
-// one town per level with its roads, buildings, checkpoint chain, stops, passengers, traffic
-// and hazards, plus the driving line the headless autopilot follows.
+// Lays out the route-mode scene "GamePlay" from the compact level description, with the scene
+// kit's writer, shapes, widgets and bus rig. The parts, one source file each:
+//   GamePlayBuilder.cpp    the order of the scene, materials, the game manager's wiring
+//   GamePlayInterface.cpp  environment, user interface, controllers and audio
+//   GamePlayLevels.cpp     one level: checkpoint chain, turn markers, stops and passengers,
+//                          terminal gates, the driving line the headless autopilot follows
+//   GamePlayStreets.cpp    the level's town: roads, houses, traffic, hazards, rockfall
+//   GamePlayBuses.cpp      the four buses with their seated passengers
 #include <string>
 #include <vector>
 
 #include "RouteLevels.h"
 #include "RoutePath.h"
-#include "SceneWriter.h"
+#include "kit/SceneWriter.h"
 
-namespace levelgen {
+namespace scenekit::route {
 
 class GamePlayBuilder {
 public:
@@ -24,8 +28,6 @@ private:
     struct LevelRefs {
         Id level = -1, startPoint = -1, chain = -1, stop = -1, go = -1, go1 = -1, waiting = -1, waiting2 = -1;
         std::vector<Id> gates;
-        std::vector<V3> exitSpots;     // where the leaving passengers walk to (world)
-        V3 exitKerb;                   // last-but-one waypoint of the leaving walk
     };
 
     void materials();
@@ -50,18 +52,10 @@ private:
     void rocks(Id parent, const RoutePath& path, double at);
     void drivingLine(Id parent, const RoutePath& path, const LevelSpec& level);
 
-    // Small shapes.
-    Id box(Id parent, const std::string& name, V3 pos, V3 size, const std::string& material, double yaw = 0);
-    void solid(Id id, V3 size, const std::string& tag = "");
-    Id trigger(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
-               double lateral = 0);
-    Id figure(Id parent, const std::string& name, V3 pos, size_t seed);
-    Id uiPanel(Id parent, const std::string& name, double x, double y, double w, double h, bool shown,
-               V3 color, double alpha);
-    Id uiText(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& text,
-              double size);
-    Id uiButton(Id parent, const std::string& name, double x, double y, double w, double h, const std::string& label,
-                Json onClick, const std::string& key = "");
+    // A trigger volume standing on the road at a route pose, `lateral` metres right of the centre line.
+    Id volume(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
+              double lateral = 0);
+    // Button calls of the game manager's operations.
     Json call(const std::string& op, const std::string& arg) const;
     Json call(const std::string& op) const;
 
@@ -78,8 +72,6 @@ private:
     Id timerLabel_ = -1, instText_ = -1, mainSound_ = -1, radio_ = -1, hornSource_ = -1;
     std::vector<Id> pesMode_, buses_;
     std::vector<LevelRefs> levels_;
-    // Per bus: the seated group of each level, and the waypoints of its door.
-    std::vector<std::vector<Id>> seated_;
 };
 
-} // namespace levelgen
+} // namespace scenekit::route

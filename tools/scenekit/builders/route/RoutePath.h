@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace levelgen {
+namespace scenekit::route {
 
 struct P2 {
     double x = 0, z = 0;
@@ -50,4 +50,4 @@ private:
     double cornerRadius_;
 };
 
-} // namespace levelgen
+} // namespace scenekit::route

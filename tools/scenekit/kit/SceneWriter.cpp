@@ -1,9 +1,10 @@
-#include "SceneWriter.h"
+#include "kit/SceneWriter.h"
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
-namespace levelgen {
+namespace scenekit {
 
 double round3(double v) {
     double r = std::round(v * 1000) / 1000;
@@ -13,11 +14,13 @@ double round3(double v) {
 Json vec(V3 v) { return Json::array({round3(v.x), round3(v.y), round3(v.z)}); }
 
 void SceneWriter::checkUnique(Id parent, const std::string& name) const {
-    const std::vector<Id>& siblings = parent < 0 ? roots_ : nodes_[parent].children;
+    const std::vector<Id>& siblings = parent < 0 ? roots_ : nodes_.at(parent).children;
     for (Id s : siblings)
         if (nodes_[s].name == name) throw std::runtime_error("two objects named '" + name + "' under one parent");
     if (name.empty() || name.find('/') != std::string::npos) throw std::runtime_error("bad object name '" + name + "'");
 }
+
+SceneWriter::Node& SceneWriter::node(Id id) { return nodes_.at(id); }
 
 SceneWriter::Id SceneWriter::root(const std::string& name) {
     checkUnique(-1, name);
@@ -39,17 +42,17 @@ SceneWriter::Id SceneWriter::child(Id parent, const std::string& name) {
     return id;
 }
 
-SceneWriter& SceneWriter::tag(Id id, const std::string& t) { nodes_[id].tag = t; return *this; }
-SceneWriter& SceneWriter::inactive(Id id) { nodes_[id].active = false; return *this; }
-SceneWriter& SceneWriter::position(Id id, V3 p) { nodes_[id].pos = p; nodes_[id].hasPos = true; return *this; }
-SceneWriter& SceneWriter::rotation(Id id, V3 r) { nodes_[id].rot = r; nodes_[id].hasRot = true; return *this; }
-SceneWriter& SceneWriter::scale(Id id, V3 s) { nodes_[id].scl = s; nodes_[id].hasScale = true; return *this; }
+SceneWriter& SceneWriter::tag(Id id, const std::string& t) { node(id).tag = t; return *this; }
+SceneWriter& SceneWriter::inactive(Id id) { node(id).active = false; return *this; }
+SceneWriter& SceneWriter::position(Id id, V3 p) { node(id).pos = p; node(id).hasPos = true; return *this; }
+SceneWriter& SceneWriter::rotation(Id id, V3 r) { node(id).rot = r; node(id).hasRot = true; return *this; }
+SceneWriter& SceneWriter::scale(Id id, V3 s) { node(id).scl = s; node(id).hasScale = true; return *this; }
 
 SceneWriter& SceneWriter::add(Id id, const std::string& type, Json fields) {
     Json c = Json::object();
     c["type"] = type;
     for (auto& [k, v] : fields.items()) c[k] = v;
-    nodes_[id].components.push_back(std::move(c));
+    node(id).components.push_back(std::move(c));
     return *this;
 }
 
@@ -64,15 +67,14 @@ Json SceneWriter::paths(const std::vector<Id>& ids) const {
     return a;
 }
 
-void SceneWriter::material(const std::string& name, V3 color, const std::string& pattern, bool emissive,
-                           const V3* second) {
-    if (hasMaterial(name)) return;
+void SceneWriter::material(const Material& mat) {
+    if (hasMaterial(mat.name)) return;
     Json m = Json::object();
-    m["name"] = name;
-    m["color"] = vec(color);
-    if (!pattern.empty()) m["pattern"] = pattern;
-    if (second) m["secondColor"] = vec(*second);
-    if (emissive) m["emissive"] = true;
+    m["name"] = mat.name;
+    m["color"] = vec(mat.color);
+    if (!mat.pattern.empty()) m["pattern"] = mat.pattern;
+    if (mat.second) m["secondColor"] = vec(*mat.second);
+    if (mat.emissive) m["emissive"] = true;
     materials_.push_back(m);
 }
 
@@ -80,6 +82,12 @@ bool SceneWriter::hasMaterial(const std::string& name) const {
     for (auto& m : materials_)
         if (m["name"] == name) return true;
     return false;
+}
+
+void SceneWriter::picture(const std::string& name, const std::string& file) {
+    for (auto& p : pictures_)
+        if (p["name"] == name) throw std::runtime_error("two pictures named '" + name + "'");
+    pictures_.push_back(Json{{"name", name}, {"file", file}});
 }
 
 Json SceneWriter::nodeJson(Id id) const {
@@ -105,10 +113,18 @@ Json SceneWriter::toJson() const {
     s["format"] = 1;
     if (!sky_.empty()) s["sky"] = sky_;
     s["materials"] = materials_;
+    if (!pictures_.empty()) s["pictures"] = pictures_;
     Json objs = Json::array();
     for (Id r : roots_) objs.push_back(nodeJson(r));
     s["objects"] = objs;
     return s;
 }
 
-} // namespace levelgen
+void saveScene(const Json& scene, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out << scene.dump(1) << "\n";
+    if (!out.flush()) throw std::runtime_error("writing " + path + " failed");
+}
+
+} // namespace scenekit

@@ -2,12 +2,13 @@
 // Builds a scene file's object tree: objects by handle, components as JSON, references by the
 // object's path, which the writer knows. Output is ordered and stable, so a committed scene
 // differs from a fresh one only where the description changed.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace levelgen {
+namespace scenekit {
 
 using Json = nlohmann::ordered_json;
 
@@ -15,10 +16,20 @@ struct V3 {
     double x = 0, y = 0, z = 0;
 };
 
+// An entry of the scene's material list.
+struct Material {
+    std::string name;
+    V3 color;
+    std::string pattern = "";              // "" for a plain colour
+    bool emissive = false;
+    std::optional<V3> second = std::nullopt; // the pattern's second colour
+};
+
 class SceneWriter {
 public:
     using Id = int;
 
+    // Sibling names must be unique and free of '/', so every object has a path that names it.
     Id root(const std::string& name);
     Id child(Id parent, const std::string& name);
 
@@ -30,13 +41,16 @@ public:
     // Adds a component {"type": type, ...fields}.
     SceneWriter& add(Id id, const std::string& type, Json fields = Json::object());
 
+    // How other objects' fields refer to this one.
     std::string path(Id id) const;
     Json paths(const std::vector<Id>& ids) const;
 
-    void material(const std::string& name, V3 color, const std::string& pattern = "", bool emissive = false,
-                  const V3* second = nullptr);
-    void sky(const std::string& material) { sky_ = material; }
+    // A material of this file; a second one of the same name is ignored.
+    void material(const Material& m);
     bool hasMaterial(const std::string& name) const;
+    void sky(const std::string& material) { sky_ = material; }
+    // A picture asset (file relative to assets/), for UI images.
+    void picture(const std::string& name, const std::string& file);
 
     Json toJson() const;
 
@@ -53,14 +67,21 @@ private:
     };
     Json nodeJson(Id id) const;
     void checkUnique(Id parent, const std::string& name) const;
+    Node& node(Id id);
 
     std::vector<Node> nodes_;
     std::vector<Id> roots_;
     Json materials_ = Json::array();
+    Json pictures_ = Json::array();
     std::string sky_;
 };
 
+// Vectors are written to the millimetre, and never as "-0".
 Json vec(V3 v);
 double round3(double v);
 
-} // namespace levelgen
+// Writes a scene the way committed scenes are kept (one-space indent, final newline); throws
+// std::runtime_error when the file cannot be written.
+void saveScene(const Json& scene, const std::string& path);
+
+} // namespace scenekit

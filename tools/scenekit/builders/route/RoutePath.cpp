@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace levelgen {
+#include "kit/KitMath.h"
+
+namespace scenekit::route {
 
 double P2::length() const { return std::sqrt(x * x + z * z); }
 P2 P2::normalized() const {
@@ -25,7 +27,7 @@ RoutePath::RoutePath(std::vector<P2> corners, double laneOffset, double cornerRa
 
 double RoutePath::yawOf(const P2& h) {
     // Yaw about +Y: 0 faces +Z, 90 faces +X.
-    double deg = std::atan2(h.x, h.z) * 180.0 / 3.14159265358979323846;
+    double deg = std::atan2(h.x, h.z) * 180.0 / kPi;
     if (deg < 0) deg += 360;
     if (deg >= 359.9999) deg = 0;
     return std::round(deg * 1000) / 1000;
@@ -88,8 +90,8 @@ std::vector<P2> RoutePath::drivingLine(double spacing, double endDistance) const
             P2 to = (b + h2 * cornerRadius_ + h2.right() * laneOffset_) - centre;
             double a0 = std::atan2(from.z, from.x), a1 = std::atan2(to.z, to.x);
             double da = a1 - a0;
-            while (da > 3.14159265358979) da -= 2 * 3.14159265358979;
-            while (da < -3.14159265358979) da += 2 * 3.14159265358979;
+            while (da > kPi) da -= 2 * kPi;
+            while (da < -kPi) da += 2 * kPi;
             int steps = std::max(2, int(std::fabs(da) * radius / spacing));
             for (int i = 1; i < steps; ++i) {
                 double t = a0 + da * i / steps;
@@ -100,4 +102,4 @@ std::vector<P2> RoutePath::drivingLine(double spacing, double endDistance) const
     return out;
 }
 
-} // namespace levelgen
+} // namespace scenekit::route

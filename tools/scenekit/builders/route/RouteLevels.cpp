@@ -3,10 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace levelgen {
+namespace scenekit::route {
 namespace {
-
-V3 v3(const Json& j) { return {j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>()}; }
 
 std::optional<double> opt(const Json& j, const char* key) {
     if (!j.contains(key)) return std::nullopt;
@@ -26,18 +24,11 @@ RouteLevels RouteLevels::load(const std::string& path) {
     }
     RouteLevels out;
     for (auto& b : d.at("buses")) {
-        BusSpec s;
-        s.name = b.at("name");
-        s.length = b.at("length");
-        s.width = b.at("width");
-        s.height = b.at("height");
-        s.mass = b.at("mass");
-        s.color = v3(b.at("color"));
-        s.engineForce = b.at("engineForce");
-        s.maxSpeedKmh = b.at("maxSpeedKmh");
-        s.steer = b.at("steer");
-        s.wheelBase = b.at("wheelBase");
-        out.buses.push_back(s);
+        try {
+            out.buses.push_back(BusSpec::fromJson(b));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(path + ": bus " + std::to_string(out.buses.size()) + ": " + e.what());
+        }
     }
     int index = 0;
     for (auto& l : d.at("levels")) {
@@ -75,4 +66,4 @@ RouteLevels RouteLevels::load(const std::string& path) {
     return out;
 }
 
-} // namespace levelgen
+} // namespace scenekit::route

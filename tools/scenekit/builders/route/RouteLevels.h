@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "RoutePath.h"
-#include "SceneWriter.h"
+#include "kit/BusRig.h"
+#include "kit/SceneWriter.h"
 
-namespace levelgen {
-
-struct BusSpec {
-    std::string name;
-    double length = 12, width = 2.55, height = 3.1, mass = 11000;
-    V3 color{0.8, 0.2, 0.1};
-    double engineForce = 40000, maxSpeedKmh = 70, steer = 34, wheelBase = 6;
-};
+namespace scenekit::route {
 
 struct TrafficSpec {
     int segment = 0;         // route segment whose opposite lane the car drives along
@@ -41,4 +35,4 @@ struct RouteLevels {
     static RouteLevels load(const std::string& path);
 };
 
-} // namespace levelgen
+} // namespace scenekit::route

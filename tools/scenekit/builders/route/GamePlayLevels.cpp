@@ -1,0 +1,229 @@
+// One level: start, checkpoint chain, turn markers, stops with their passengers, the terminal's
+// gates, and the driving line; the streets around them are in GamePlayStreets.cpp.
+#include "GamePlayBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RouteGeometry.h"
+#include "kit/DrivingLine.h"
+#include "kit/SeededRandom.h"
+#include "kit/Shapes.h"
+
+namespace scenekit::route {
+
+void GamePlayBuilder::level(size_t n) {
+    const LevelSpec& level = spec_.levels[n];
+    RoutePath path(level.route, kLane, kCornerRadius);
+    LevelRefs refs;
+    Id lv = w_.root("Level" + std::to_string(n));
+    refs.level = lv;
+    w_.inactive(lv);
+
+    RoutePose start = path.at(0);
+    refs.startPoint = w_.child(lv, "StartPoint");
+    w_.tag(refs.startPoint, "StartingPoint")
+        .position(refs.startPoint, at(start, kLane, kMarkerY))
+        .rotation(refs.startPoint, yawRot(start.yaw));
+
+    roads(lv, path, level);
+    buildings(lv, path, level, n);
+    chain(lv, path, level, refs);
+    turnMarkers(lv, path);
+
+    // The last stop: drop-off, pump or finish; the "Stop" marker is where the bus is put.
+    double last = level.drop ? *level.drop : level.pump ? *level.pump : *level.finish;
+    RoutePose lastPose = path.at(last);
+    refs.stop = markerAt(lv, "StopMarker", "Stop", lastPose);
+    if (level.drop) {
+        busStop(lv, path, *level.drop, "Terminus");
+        volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
+        Id kerb = w_.child(lv, "ExitKerb");
+        w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
+        for (int i = 0; i < 4; ++i) {
+            P2 q = lastPose.centre + lastPose.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) +
+                   lastPose.heading * (-3.0 + 2.0 * i);
+            Id spot = w_.child(lv, "ExitSpot" + std::to_string(i));
+            w_.position(spot, {q.x, 0.14, q.z});
+        }
+    }
+    if (level.pump) {
+        Id station = w_.child(lv, "PetrolStation");
+        RoutePose p = lastPose;
+        box(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
+        box(w_, station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
+        volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
+    }
+    if (level.pick) {
+        RoutePose p = path.at(*level.pick);
+        busStop(lv, path, *level.pick, "BusStop");
+        refs.go = markerAt(lv, "GoMarker", "Go", p);
+        refs.waiting = waitingGroup(lv, "Waiting", p, level.pick1 ? 2 : 3, n * 7 + 1);
+    }
+    if (level.pick1) {
+        RoutePose p = path.at(*level.pick1);
+        busStop(lv, path, *level.pick1, "BusStop2");
+        refs.go1 = markerAt(lv, "Go1Marker", "Go1", p);
+        refs.waiting2 = waitingGroup(lv, "Waiting2", p, 2, n * 7 + 2);
+    }
+    if (level.gates && level.drop) gates(lv, path, *level.drop, refs);
+    if (level.rocks) rocks(lv, path, *level.rocks);
+    traffic(lv, path, level, n);
+    hazards(lv, path, level);
+    drivingLine(lv, path, level);
+    levels_.push_back(refs);
+}
+
+void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs) {
+    // The checkpoint chain, in route order: plain checkpoints every stretch of road, the
+    // pick-up volumes where their stops are, and the finish line. Only the next one is active.
+    refs.chain = w_.child(parent, "Checkpoints");
+    struct Entry {
+        double at;
+        std::string tag;
+    };
+    std::vector<Entry> entries;
+    double end = level.finish ? *level.finish : level.drop ? *level.drop - 30 : *level.pump - 30;
+    auto nearCorner = [&](double s) {
+        for (size_t i = 1; i + 1 < path.corners().size(); ++i)
+            if (std::fabs(s - path.cornerDistance(i)) < kCornerClear + 6) return true;
+        return false;
+    };
+    auto nearStop = [&](double s) {
+        for (auto stopAt : {level.pick, level.pick1})
+            if (stopAt && std::fabs(s - *stopAt) < 40) return true;
+        return false;
+    };
+    for (double s = 60; s < end - 30; s += 75) {
+        double t = s;
+        while (nearCorner(t) && t < end - 30) t += 10;
+        if (t < end - 30 && !nearStop(t)) entries.push_back({t, "CheckPoint"});
+    }
+    if (level.pick) entries.push_back({*level.pick - 14, "Pick"});
+    if (level.pick1) entries.push_back({*level.pick1 - 14, "Pick1"});
+    entries.push_back({end, level.finish ? "Finish" : "CheckPoint"});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    int i = 0;
+    for (const Entry& e : entries) {
+        RoutePose p = path.at(e.at);
+        bool plain = e.tag == "CheckPoint" || e.tag == "Finish";
+        Id v = volume(refs.chain, e.tag + std::to_string(i++), e.tag, p, {kRoadWidth, 5, 3});
+        if (plain) {
+            // An arch over the road, so the player sees where to go next.
+            const char* mat = e.tag == "Finish" ? "FinishLine" : "Checkpoint";
+            for (int side : {-1, 1})
+                box(w_, v, side < 0 ? "PostLeft" : "PostRight", {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4},
+                    mat);
+            box(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, mat);
+        }
+    }
+}
+
+void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
+    Id group = w_.child(parent, "TurnMarkers");
+    const auto& c = path.corners();
+    for (size_t i = 1; i + 1 < c.size(); ++i) {
+        int turn = path.turnAt(i);
+        if (turn == 0) continue;
+        double s = path.cornerDistance(i) - 45;
+        RoutePose p = path.at(s);
+        std::string tag = turn > 0 ? "Right" : "Left";
+        Id m = volume(group, tag + std::to_string(i), tag, p, {kRoadWidth, 5, 2});
+        // A road sign with an arrow on the right-hand pavement.
+        Id sign = shape(w_, m, "Sign", "cylinder", {kKerb + 1.2, 0.5, 0}, {0.1, 3, 0.1}, "Chrome");
+        Id arrow = box(w_, sign, "Arrow", {0, 1.4, 0}, {0.9, 0.25, 0.06}, "SignBlue");
+        w_.rotation(arrow, {0, 0, double(turn > 0 ? -45 : 45)});
+    }
+    // "Go straight on" where a side street crosses the longest straight.
+    size_t longest = 0;
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        if ((c[i + 1] - c[i]).length() > (c[longest + 1] - c[longest]).length()) longest = i;
+    double mid = (path.cornerDistance(longest) + path.cornerDistance(longest + 1)) / 2;
+    RoutePose p = path.at(mid + 25);
+    volume(group, "Straight", "Straight", p, {kRoadWidth, 5, 2});
+    RoutePose x = path.at(mid + 45);
+    box(w_, group, "CrossStreet", {x.centre.x, 0.013, x.centre.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
+}
+
+void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, const std::string& name) {
+    RoutePose p = path.at(atDist);
+    Id stop = w_.child(parent, name);
+    w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
+    shape(w_, stop, "ShelterRoof", "box", {0, 2.6, 0}, {2.2, 0.12, 4.5}, "Shelter");
+    shape(w_, stop, "ShelterBack", "box", {1.0, 1.3, 0}, {0.08, 2.5, 4.4}, "Glass");
+    Id sign = shape(w_, stop, "Sign", "cylinder", {-1.6, 1.6, 3.2}, {0.1, 3.2, 0.1}, "Chrome");
+    shape(w_, sign, "Plate", "box", {0, 1.4, 0}, {0.06, 0.6, 0.6}, "SignBlue");
+    P2 bay = p.centre + p.heading.right() * kLane + p.heading * -4;
+    box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
+}
+
+GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count,
+                                                  size_t seed) {
+    // Passengers wait on the pavement by the shelter; each walks to the kerb in front of the
+    // door, onto the step, and into the bus.
+    Id group = w_.child(parent, name);
+    w_.inactive(group);
+    Id kerb = w_.child(parent, name + "Kerb");
+    w_.position(kerb, at(stop, kLane + 2.6, 0.0));
+    Id doorStep = w_.child(parent, name + "Step");
+    w_.position(doorStep, at(stop, kLane + 1.9, 0.1));
+    P2 insideP = stop.centre + stop.heading.right() * (kLane + 0.4) + stop.heading * -0.8;
+    Id inside = w_.child(parent, name + "Inside");
+    w_.position(inside, {insideP.x, kBusFloor - 0.45, insideP.z});
+    P2 lookP = stop.centre + stop.heading.right() * kLane + stop.heading * 6;
+    Id look = w_.child(parent, name + "Look");
+    w_.position(look, {lookP.x, kBusFloor, lookP.z});
+    SeededRandom d(seed);
+    for (int i = 0; i < count; ++i) {
+        P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
+        Id p = figure(w_, group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
+        w_.rotation(p, yawRot(std::fmod(stop.yaw + 270 + d.range(-30, 30), 360)));
+        w_.add(p, "WayPointScript", {{"MovToW", w_.paths({kerb, doorStep, inside})},
+                                     {"LookAtPoint", w_.path(look)},
+                                     {"Distence", 0.25},
+                                     {"Speed", 2}});
+    }
+    return group;
+}
+
+void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs) {
+    // The terminal's barrier gates: the entrance pair and three bay gates, each opening while
+    // the bus stands in the volume in front of it.
+    Id group = w_.child(parent, "Terminal");
+    struct G {
+        double at;
+        int gates;
+        const char* tag;
+    } layout[] = {{dropAt - 70, 2, "OPEN"}, {dropAt - 55, 1, "OPEN1"}, {dropAt - 45, 1, "OPEN2"},
+                  {dropAt - 35, 1, "OPEN3"}};
+    int gi = 0;
+    for (const G& g : layout) {
+        RoutePose p = path.at(g.at);
+        volume(group, std::string("Volume") + g.tag, g.tag, p, {kRoadWidth, 4, 6});
+        for (int k = 0; k < g.gates; ++k) {
+            int side = g.gates == 2 ? (k == 0 ? 1 : -1) : 1;
+            Id gate = w_.child(group, "Gate" + std::to_string(gi++));
+            w_.position(gate, at(path.at(g.at + 5), side * (kKerb + 0.5), 1.0)).rotation(gate, yawRot(p.yaw));
+            w_.add(gate, "Animator", {{"model", w_.path(gate) + "/Arm"},
+                                      {"poses", Json::array({Json{{"flag", "Open"}, {"rotation", vec({0, 0, side * 80.0})}}})}});
+            Id arm = w_.child(gate, "Arm");
+            w_.add(arm, "Renderer", {{"shape", "box"}, {"size", vec({4.5, 0.2, 0.2})},
+                                     {"offset", vec({-side * 2.25, 0, 0})}, {"materials", Json::array({"GateArm"})}});
+            box(w_, gate, "Post", {0, -0.5, 0}, {0.4, 1.2, 0.4}, "Kerb");
+            refs.gates.push_back(gate);
+        }
+    }
+}
+
+void GamePlayBuilder::drivingLine(Id parent, const RoutePath& path, const LevelSpec& level) {
+    // Scene data for the headless autopilot: the line to follow and the prompts to answer.
+    double end = level.finish ? *level.finish + 20 : level.drop ? *level.drop : *level.pump;
+    DrivingLineSpec line;
+    for (P2 q : path.drivingLine(2.0, end)) line.points.push_back({q.x, 0, q.z});
+    line.startButtons = {skip_};
+    line.clickWhenShown = {doorButton_};
+    line.engineOffWhenShown = {turnOff_};
+    scenekit::drivingLine(w_, parent, line);
+}
+
+} // namespace scenekit::route

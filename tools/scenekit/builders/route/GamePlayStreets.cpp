@@ -1,0 +1,188 @@
+// A level's town: roads, houses and trees, traffic loops, road works, bollards and the rockfall.
+#include "GamePlayBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RouteGeometry.h"
+#include "kit/Materials.h"
+#include "kit/SeededRandom.h"
+#include "kit/Shapes.h"
+
+namespace scenekit::route {
+
+void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& level) {
+    Id roads = w_.child(parent, "Roads");
+    const auto& c = path.corners();
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        P2 a = c[i], b = c[i + 1];
+        P2 h = (b - a).normalized();
+        double len = (b - a).length();
+        double ext = 15;
+        P2 mid = (a + b) * 0.5;
+        double yaw = RoutePath::yawOf(h);
+        box(w_, roads, "Street" + std::to_string(i), {mid.x, 0.01, mid.z}, {kRoadWidth, 0.02, len + 2 * ext}, "Road", yaw);
+        // Pavements and kerbs along the straight, clear of the corners.
+        double s0 = i == 0 ? -ext : kCornerClear, s1 = i + 2 == c.size() ? len + ext : len - kCornerClear;
+        if (s1 - s0 > 4) {
+            for (int side : {-1, 1}) {
+                P2 m = a + h * ((s0 + s1) / 2) + h.right() * (side * (kKerb + 2.6));
+                box(w_, roads, "Pavement" + std::to_string(i) + (side > 0 ? "R" : "L"), {m.x, 0.07, m.z},
+                    {5.2, 0.14, s1 - s0}, "Pavement", yaw);
+                P2 k = a + h * ((s0 + s1) / 2) + h.right() * (side * kKerb);
+                box(w_, roads, "Kerb" + std::to_string(i) + (side > 0 ? "R" : "L"), {k.x, 0.09, k.z}, {0.3, 0.18, s1 - s0},
+                    "Kerb", yaw);
+            }
+        }
+    }
+    // Paved squares at the corners, wide enough for a bus to swing round.
+    for (size_t i = 1; i + 1 < c.size(); ++i)
+        box(w_, roads, "Corner" + std::to_string(i), {c[i].x, 0.012, c[i].z}, {30, 0.02, 30}, "Asphalt");
+    (void)level;
+}
+
+void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
+    Id town = w_.child(parent, "Buildings");
+    SeededRandom d(1000 + n);
+    const auto& c = path.corners();
+    int count = 0;
+    // Stretches kept free: bus stops (their shelters stand there) and side streets of traffic.
+    std::vector<std::pair<double, double>> keepFree;
+    for (auto stopAt : {level.pick, level.pick1, level.drop, level.pump})
+        if (stopAt) keepFree.push_back({*stopAt - 30, *stopAt + 15});
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        P2 a = c[i], b = c[i + 1];
+        P2 h = (b - a).normalized();
+        double len = (b - a).length();
+        double yaw = RoutePath::yawOf(h);
+        for (int side : {-1, 1}) {
+            double s = i == 0 ? -10 : kCornerClear;
+            double end = i + 2 == c.size() ? len + 10 : len - kCornerClear;
+            while (s < end - 6) {
+                double width = d.range(9, 17);
+                if (s + width > end) break;
+                double along = path.cornerDistance(i) + s + width / 2;
+                bool free = false;
+                for (auto& [f0, f1] : keepFree)
+                    if (side > 0 && along > f0 && along < f1) free = true;
+                for (const TrafficSpec& t : level.traffic)
+                    if (side < 0 && size_t(t.segment) == i && (std::fabs(s + width / 2 - t.from) < 14 ||
+                                                                std::fabs(s + width / 2 - t.to) < 14))
+                        free = true;
+                if (!free) {
+                    double depth = d.range(10, 16), height = d.range(7, 28);
+                    P2 p = a + h * (s + width / 2) + h.right() * (side * (kBuildingLine + depth / 2));
+                    house(w_, town, "House" + std::to_string(count++), {p.x, 0, p.z}, yaw, width, depth, height,
+                          kWallMaterials[d.pick(int(kWallMaterials.size()))]);
+                }
+                if (d.next() < 0.5) {
+                    P2 t = a + h * (s + width + 0.3) + h.right() * (side * (kKerb + 3.2));
+                    std::string name = "Tree" + std::to_string(count++);
+                    tree(w_, town, name, {t.x, 0, t.z}, d.range(2.4, 3.6));
+                }
+                s += width;
+            }
+        }
+    }
+}
+
+void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
+    // Each car loops round a block on the left of the route: along the route's far lane
+    // towards the bus, into a side street, back along a parallel street.
+    Id group = w_.child(parent, "Traffic");
+    SeededRandom d(500 + n);
+    int i = 0;
+    for (const TrafficSpec& t : level.traffic) {
+        const auto& c = path.corners();
+        P2 a = c.at(t.segment), b = c.at(t.segment + 1);
+        P2 h = (b - a).normalized();
+        P2 left = h.right() * -1.0;
+        double depth = 40;
+        P2 corners[4] = {a + h * t.to + left * kLane, a + h * t.from + left * kLane,
+                         a + h * t.from + left * depth, a + h * t.to + left * depth};
+        Id loop = w_.child(group, "Loop" + std::to_string(i));
+        std::vector<Id> points;
+        int k = 0;
+        auto point = [&](P2 q) {
+            Id pt = w_.child(loop, "P" + std::to_string(k++));
+            w_.position(pt, {q.x, 0.8, q.z});
+            points.push_back(pt);
+        };
+        for (int ci = 0; ci < 4; ++ci) {
+            // Round each corner with two points 6 m either side of it, and keep the straights
+            // straight with a point every 10 m: a smooth path through unevenly spaced points
+            // bulges sideways, which would take the car into the bus's lane.
+            P2 cur = corners[ci], prev = corners[(ci + 3) % 4], next = corners[(ci + 1) % 4];
+            P2 in = (cur - prev).normalized(), out = (next - cur).normalized();
+            point(cur - in * 6.0);
+            P2 from = cur + out * 6.0, to = next - out * 6.0;
+            double len = (to - from).length();
+            int pieces = std::max(1, int(len / 10));
+            for (int j = 0; j < pieces; ++j) point(from + (to - from) * (double(j) / pieces));
+        }
+        // Side streets and the parallel street the car uses.
+        for (double along : {t.from, t.to}) {
+            P2 m = a + h * along + left * (depth / 2 + 3);
+            box(w_, loop, "SideStreet" + std::to_string(int(along)), {m.x, 0.011, m.z}, {depth + 6, 0.02, 9},
+                "Asphalt", RoutePath::yawOf(h));
+        }
+        P2 pm = a + h * ((t.from + t.to) / 2) + left * depth;
+        box(w_, loop, "BackStreet", {pm.x, 0.011, pm.z}, {9, 0.02, std::fabs(t.to - t.from) + 9}, "Asphalt",
+            RoutePath::yawOf(h));
+
+        Id car = w_.child(group, "Car" + std::to_string(i));
+        P2 start = corners[0];
+        w_.position(car, {start.x, 0.8, start.z}).rotation(car, yawRot(RoutePath::yawOf(h * -1.0)));
+        w_.add(car, "RigidBody", {{"mass", 1200}, {"isKinematic", true}});
+        w_.add(car, "Collider", {{"shape", "box"}, {"size", vec({1.9, 1.4, 4.3})}, {"center", vec({0, 0.1, 0})}});
+        w_.add(car, "SplineFollower", {{"points", w_.paths(points)}, {"closed", true}, {"speed", t.speed}});
+        w_.add(car, "AI", Json::object());
+        std::string paint = kCarPaints[d.pick(int(kCarPaints.size()))];
+        box(w_, car, "Body", {0, -0.1, 0}, {1.8, 0.8, 4.2}, paint);
+        box(w_, car, "Cabin", {0, 0.55, -0.3}, {1.6, 0.6, 2.2}, "Glass");
+        ++i;
+    }
+}
+
+void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec& level) {
+    Id group = w_.child(parent, "Hazards");
+    int i = 0;
+    // Road works on the pavement: touching the fence fails the level.
+    for (auto [s, side] : level.damage) {
+        RoutePose p = path.at(s);
+        Id works = box(w_, group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
+                       "Warning", p.yaw);
+        solid(w_, works, {2.2, 1.0, 8}, "Damage");
+    }
+    // Bollards at the kerb: brushing one upsets the passengers.
+    for (double s : level.bumps) {
+        RoutePose p = path.at(s);
+        for (int side : {-1, 1}) {
+            Id b = shape(w_, group, "Bollard" + std::to_string(i++), "cylinder", at(p, side * (kKerb - 0.2), 0.5),
+                         {0.35, 1.0, 0.35}, "Bollard");
+            w_.tag(b, "PesMode1");
+            w_.add(b, "Collider", {{"shape", "cylinder"}, {"size", vec({0.35, 1.0, 0.35})}});
+        }
+    }
+}
+
+void GamePlayBuilder::rocks(Id parent, const RoutePath& path, double atDist) {
+    // A cliff on the left; entering the volume releases its rocks one a second behind the bus.
+    Id group = w_.child(parent, "Rockfall");
+    RoutePose p = path.at(atDist);
+    Id cliff = box(w_, group, "Cliff", at(path.at(atDist - 15), -20, 7), {12, 14, 40}, "Rock", p.yaw);
+    solid(w_, cliff, {12, 14, 40});
+    Id release = volume(group, "RockTrigger", "Untagged", p, {kRoadWidth, 5, 3});
+    std::vector<Id> rocksList;
+    for (int i = 0; i < 5; ++i) {
+        double size = 1.0 + 0.2 * (i % 3);
+        Id r = shape(w_, group, "Rock" + std::to_string(i), "sphere", at(path.at(atDist - 30 + i * 4), -11.5, 14.5 + size),
+                     {size, size, size}, "Rock");
+        w_.add(r, "Collider", {{"shape", "sphere"}, {"size", vec({size, size, size})}});
+        w_.add(r, "RigidBody", {{"mass", 400}, {"isKinematic", true}});
+        rocksList.push_back(r);
+    }
+    w_.add(release, "RockFalling", {{"Rocks", w_.paths(rocksList)}});
+}
+
+} // namespace scenekit::route

@@ -1,0 +1,106 @@
+#include "kit/BusRig.h"
+
+#include "kit/Shapes.h"
+
+namespace scenekit {
+
+BusSpec BusSpec::fromJson(const Json& b) {
+    BusSpec s;
+    s.name = b.at("name");
+    s.length = b.at("length");
+    s.width = b.at("width");
+    s.height = b.at("height");
+    s.mass = b.at("mass");
+    const Json& c = b.at("color");
+    s.color = {c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>()};
+    s.engineForce = b.at("engineForce");
+    s.maxSpeedKmh = b.at("maxSpeedKmh");
+    s.steer = b.at("steer");
+    s.wheelBase = b.at("wheelBase");
+    return s;
+}
+
+BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const std::string& paint, Id controls,
+              int fuel) {
+    BusRig rig;
+    Id bus = rig.bus = w.root(name);
+    w.tag(bus, "Player").inactive(bus);
+    double front = 1.3, rear = front - b.length;
+    double centreZ = (front + rear) / 2;
+    double bottom = -0.45, top = b.height - kBusFloor;
+    double frontAxle = -1.2;
+    w.add(bus, "RigidBody", {{"mass", b.mass}, {"centerOfMass", vec({0, -0.3, centreZ})}});
+    w.add(bus, "Collider", {{"shape", "box"}, {"size", vec({b.width, top - bottom, b.length})},
+                            {"center", vec({0, (top + bottom) / 2, centreZ})}});
+    w.add(bus, "VehicleController",
+          {{"controls", w.path(controls)},
+           {"wheelRadius", 0.5},
+           {"wheelBase", b.wheelBase},
+           {"axleCentre", round3(frontAxle - b.wheelBase / 2)},
+           {"trackWidth", round3(b.width - 0.35)},
+           {"wheelDrop", kBusFloor - 0.5},
+           {"maxEngineForce", b.engineForce},
+           {"maxBrakeForce", round3(b.mass * 2.2)},
+           {"maxSteerAngle", b.steer},
+           {"maxSpeedKmh", b.maxSpeedKmh},
+           {"fuel", fuel}});
+
+    box(w, bus, "Body", {0, (top + bottom) / 2 + 0.05, centreZ}, {b.width, top - bottom - 0.1, b.length}, paint);
+    box(w, bus, "WindowsLeft", {-b.width / 2 - 0.01, top - 0.85, centreZ - 0.3}, {0.04, 1.0, b.length - 2.2}, "Glass");
+    box(w, bus, "WindowsRight", {b.width / 2 + 0.01, top - 0.85, centreZ - 0.8}, {0.04, 1.0, b.length - 3.4}, "Glass");
+    box(w, bus, "Windscreen", {0, top - 1.0, front + 0.01}, {b.width - 0.2, 1.5, 0.04}, "Glass");
+    box(w, bus, "Roof", {0, top + 0.08, centreZ}, {b.width - 0.3, 0.16, b.length - 1.0}, "Chrome");
+    box(w, bus, "BumperFront", {0, bottom + 0.2, front + 0.05}, {b.width, 0.3, 0.12}, "Chrome");
+    const char* wheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        double z = i < 2 ? frontAxle : frontAxle - b.wheelBase;
+        double x = (i % 2 ? 1 : -1) * (b.width / 2 - 0.15);
+        Id wheel = shape(w, bus, wheels[i], "cylinder", {x, 0.5 - kBusFloor, z}, {1.0, 0.32, 1.0}, "Tyre");
+        w.rotation(wheel, {0, 0, 90});
+    }
+
+    // The door, its steps, and the cameras of the bus stop.
+    Id door = rig.door = w.child(bus, "Door");
+    w.position(door, {b.width / 2 + 0.02, 0, 0});
+    w.add(door, "Animator", {{"model", w.path(door) + "/Leaf"},
+                             {"poses", Json::array({Json{{"flag", "Open"}, {"position", vec({0.05, 0, -0.6})}}})}});
+    Id leaf = w.child(door, "Leaf");
+    Json glass = renderer("box", {0.06, 2.0, 1.1}, "Glass");
+    glass["offset"] = vec({0, 0.3, 0});
+    w.add(leaf, "Renderer", glass);
+    rig.doorInside = w.child(bus, "DoorInside");
+    w.position(rig.doorInside, {b.width / 2 - 0.7, -0.45, 0.1});
+    rig.doorStep = w.child(bus, "DoorStep");
+    w.position(rig.doorStep, {b.width / 2 + 0.7, -kBusFloor, 0});
+
+    rig.pickCam = w.child(bus, "PickCam");
+    w.inactive(rig.pickCam).position(rig.pickCam, {b.width / 2 + 9, 3.2, 7}).rotation(rig.pickCam, {12, 235, 0});
+    w.add(rig.pickCam, "Camera", {{"fieldOfView", 55}, {"depth", 1}});
+    rig.doorCam = w.child(bus, "DoorCam");
+    w.inactive(rig.doorCam).position(rig.doorCam, {b.width / 2 + 3.2, 1.2, 2.6}).rotation(rig.doorCam, {8, 230, 0});
+    w.add(rig.doorCam, "Camera", {{"fieldOfView", 50}, {"depth", 1}});
+
+    Id flap = rig.fuelFlap = w.child(bus, "FuelFlap");
+    w.position(flap, {-b.width / 2 - 0.03, 0.1, rear + 2});
+    w.add(flap, "Animator", {{"enabled", false},
+                             {"model", w.path(flap) + "/Flap"},
+                             {"poses", Json::array({Json{{"flag", "Open"}, {"swing", 20}, {"rate", 1}}})}});
+    box(w, flap, "Flap", {0, 0, 0}, {0.05, 0.35, 0.35}, "Chrome");
+    return rig;
+}
+
+Id drivingControls(SceneWriter& w, const std::string& name) {
+    Id id = w.root(name);
+    w.add(id, "DrivingControls", Json::object());
+    return id;
+}
+
+Id chaseCamera(SceneWriter& w, const std::string& name) {
+    Id id = w.root(name);
+    w.position(id, {0, 6, -14});
+    w.add(id, "Camera", {{"fieldOfView", 60}, {"depth", 0}});
+    w.add(id, "ChaseCamera", {{"distance", 15}, {"height", 5.5}});
+    return id;
+}
+
+} // namespace scenekit

@@ -1,0 +1,51 @@
+#pragma once
+// The player's bus as every mode builds it: a rigid body with its collider and raycast vehicle
+// controller, the painted body with windows, bumper and four wheels, the passenger door with its
+// steps, the bus-stop cameras and the fuel flap. Also the two scene roots a drivable bus needs:
+// the driving controls it reads and the chase camera that follows it.
+//
+// The bus's origin is at its front door, on the centre of its width, kBusFloor above the ground:
+// every bus then stops with its door at the same place of a bus stop, whatever its size.
+#include <string>
+
+#include "kit/SceneWriter.h"
+
+namespace scenekit {
+
+using Id = SceneWriter::Id;
+
+inline constexpr double kBusFloor = 1.0; // bus origin above the ground at rest
+
+// One bus of a description; every mode's description lists its buses with these keys.
+struct BusSpec {
+    std::string name;
+    double length = 12, width = 2.55, height = 3.1, mass = 11000;
+    V3 color{0.8, 0.2, 0.1};
+    double engineForce = 40000, maxSpeedKmh = 70, steer = 34, wheelBase = 6;
+
+    // Throws when a key is missing or has the wrong kind.
+    static BusSpec fromJson(const Json& j);
+};
+
+// The parts of a rig that game components refer to.
+struct BusRig {
+    Id bus = -1;
+    Id door = -1;       // its Animator opens the leaf
+    Id doorInside = -1; // where boarding passengers walk to, and leaving ones start
+    Id doorStep = -1;   // on the ground by the door
+    Id pickCam = -1, doorCam = -1; // inactive cameras for the stop's cut-aways
+    Id fuelFlap = -1;   // its Animator swings the flap while refuelling
+};
+
+// A bus root object `name`, tagged "Player" and inactive (the game wakes the one chosen),
+// painted with material `paint` (also Glass, Chrome and Tyre of the palette), driven by the
+// DrivingControls of `controls`, with `fuel` in the tank.
+BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& spec, const std::string& paint, Id controls,
+              int fuel = 100);
+
+// A root object with the DrivingControls buses read their input from.
+Id drivingControls(SceneWriter& w, const std::string& name);
+// A root camera that follows the active bus from behind.
+Id chaseCamera(SceneWriter& w, const std::string& name);
+
+} // namespace scenekit

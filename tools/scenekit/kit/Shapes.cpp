@@ -1,0 +1,71 @@
+#include "kit/Shapes.h"
+
+#include "kit/Materials.h"
+#include "kit/SeededRandom.h"
+
+namespace scenekit {
+
+Json renderer(const std::string& shape, V3 size, const std::string& material) {
+    return {{"shape", shape}, {"size", vec(size)}, {"materials", Json::array({material})}};
+}
+
+Id shape(SceneWriter& w, Id parent, const std::string& name, const std::string& kind, V3 pos, V3 size,
+         const std::string& material) {
+    Id id = w.child(parent, name);
+    w.position(id, pos);
+    w.add(id, "Renderer", renderer(kind, size, material));
+    return id;
+}
+
+Id box(SceneWriter& w, Id parent, const std::string& name, V3 pos, V3 size, const std::string& material, double yaw) {
+    Id id = shape(w, parent, name, "box", pos, size, material);
+    if (yaw != 0) w.rotation(id, {0, yaw, 0});
+    return id;
+}
+
+void solid(SceneWriter& w, Id id, V3 size, const std::string& tag) {
+    w.add(id, "Collider", {{"shape", "box"}, {"size", vec(size)}});
+    if (!tag.empty()) w.tag(id, tag);
+}
+
+Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string& tag, V3 pos, double yaw, V3 size) {
+    Id id = w.child(parent, name);
+    w.tag(id, tag).position(id, pos).rotation(id, {0, yaw, 0});
+    w.add(id, "Collider", {{"shape", "box"}, {"size", vec(size)}, {"isTrigger", true}});
+    return id;
+}
+
+Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
+         double height, const std::string& wallMaterial) {
+    V3 walls{plotWidth - 1.2, height, depth};
+    Id id = box(w, parent, name, {ground.x, ground.y + height / 2, ground.z}, walls, wallMaterial, yaw);
+    solid(w, id, walls);
+    shape(w, id, "Roof", "box", {0, height / 2 + 0.3, 0}, {plotWidth - 1.0, 0.6, depth + 0.2}, "Roof");
+    return id;
+}
+
+Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown) {
+    Id id = w.child(parent, name);
+    w.position(id, ground);
+    shape(w, id, "Trunk", "cylinder", {0, 1.5, 0}, {0.35, 3, 0.35}, "Trunk");
+    shape(w, id, "Crown", "sphere", {0, 3 + crown * 0.7, 0}, {crown, crown * 1.1, crown}, "Leaves");
+    return id;
+}
+
+Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t seed) {
+    SeededRandom d(seed);
+    Id p = w.child(parent, name);
+    w.position(p, pos);
+    w.add(p, "Animator",
+          {{"model", w.path(p) + "/Model"},
+           {"poses", Json::array({Json{{"flag", "Walking"}, {"swing", 6}, {"rate", 2.2}},
+                                  Json{{"flag", "Sitting"}, {"position", vec({0, -0.35, 0})}}})}});
+    // The game hides the first child when the person starts to walk.
+    shape(w, p, "Bag", "box", {0.35, 0.2, 0}, {0.3, 0.4, 0.18}, "Leather");
+    Id model = w.child(p, "Model");
+    shape(w, model, "Body", "capsule", {0, 0.85, 0}, {0.5, 1.3, 0.34}, kShirtMaterials[d.pick(int(kShirtMaterials.size()))]);
+    shape(w, model, "Head", "sphere", {0, 1.68, 0}, {0.26, 0.26, 0.26}, "Skin");
+    return p;
+}
+
+} // namespace scenekit

@@ -1,0 +1,39 @@
+#pragma once
+// Shapes every scene is built from: drawn primitives, solid and trigger boxes, and the small
+// set pieces (a house, a tree, a person) that more than one mode puts in its streets.
+// Positions are local to the parent; yaw is in degrees about +Y.
+#include <cstdint>
+#include <string>
+
+#include "kit/SceneWriter.h"
+
+namespace scenekit {
+
+using Id = SceneWriter::Id;
+
+// The fields of a Renderer drawing one primitive ("box", "sphere", "cylinder", "capsule").
+Json renderer(const std::string& shape, V3 size, const std::string& material);
+
+// A child object at `pos` drawn as one primitive.
+Id shape(SceneWriter& w, Id parent, const std::string& name, const std::string& kind, V3 pos, V3 size,
+         const std::string& material);
+// A drawn box, turned by `yaw` (no rotation written when it is 0).
+Id box(SceneWriter& w, Id parent, const std::string& name, V3 pos, V3 size, const std::string& material,
+       double yaw = 0);
+// Makes the object solid with a box collider of this size, optionally tagging it.
+void solid(SceneWriter& w, Id id, V3 size, const std::string& tag = "");
+// An invisible trigger volume centred at `pos`, its tag telling the game what it is.
+Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string& tag, V3 pos, double yaw, V3 size);
+
+// A solid house on a plot `plotWidth` wide along its street and `depth` deep, standing on
+// `ground`: its walls leave 0.6 m to each neighbour, its flat roof overhangs them by 0.1 m.
+Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
+         double height, const std::string& wallMaterial);
+// A tree: a 3 m trunk and a crown of radius `crown`.
+Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown);
+// A person standing at `pos`: body and head under "Model", an Animator for walking and sitting,
+// and a first child "Bag" for what they carry while they wait. The shirt comes from the seed.
+// Uses the palette's Skin, Leather and shirt materials.
+Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t seed);
+
+} // namespace scenekit
