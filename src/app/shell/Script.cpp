@@ -1,3 +1,8 @@
+// The runner's timed scripts.
+//
+//   parsing          tokens, one action per line, "call" resolved against the type registry
+//   Script::parse / load
+//   applying         apply(): every action whose time has come, in file order; applyOne()
 #include "app/shell/Script.h"
 
 #include <cstring>

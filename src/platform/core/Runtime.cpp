@@ -1,3 +1,11 @@
+// The runtime's frame loop and what it owns.
+//
+//   construction     clock of the trace, the store, teardown in reverse order of making
+//   scenes           requestLoad / loadSceneNow, installing and uninstalling a scene
+//   objects          creating, destroying at frame end, keeping across loads, finding
+//   lifecycle        wake / enabled / start / disabled, the list of running components
+//   sequences        starting, resuming in phase 4, sweeping the dead
+//   the frame        frame(dt): the six phases in order
 #include "platform/core/Runtime.h"
 
 #include <algorithm>

@@ -1,3 +1,12 @@
+// The validating scene loader.
+//
+//   strict JSON      a parser that refuses duplicate keys
+//   one build        Build: the whole document into a detached scene, or one error naming
+//                    file, object path, component and field
+//     FieldResolver  references by path, assets by name (listed, or found by convention)
+//     AssetReader    what the asset kinds' readers use
+//     objects        the object tree, then components, then their fields
+//   SceneLoader      the public calls
 #include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
@@ -313,6 +322,8 @@ private:
         });
     }
 
+    // ---- objects ----
+
     void createObject(const json& def, SceneObject* parent, const std::string& position, int depth) {
         where_ = position;
         if (depth > kMaxObjectDepth)
@@ -444,6 +455,8 @@ private:
 } // namespace
 
 SceneLoader::SceneLoader(const TypeRegistry& registry, std::string root) : registry_(registry), root_(std::move(root)) {}
+
+// ---- SceneLoader ------------------------------------------------------------------------------
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::string& label, const std::string& sceneName,
                                          int buildIndex) const {

@@ -7,6 +7,13 @@
 //       t.op("GameMangerUIFunc", &GameManager::GameMangerUIFunc);
 //   }
 //   registry.add<GameManager>("GameManager");
+//
+// Sections:
+//   resolver         FieldResolver, AssetReader: what readers need from the loader
+//   asset kinds      AssetKindInfo: materials, clips, pictures, registered by their module
+//   types            OpArg, OperationInfo, FieldInfo, TypeInfo, OpCall
+//   field codecs     FieldCodec<T>: one JSON value into one C++ field, with its checks
+//   registering      TypeBuilder<T>, TypeRegistry
 #include <cmath>
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,8 @@
+// The saved progress on SQLite.
+//
+//   opening          classifying errors (damaged file or passing trouble), checked open,
+//                    putting a damaged file aside under a fresh name
+//   SqliteStore      open, prepared statements, write, commit in one transaction
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
