@@ -454,9 +454,9 @@ private:
 
 } // namespace
 
-SceneLoader::SceneLoader(const TypeRegistry& registry, std::string root) : registry_(registry), root_(std::move(root)) {}
-
 // ---- SceneLoader ------------------------------------------------------------------------------
+
+SceneLoader::SceneLoader(const TypeRegistry& registry, std::string root) : registry_(registry), root_(std::move(root)) {}
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::string& label, const std::string& sceneName,
                                          int buildIndex) const {
