@@ -84,7 +84,7 @@ public:
     // Creates the nine slots with the primary network's banners, each loaded and hidden at
     // once. Called once, by the facade's start-up when the primary network is ready.
     void CreateBannerSlots(AdBannerFactory& network);
-    bool bannerSlotsCreated() const { return bannerSmartTop != nullptr; }
+    bool BannerSlotsCreated() const { return bannerSmartTop != nullptr; }
 
     void wake() override;
     static void describe(rt::TypeBuilder<ADManager>& t);

@@ -81,7 +81,7 @@ void GameManager::LevelComp() {
     SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
     LevelCompeletePanal->setActive(true);
     isComp = true;
-    setTopBanner(false);
+    SetTopBanner(false);
     runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
 }
 
@@ -90,7 +90,7 @@ void GameManager::LevelFailed() {
     if (isComp || isFail) return;
     LevelFailedPanal->setActive(true);
     isFail = true;
-    setTopBanner(false);
+    SetTopBanner(false);
     runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
 }
 
@@ -104,12 +104,12 @@ void GameManager::GameMangerUIFunc(std::string Btn_Name) {
         runtime.requestLoad(kFrontEndBuildIndex);
     } else if (Btn_Name == "Pause") {
         LevelPausedPanal->setActive(true);
-        setTopBanner(false);
+        SetTopBanner(false);
         runtime.setTimeScale(0);
     } else if (Btn_Name == "Resume") {
         LevelPausedPanal->setActive(false);
         runtime.setTimeScale(1);
-        setTopBanner(true);
+        SetTopBanner(true);
     } else if (Btn_Name == "Next") {
         runtime.store().write("isNext", 1);
         runtime.requestLoad(kFrontEndBuildIndex);
@@ -118,7 +118,7 @@ void GameManager::GameMangerUIFunc(std::string Btn_Name) {
         m_startTimer = true;
         StartButton->setEnabled(true);
         TurnONEng->setActive(true);
-        setTopBanner(true);
+        SetTopBanner(true);
     }
 }
 
@@ -137,7 +137,7 @@ void GameManager::horn() { busHorn->play(); }
 
 // A level scene started on its own (headless runs) may have no facade; with no facade there is
 // no top banner, which is the same as a facade whose slots do not exist yet.
-void GameManager::setTopBanner(bool shown) {
+void GameManager::SetTopBanner(bool shown) {
     rt::Ref<ADManager> ads = ADManager::Instance(runtime());
     if (!ads.alive()) return;
     if (shown) ads->ShowSmartTopBanner();

@@ -77,5 +77,5 @@ public:
 private:
     int GetLeftMinutes();
     int GetLeftSeconds();
-    void setTopBanner(bool shown); // through the ad facade, when one exists
+    void SetTopBanner(bool shown); // through the ad facade, when one exists
 };

@@ -16,17 +16,17 @@ void CollVoices::start() {
 }
 
 // One source for every prompt: the new clip replaces whatever was playing, from its beginning.
-void CollVoices::say(size_t clipIndex) {
+void CollVoices::Say(size_t clipIndex) {
     aud->setClip(rt::listEntry(cli, clipIndex, "CollVoices.cli"));
     aud->play();
 }
 
-void CollVoices::LeftVoiceOver() { say(kLeft); }
-void CollVoices::RightVoiceOver() { say(kRight); }
-void CollVoices::StraightVoiceOver() { say(kStraight); }
-void CollVoices::LetsGoVoiceOver() { say(kLetsGo); }
-void CollVoices::PickVoiceOver() { say(kPick); }
-void CollVoices::DropVoiceOver() { say(kDrop); }
+void CollVoices::LeftVoiceOver() { Say(kLeft); }
+void CollVoices::RightVoiceOver() { Say(kRight); }
+void CollVoices::StraightVoiceOver() { Say(kStraight); }
+void CollVoices::LetsGoVoiceOver() { Say(kLetsGo); }
+void CollVoices::PickVoiceOver() { Say(kPick); }
+void CollVoices::DropVoiceOver() { Say(kDrop); }
 
 void CollVoices::stopp() { aud->pause(); }
 

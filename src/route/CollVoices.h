@@ -36,5 +36,5 @@ public:
     static void describe(rt::TypeBuilder<CollVoices>& t);
 
 private:
-    void say(size_t clipIndex);
+    void Say(size_t clipIndex);
 };

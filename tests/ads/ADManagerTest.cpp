@@ -164,7 +164,7 @@ TEST_F(BannerSlotTest, CallsBeforeTheSlotsExistDoNothingAndTheSlotsThenStartHidd
         call(c.show);
     }
     ads.HideAllBanner();
-    EXPECT_FALSE(ads.bannerSlotsCreated());
+    EXPECT_FALSE(ads.BannerSlotsCreated());
 
     ads.CreateBannerSlots(network);
     for (const SlotCase& c : kSlots) EXPECT_FALSE((ads.*c.slot)->isShown()) << c.name;
