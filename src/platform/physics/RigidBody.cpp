@@ -44,7 +44,7 @@ struct FieldCodec<BodyConstraints> {
             if (!known) {
                 std::string all;
                 for (auto& n : constraintNames()) all += (all.empty() ? "\"" : ", \"") + n.first + "\"";
-                r.fail("unknown constraint " + e.dump() + "; expected one of " + all);
+                r.fail("unknown constraint " + shownValue(e) + "; expected one of " + all);
             }
         }
         out.bits = bits;

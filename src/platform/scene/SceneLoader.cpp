@@ -22,8 +22,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormatVersion = 1;
-// Far deeper than any real scene; it keeps a hostile file from exhausting the stack.
+// Far deeper than any real scene; they keep a hostile file from exhausting the stack.
 constexpr int kMaxObjectDepth = 128;
+constexpr size_t kMaxJsonDepth = 512; // above what 128 levels of objects need
 // The kind of asset the scene's "sky" names.
 constexpr const char* kSkyAssetKind = "material";
 
@@ -67,6 +68,7 @@ public:
     std::string duplicate_, duplicateAt_; // the repeated key and the JSON pointer of its object
     std::string error_;
     std::size_t errorPosition_ = 0;
+    bool tooDeep_ = false;
 
 private:
     template <class V>
@@ -88,6 +90,10 @@ private:
         return slot_;
     }
     bool open(json::value_t t) {
+        if (stack_.size() >= kMaxJsonDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         stack_.push_back(place(json(t)));
         return true;
     }
@@ -133,7 +139,6 @@ std::string withoutExceptionId(const std::string& m) {
     return m;
 }
 
-std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 std::string joined(const std::vector<std::string>& v) {
     std::string out;
@@ -161,7 +166,7 @@ public:
         if (!doc.contains("format")) fail("missing \"format\" (this build reads format 1)");
         const json& format = doc["format"];
         if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
-            fail("unsupported \"format\" " + format.dump() + " (this build reads format 1)");
+            fail("unsupported \"format\" " + shownValue(format) + " (this build reads format 1)");
 
         for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
         if (doc.contains("sky")) {
@@ -469,10 +474,13 @@ json SceneLoader::parseJson(const std::string& text, const std::string& label) {
     json doc;
     StrictBuilder builder(doc);
     if (json::sax_parse(text, &builder)) return doc;
+    if (builder.tooDeep_)
+        throw SceneLoadError(label + ": invalid JSON: lists and objects nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
     if (!builder.duplicate_.empty())
-        throw SceneLoadError(label + ": key \"" + builder.duplicate_ + "\" appears twice in the object at " +
-                             (builder.duplicateAt_.empty() ? "the top level" : builder.duplicateAt_));
-    std::string m = withoutExceptionId(builder.error_);
+        throw SceneLoadError(label + ": key \"" + clipped(builder.duplicate_, kMaxQuoted) + "\" appears twice in the object at " +
+                             (builder.duplicateAt_.empty() ? "the top level" : clipped(builder.duplicateAt_)));
+    std::string m = clipped(withoutExceptionId(builder.error_));
     // Syntax errors carry their line and column already; number overflow and the like do not.
     if (m.find("line ") == std::string::npos)
         m = "at " + lineAndColumn(text, builder.errorPosition_) + ": " + m;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Quote.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -130,6 +132,15 @@ struct OpCall {
 
 // ---- reading one field value from JSON --------------------------------------------------------
 
+// A value of a scene file as a message shows it: short scalars as JSON writes them, text cut,
+// lists and objects by their shape only (printing them could recurse as deep as the input).
+inline std::string shownValue(const nlohmann::json& v) {
+    if (v.is_string()) return "\"" + clipped(v.get_ref<const std::string&>(), kMaxQuoted) + "\"";
+    if (v.is_array()) return "a list of " + std::to_string(v.size()) + " values";
+    if (v.is_object()) return "an object";
+    return clipped(v.dump(), kMaxQuoted);
+}
+
 template <class V, class Enable = void>
 struct FieldCodec; // no codec: a field of this C++ type cannot be registered
 
@@ -153,8 +164,10 @@ struct FieldCodec<int> {
             return;
         }
         if (j.is_number_float()) {
+            // Range first: converting a double outside int's range is undefined behaviour.
             double d = j.get<double>();
-            if (d == double((long long)d) && d >= INT32_MIN && d <= INT32_MAX) {
+            if (!std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) r.fail("number out of range for a 32-bit integer");
+            if (d == std::floor(d)) {
                 out = int(d);
                 return;
             }
@@ -170,6 +183,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
         if (!j.is_number()) r.fail(std::string("expected ") + kind());
         double d = j.get<double>();
         if (!std::isfinite(d)) r.fail("expected a finite number");
+        if (std::fabs(d) > double(std::numeric_limits<F>::max())) r.fail("number out of range");
         out = F(d);
     }
 };
@@ -189,6 +203,7 @@ inline void readFloats(float* out, size_t n, const nlohmann::json& j, FieldResol
         if (!j[i].is_number()) r.fail(std::string("expected ") + what);
         double d = j[i].get<double>();
         if (!std::isfinite(d)) r.fail("expected finite numbers");
+        if (std::fabs(d) > double(std::numeric_limits<float>::max())) r.fail("number out of range");
         out[i] = float(d);
     }
 }

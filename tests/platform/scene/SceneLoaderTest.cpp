@@ -162,6 +162,12 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
         {"active not bool", withObjects(R"([{"name": "Root", "active": 1}])"), "object 'Root' key 'active': expected true or false"},
         {"children not a list", withObjects(R"([{"name": "Root", "children": {}}])"), "object 'Root': \"children\" must be a list"},
         {"nested too deep", nested(200), "objects are nested deeper than 128 levels"},
+        {"values nested too deep", withObjects(std::string(100000, '[') + std::string(100000, ']')),
+         "invalid JSON: lists and objects nested deeper than 512 levels"},
+        {"whole number out of range", probeFields(R"("count": 1e300)"), field + "'count': number out of range for a 32-bit integer"},
+        {"whole number not whole", probeFields(R"("count": 2.5)"), field + "'count': expected a whole number"},
+        {"number out of float range", probeFields(R"("speed": 1e300)"), field + "'speed': number out of range"},
+        {"vector out of float range", probeFields(R"("offset": [0, -1e39, 0])"), field + "'offset': number out of range"},
         {"unknown sky", R"({"format": 1, "sky": "Night", "objects": []})", "key 'sky': no material named 'Night'"},
         {"material without colour", R"({"format": 1, "materials": [{"name": "Red"}], "objects": []})",
          "material 'Red': missing \"color\""},
@@ -189,6 +195,20 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
         EXPECT_EQ(message.rfind("scenes/Bad.json: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << "got: " << message;
     }
+}
+
+// Input echoed in a message is cut and escaped, so a hostile file cannot flood the terminal or
+// the trace, or write control bytes into them.
+TEST_F(SceneLoaderTest, MessagesQuoteInputCutAndEscaped) {
+    std::string huge(1 << 20, 'k');
+    for (const std::string& key : {huge, std::string(R"(bad\u001b[2J\nkey)")}) {
+        std::string message = errorOf(withObjects(R"([{"name": "Root", ")" + key + R"(": 1}])"));
+        SCOPED_TRACE(message.substr(0, 200));
+        EXPECT_NE(message.find("unknown key"), std::string::npos);
+        EXPECT_LT(message.size(), 400u);
+        for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+    }
+    EXPECT_NE(errorOf(withObjects(R"([{"name": "Root", ")" + huge + R"(": 1}])")).find("(1048576 bytes)"), std::string::npos);
 }
 
 TEST_F(SceneLoaderTest, GoodSceneBuildsWithEveryValueAndReferenceSet) {
