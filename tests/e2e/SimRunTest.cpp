@@ -159,6 +159,7 @@ TEST_F(SimRunTest, BadInputExitsWithTwoAndOneMessage) {
         {"script names no object",
          {"--scene", "Demo", "--script", write("press.script", "at 0.5 press Skip\n")},
          "press.script:1: no object named 'Skip' in the running scenes"},
+        {"script is a folder", {"--scene", "Demo", "--script", data}, "not a regular file (a script is a text file)"},
         {"misspelt field", {"--scene", "Demo", "--root", makeRoot("{\"scenes\": [\"Demo\"]}", misspelt)},
          "scenes/Demo.json"},
         {"unknown scene", {"--scene", "Nowhere"}, "busgame-sim: --scene: no scene named 'Nowhere'"},

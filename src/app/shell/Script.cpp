@@ -6,10 +6,12 @@
 #include "app/shell/Script.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/shell/Numbers.h"
+#include "platform/core/Quote.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 
@@ -17,6 +19,11 @@ namespace shell {
 
 namespace {
 
+// Far beyond any real run, and small enough that game time stays exact to the frame.
+constexpr double kMaxTime = 1e7;
+constexpr double kMaxTimeScale = 100;
+
+std::string number(double v);
 
 struct Token {
     std::string text;
@@ -51,7 +58,7 @@ public:
             size_t end = text.find_first_of(" \t", i);
             if (end == std::string::npos) end = n;
             std::string word = text.substr(i, end - i);
-            if (word.find('"') != std::string::npos) fail("a quote inside the word '" + word + "'");
+            if (word.find('"') != std::string::npos) fail("a quote inside the word " + rt::inQuotes(word));
             out.push_back({word, false});
             i = end;
         }
@@ -64,7 +71,7 @@ public:
         if (t.text == "brake") return C::Brake;
         if (t.text == "steering") return C::Steering;
         if (t.text == "handbrake") return C::Handbrake;
-        fail("unknown input '" + t.text + "' (throttle, brake, steering or handbrake)");
+        fail("unknown input " + rt::inQuotes(t.text) + " (throttle, brake, steering or handbrake)");
     }
 
 private:
@@ -90,13 +97,13 @@ void parseCall(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistr
     size_t dot = typeOp.find('.');
     if (w[4].quoted || dot == std::string::npos || dot == 0 || dot + 1 == typeOp.size() ||
         typeOp.find('.', dot + 1) != std::string::npos)
-        p.fail("'" + typeOp + "' is not Type.operation");
+        p.fail(rt::inQuotes(typeOp) + " is not Type.operation");
     a.type = typeOp.substr(0, dot);
     a.operation = typeOp.substr(dot + 1);
     const rt::TypeInfo* info = registry.find(a.type);
-    if (!info) p.fail("unknown component type '" + a.type + "'");
+    if (!info) p.fail("unknown component type " + rt::inQuotes(a.type));
     const rt::OperationInfo* op = info->operation(a.operation);
-    if (!op) p.fail(a.type + " has no operation '" + a.operation + "'");
+    if (!op) p.fail(a.type + " has no operation " + rt::inQuotes(a.operation));
     a.typeInfo = info;
     a.op = op;
     if (w.size() > 6) p.fail("call takes at most one argument (quote a text with blanks)");
@@ -115,7 +122,7 @@ void parseCall(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistr
         if (!arg) p.fail(name + " needs a whole-number argument");
         auto v = arg->quoted ? std::nullopt : parseInteger(arg->text);
         if (!v || *v < INT32_MIN || *v > INT32_MAX)
-            p.fail(name + " needs a whole-number argument, not '" + arg->text + "'");
+            p.fail(name + " needs a whole-number argument, not " + rt::inQuotes(arg->text));
         a.arg.number = int(*v);
         break;
     }
@@ -125,10 +132,11 @@ void parseCall(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistr
 ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistry& registry) {
     using K = ScriptAction::Kind;
     ScriptAction a;
-    if (w[0].text != "at" || w[0].quoted) p.fail("expected 'at TIME ACTION', not '" + w[0].text + "'");
+    if (w[0].text != "at" || w[0].quoted) p.fail("expected 'at TIME ACTION', not " + rt::inQuotes(w[0].text));
     if (w.size() < 2) p.fail("'at' needs a time in seconds");
     auto t = w[1].quoted ? std::nullopt : parseDecimal(w[1].text);
-    if (!t || *t < 0) p.fail("'" + w[1].text + "' is not a time in seconds (0 or more)");
+    if (!t || *t < 0 || *t > kMaxTime)
+        p.fail(rt::inQuotes(w[1].text) + " is not a time in seconds (0 to " + number(kMaxTime) + ")");
     a.at = *t;
     if (w.size() < 3) p.fail("an action is missing after the time");
     const std::string& verb = w[2].text;
@@ -148,13 +156,13 @@ ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::Typ
         expectWords(5, "an input and a value: hold throttle|brake|steering|handbrake VALUE");
         a.control = p.control(w[3]);
         auto v = w[4].quoted ? std::nullopt : parseDecimal(w[4].text);
-        if (!v) p.fail("'" + w[4].text + "' is not a number");
+        if (!v) p.fail(rt::inQuotes(w[4].text) + " is not a number");
         double lo = a.control == ScriptAction::Control::Steering ? -1 : 0;
         if (a.control == ScriptAction::Control::Handbrake) {
-            if (*v != 0 && *v != 1) p.fail("handbrake is 0 or 1, not " + w[4].text);
+            if (*v != 0 && *v != 1) p.fail("handbrake is 0 or 1, not " + rt::clipped(w[4].text, rt::kMaxQuoted));
         } else if (*v < lo || *v > 1) {
             p.fail(std::string(controlName(a.control)) + " is between " + (lo < 0 ? "-1" : "0") + " and 1, not " +
-                   w[4].text);
+                   rt::clipped(w[4].text, rt::kMaxQuoted));
         }
         a.value = *v;
     } else if (verb == "release") {
@@ -165,18 +173,23 @@ ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::Typ
         a.kind = K::Key;
         expectWords(4, "one input action, for example: key engine");
         a.target = w[3].text;
-        if (a.target.empty()) p.fail("key needs an input action name");
+        if (!rt::Input::isAction(a.target)) {
+            std::string known;
+            for (const char* k : rt::Input::kActions) known += std::string(known.empty() ? "" : ", ") + k;
+            p.fail("unknown input action " + rt::inQuotes(a.target) + " (" + known + ")");
+        }
     } else if (verb == "timescale") {
         a.kind = K::TimeScale;
         expectWords(4, "one number of 0 or more");
         auto v = w[3].quoted ? std::nullopt : parseDecimal(w[3].text);
-        if (!v || *v < 0) p.fail("timescale takes a number of 0 or more, not '" + w[3].text + "'");
+        if (!v || *v < 0 || *v > kMaxTimeScale)
+            p.fail("timescale takes a number from 0 to " + number(kMaxTimeScale) + ", not " + rt::inQuotes(w[3].text));
         a.value = *v;
     } else if (verb == "stop") {
         a.kind = K::Stop;
         expectWords(3, "nothing after it");
     } else {
-        p.fail("unknown action '" + verb + "' (press, call, hold, release, key, timescale or stop)");
+        p.fail("unknown action " + rt::inQuotes(verb) + " (press, call, hold, release, key, timescale or stop)");
     }
     return a;
 }
@@ -213,6 +226,11 @@ Script Script::parse(const std::string& text, const std::string& file, const rt:
 }
 
 Script Script::load(const std::string& path, const rt::TypeRegistry& registry) {
+    // A folder would read as an empty script, a FIFO would block the run before it starts.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && status.type() != std::filesystem::file_type::regular)
+        throw ScriptError(path + ": not a regular file (a script is a text file)");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path + ": cannot read the script (" + std::strerror(errno) + ")");
     std::ostringstream text;
@@ -258,7 +276,7 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         // Several objects may share a name (a "Menu" button on each panel): the player can only
         // be clicking the one on screen, so a shown, interactable button wins over the others.
         std::vector<rt::SceneObject*> named = objectsNamed(rt, a.target);
-        if (named.empty()) fail(a, "no object named '" + a.target + "' in the running scenes");
+        if (named.empty()) fail(a, "no object named " + rt::inQuotes(a.target) + " in the running scenes");
         rt::Button* chosen = nullptr;
         int chosenRank = -1;
         for (rt::SceneObject* o : named) {
@@ -267,7 +285,7 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
             int rank = b->shown() ? (b->interactable ? 2 : 1) : 0;
             if (rank > chosenRank) chosen = b, chosenRank = rank;
         }
-        if (!chosen) fail(a, "object '" + a.target + "' has no Button");
+        if (!chosen) fail(a, "object " + rt::inQuotes(a.target) + " has no Button");
         std::string path = chosen->object().path();
         trace.event("script", {{"line", a.line}, {"action", "press"}, {"button", path}});
         // A hidden or greyed-out button ignores the click, as it would ignore the player's.
@@ -280,12 +298,12 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         const rt::TypeInfo* info = a.typeInfo;
         const rt::OperationInfo* op = a.op;
         std::vector<rt::SceneObject*> named = objectsNamed(rt, a.target);
-        if (named.empty()) fail(a, "no object named '" + a.target + "' in the running scenes");
+        if (named.empty()) fail(a, "no object named " + rt::inQuotes(a.target) + " in the running scenes");
         rt::Component* target = nullptr;
         for (size_t k = 0; k < named.size() && !target; ++k)
             for (size_t i = 0; i < named[k]->componentCount() && !target; ++i)
                 if (std::type_index(typeid(named[k]->component(i))) == info->type) target = &named[k]->component(i);
-        if (!target) fail(a, "object '" + a.target + "' has no " + a.type);
+        if (!target) fail(a, "object " + rt::inQuotes(a.target) + " has no " + a.type);
         rt::TraceFields fields = {{"line", a.line}, {"action", "call"}, {"object", target->object().path()},
                                  {"operation", a.type + "." + a.operation}};
         if (a.arg.kind == rt::OpArg::Kind::String) fields.emplace_back("argument", a.arg.text);

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -17,7 +18,14 @@ public:
 
     void clear() { throttle = brake = steering = 0; handbrake = false; }
 
-    // One-shot actions of this frame ("engine", "horn", "radio", ...); cleared after the frame.
+    // The one-shot actions a frame can carry: "engine" toggles the player bus's engine (the vehicle
+    // kit reads it).
+    static constexpr const char* kActions[] = {"engine"};
+    static bool isAction(const std::string& name) {
+        return std::any_of(std::begin(kActions), std::end(kActions), [&](const char* a) { return name == a; });
+    }
+
+    // One-shot actions of this frame; cleared after the frame.
     void press(const std::string& action) { pressed_.insert(action); }
     bool wasPressed(const std::string& action) const { return pressed_.count(action) != 0; }
     void endFrame() { pressed_.clear(); }
