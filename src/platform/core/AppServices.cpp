@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -12,7 +13,10 @@ extern char** environ;
 
 namespace rt {
 
-AppServices::AppServices(Trace& trace) : trace_(trace), opener_(&AppServices::openWithDesktop) {}
+AppServices::AppServices(Trace& trace)
+    : trace_(trace), opener_([this](const std::string& url) { return openWithDesktop(url); }) {}
+
+AppServices::~AppServices() { reapOpeners(); }
 
 void AppServices::quit() {
     quit_ = true;
@@ -40,15 +44,20 @@ bool AppServices::openUrl(const std::string& url) {
     return opener_ ? opener_(url) : false;
 }
 
-bool AppServices::openWithDesktop(const std::string& url) {
+bool AppServices::openWithDesktop(const std::string& url, const char* openerProgram) {
+    reapOpeners();
     // posix_spawnp with an argument vector: the address is never seen by a shell.
-    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(openerProgram), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // xdg-open hands the page to the browser and exits quickly; reap it so it leaves no zombie.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (posix_spawnp(&pid, openerProgram, nullptr, nullptr, argv.data(), environ) != 0) return false;
+    openers_.push_back(pid);
+    return true;
+}
+
+void AppServices::reapOpeners() {
+    openers_.erase(std::remove_if(openers_.begin(), openers_.end(),
+                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                   openers_.end());
 }
 
 } // namespace rt

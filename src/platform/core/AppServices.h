@@ -1,6 +1,9 @@
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -13,6 +16,9 @@ public:
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     explicit AppServices(Trace& trace);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
 
     void quit();
     bool quitRequested() const { return quit_; }
@@ -22,12 +28,18 @@ public:
     bool openUrl(const std::string& url);
     static bool isWebAddress(const std::string& url);
     void setUrlOpener(UrlOpener o) { opener_ = std::move(o); }
-    static bool openWithDesktop(const std::string& url);
+    // Starts the desktop's opener (xdg-open) and returns at once: the frame loop never waits for
+    // it. False only when it could not be started. `openerProgram` is for tests.
+    bool openWithDesktop(const std::string& url, const char* openerProgram = "xdg-open");
 
 private:
+    // Openers that have finished are reaped without waiting, so none stays a zombie for long.
+    void reapOpeners();
+
     Trace& trace_;
     bool quit_ = false;
     UrlOpener opener_;
+    std::vector<pid_t> openers_; // started and not yet reaped
 };
 
 } // namespace rt

@@ -1,6 +1,11 @@
 // The small runtime services: the main-thread queue, web addresses, random numbers.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/core/Runtime.h"
@@ -54,6 +59,30 @@ TEST(AppServicesTest, OnlyPlainWebAddressesReachTheOpener) {
     EXPECT_FALSE(rt.app().quitRequested());
     rt.app().quit();
     EXPECT_TRUE(rt.app().quitRequested());
+}
+
+// The desktop's opener can take long (a browser starting up): the game must not wait for it.
+TEST(AppServicesTest, TheDesktopOpenerIsStartedWithoutWaitingForIt) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("busgame-opener-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path opener = dir / "slow-open", pidFile = dir / "pid";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\necho $$ > \"" << pidFile.string() << ".tmp\"\nmv \"" << pidFile.string() << ".tmp\" \""
+               << pidFile.string() << "\"\nexec sleep 1000 </dev/null >/dev/null 2>&1\n";
+    }
+    fs::permissions(opener, fs::perms::owner_all);
+    Runtime rt;
+    EXPECT_TRUE(rt.app().openWithDesktop("https://example.org", opener.c_str()));
+    // Here the opener still runs (it sleeps for 1000 s); end it once it has said who it is.
+    while (!fs::exists(pidFile)) std::this_thread::yield();
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGKILL);
+    EXPECT_FALSE(rt.app().openWithDesktop("https://example.org", (dir / "missing").c_str()));
+    fs::remove_all(dir);
 }
 
 TEST(RandomTest, RangeStaysInsideHalfOpenBoundsAndRepeatsForASeed) {
