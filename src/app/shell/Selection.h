@@ -1,5 +1,10 @@
 #pragma once
 #include <optional>
+#include <string>
+
+namespace rt {
+class Scene;
+}
 
 namespace shell {
 
@@ -9,6 +14,11 @@ struct Selection {
     // --level sets the selected level of all three modes (the scene decides which mode reads
     // it); --bus sets the selected bus. Values not given stay as they are (0 at start).
     static void apply(std::optional<int> level, std::optional<int> bus);
+
+    // The first scene, built but not yet woken: a --level or --bus that the scene's level
+    // controller has no entry for is bad input. Returns the message naming the valid range, or
+    // "" when the selection fits (or the scene has no level controller).
+    static std::string outOfRange(rt::Scene& scene, std::optional<int> level, std::optional<int> bus);
 };
 
 } // namespace shell

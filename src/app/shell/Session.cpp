@@ -78,11 +78,15 @@ void Session::loadFirstScene() {
     } else {
         name = scenes_->sceneName(0);
     }
+    // Built first and checked against the selection before anything in it wakes.
+    std::unique_ptr<rt::Scene> scene;
     try {
-        rt.loadSceneNow(name);
+        scene = scenes_->build(name);
     } catch (const std::runtime_error& e) {
         throw BootError(e.what());
     }
+    if (std::string e = Selection::outOfRange(*scene, options_.level, options_.bus); !e.empty()) throw BootError(e);
+    rt.installScene(std::move(scene));
 }
 
 } // namespace shell
