@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -18,7 +20,6 @@ namespace rt {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265f;
 constexpr float kMaxReverseKmh = 20;
 constexpr float kReverseForceShare = 0.6f;   // of first gear
 constexpr float kGearForceStep = 0.12f;      // each gear up pulls this much less
@@ -192,6 +193,7 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         float lock = finiteOr(owner.maxSteerAngle, 35) * (1 - (1 - kSteerAtTopSpeed) * std::min(1.f, std::fabs(kmh) / top));
         steerDegrees = std::clamp(steer, -1.f, 1.f) * lock;
         // With the axle along -X, a positive Bullet steering value turns towards +X: right.
+        // Multiplied by pi, then divided by 180: the rounding every level was tuned with.
         for (int w = 0; w < 2; ++w) vehicle->setSteeringValue(steerDegrees * kPi / 180, w);
     }
 };
@@ -220,7 +222,7 @@ void VehicleController::startEngine() {
 VehicleController* VehicleController::findPlayer(Runtime& rt) {
     VehicleController* found = nullptr;
     rt.activeScene().forEachObject([&](SceneObject& o) {
-        if (found || !o.activeInHierarchy() || !o.compareTag("Player")) return;
+        if (found || !o.activeInHierarchy() || !o.compareTag(kPlayerTag)) return;
         for (VehicleController* v : o.getComponents<VehicleController>())
             if (v->running()) {
                 found = v;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MathConstants.h"
+#include "platform/core/Tags.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/BusRig.h"
@@ -25,7 +27,7 @@ protected:
 
 float headingDegrees(const Transform& t) {
     Vec3 f = t.forward();
-    return std::atan2(f.x, f.z) * 180 / 3.14159265f;
+    return std::atan2(f.x, f.z) * kRadToDeg;
 }
 
 } // namespace
@@ -178,7 +180,7 @@ TEST_F(VehicleControllerTest, InactiveDrivingControlsLeaveTheBusWithoutInput) {
 TEST_F(VehicleControllerTest, DashboardButtonTogglesTheRunningPlayerVehicle) {
     vc.startupDelay = 0;
     SceneObject& decoy = rt.createObject("Parked");
-    decoy.setTag("Player");
+    decoy.setTag(kPlayerTag);
     decoy.setActive(false);
     decoy.addComponent<VehicleController>();
     SceneObject& panel = rt.createObject("Dashboard");
@@ -260,7 +262,7 @@ TEST(ChaseCameraTest, WithoutATargetFollowsWhicheverPlayerIsActive) {
     Runtime rt;
     SceneObject& first = rt.createObject("Bus0");
     SceneObject& second = rt.createObject("Bus1");
-    for (SceneObject* b : {&first, &second}) b->setTag("Player");
+    for (SceneObject* b : {&first, &second}) b->setTag(kPlayerTag);
     second.setActive(false);
     second.transform().setPosition({100, 0, 0});
     SceneObject& camObj = rt.createObject("Camera");
