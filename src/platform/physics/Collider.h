@@ -40,11 +40,10 @@ public:
     void disabled() override;
     static void describe(TypeBuilder<Collider>& t);
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-    const Impl& impl() const { return *impl_; }
+    struct Impl; // inside the physics module
 
 private:
+    friend class PhysicsInternal;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -63,15 +63,15 @@ RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
 }
 
 RigidBody::~RigidBody() {
-    if (impl_->world) impl_->world->removeBody(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 bool RigidBody::inWorld() const { return impl_->world != nullptr; }
 
-void RigidBody::enabled() { runtime().system<PhysicsWorld>().addBody(*this); }
+void RigidBody::enabled() { enterWorld(runtime().system<PhysicsWorld>(), *this); }
 
 void RigidBody::disabled() {
-    if (impl_->world) impl_->world->removeBody(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 void RigidBody::setKinematic(bool on) {
@@ -79,7 +79,7 @@ void RigidBody::setKinematic(bool on) {
     kinematic_ = on;
     if (!impl_->world) return;
     impl_->dirty = true;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
 }
 
 void RigidBody::setConstraints(unsigned c) {
@@ -88,7 +88,7 @@ void RigidBody::setConstraints(unsigned c) {
     constraints_.bits = c;
     if (!impl_->world) return;
     impl_->dirty = true;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
 }
 
 void RigidBody::setFreezeRotation(bool on) {
@@ -100,28 +100,28 @@ Vec3 RigidBody::angularVelocity() const { return fromBt(impl_->body->getAngularV
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     if (kinematic_) return;
     impl_->body->setLinearVelocity(toBt(v) * impl_->body->getLinearFactor());
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     if (kinematic_) return;
     impl_->body->setAngularVelocity(toBt(w) * impl_->body->getAngularFactor());
 }
 
 void RigidBody::addImpulse(const Vec3& impulse) {
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     if (kinematic_) return;
     impl_->body->applyCentralImpulse(toBt(impulse));
 }
 
 void RigidBody::addForce(const Vec3& force) {
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     if (kinematic_) return;
     impl_->body->applyCentralForce(toBt(force));
 }
@@ -134,7 +134,7 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
     b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
     b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     btTransform frame = Impl::frameOf(*this);
     b.setWorldTransform(frame);
     b.setInterpolationWorldTransform(frame);

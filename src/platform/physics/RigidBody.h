@@ -66,11 +66,10 @@ public:
     void disabled() override;
     static void describe(TypeBuilder<RigidBody>& t);
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-    const Impl& impl() const { return *impl_; }
+    struct Impl; // inside the physics module
 
 private:
+    friend class PhysicsInternal;
     bool kinematic_ = false;
     BodyConstraints constraints_;
     std::unique_ptr<Impl> impl_;

@@ -1,6 +1,8 @@
 // The bus: engine and fuel in update() (game time), driving forces before each physics step.
 #include "platform/vehicle/VehicleController.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,7 +10,7 @@
 #include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Tags.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/BulletBridge.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeRegistry.h"
@@ -83,7 +85,7 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
     }
 
     void dropAction() {
-        if (actionAdded && world && vehicle) world->bullet().removeAction(vehicle.get());
+        if (actionAdded && world && vehicle) BulletBridge::detach(*world, *vehicle);
         actionAdded = false;
     }
 
@@ -91,8 +93,8 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         dropAction();
         body = &rb;
         built = g;
-        btRigidBody& chassis = *rb.impl().body;
-        raycaster = std::make_unique<FilteredVehicleRaycaster>(world->bullet(), chassis);
+        btRigidBody& chassis = BulletBridge::body(rb);
+        raycaster = std::make_unique<FilteredVehicleRaycaster>(*world, rb);
         float radius = std::max(0.05f, finiteOr(g.wheelRadius, 0.5f));
         float rest = std::max(0.05f, finiteOr(g.travel, 0.4f));
         float stiffness = std::max(1.f, finiteOr(g.stiffness, 30));
@@ -153,8 +155,8 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         if (!vehicle || body != rb || !(g == built)) build(*rb, g);
         bool simulate = !rb->isKinematic(); // a held bus has no wheel forces to apply
         if (simulate != actionAdded) {
-            if (simulate) world->bullet().addAction(vehicle.get());
-            else world->bullet().removeAction(vehicle.get());
+            if (simulate) BulletBridge::attach(*world, *vehicle);
+            else BulletBridge::detach(*world, *vehicle);
             actionAdded = simulate;
         }
         if (simulate) drive(float(dt), *rb);

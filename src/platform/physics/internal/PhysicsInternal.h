@@ -1,7 +1,8 @@
 #pragma once
-// Private parts of the physics module shared by Collider, RigidBody, PhysicsWorld and the
-// vehicle kit: the Bullet objects behind each component and the conversions to our maths types.
-// Game code never includes this header.
+// Internal to the physics module: only src/platform/physics/*.cpp include this header. It holds
+// what Collider, RigidBody and PhysicsWorld share with each other and nobody else: the Bullet
+// objects behind each component and the world's entry points for its components. Other kits
+// that build on Bullet use platform/physics/BulletBridge.h.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -10,16 +11,12 @@
 
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rt {
-
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()).normalized(); }
-inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
 // What a Bullet collision object stands for; every object we add to Bullet carries a pointer to
 // one of these as its user pointer, so broadphase filtering, the contact scan and ray casts can
@@ -84,5 +81,29 @@ struct RigidBody::Impl {
     // The body's frame in the world: the object's pose moved to the centre of mass.
     static btTransform frameOf(const RigidBody& rb);
 };
+
+// The one door to the private state of the module's components (a friend of each).
+class PhysicsInternal {
+public:
+    static Collider::Impl& of(Collider& c) { return *c.impl_; }
+    static const Collider::Impl& of(const Collider& c) { return *c.impl_; }
+    static RigidBody::Impl& of(RigidBody& b) { return *b.impl_; }
+    static const RigidBody::Impl& of(const RigidBody& b) { return *b.impl_; }
+    static PhysicsWorld::Impl& of(PhysicsWorld& w) { return *w.impl_; }
+};
+
+inline Collider::Impl& implOf(Collider& c) { return PhysicsInternal::of(c); }
+inline const Collider::Impl& implOf(const Collider& c) { return PhysicsInternal::of(c); }
+inline RigidBody::Impl& implOf(RigidBody& b) { return PhysicsInternal::of(b); }
+inline const RigidBody::Impl& implOf(const RigidBody& b) { return PhysicsInternal::of(b); }
+
+// The world's side, in PhysicsWorld.cpp: components entering and leaving it, and applying
+// changed state (kinematic switch, constraints, shapes) before Bullet is next used.
+void enterWorld(PhysicsWorld& w, Collider& c);
+void leaveWorld(PhysicsWorld& w, Collider& c);
+void enterWorld(PhysicsWorld& w, RigidBody& b);
+void leaveWorld(PhysicsWorld& w, RigidBody& b);
+void flushWorld(PhysicsWorld& w);
+btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w);
 
 } // namespace rt
