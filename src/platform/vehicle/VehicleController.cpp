@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/EngineHooks.h"
 #include "platform/vehicle/FilteredVehicleRaycaster.h"
 
 namespace rt {
@@ -30,20 +31,6 @@ constexpr float kSteerAtTopSpeed = 0.5f;     // share of full lock left at top s
 constexpr float kIdleShare = 0.1f;           // idling burns this share of full-throttle fuel
 constexpr float kIdleRpm = 800, kMaxRpm = 2600;
 constexpr float kPedal = 0.1f;               // a pedal counts as pressed beyond this
-
-std::vector<VehicleController::Hook>& stoppedHooks() {
-    static std::vector<VehicleController::Hook> hooks;
-    return hooks;
-}
-std::vector<VehicleController::Hook>& startRequestedHooks() {
-    static std::vector<VehicleController::Hook> hooks;
-    return hooks;
-}
-
-void runHooks(const std::vector<VehicleController::Hook>& hooks, VehicleController& v) {
-    auto copy = hooks; // a hook may register another
-    for (auto& h : copy) h(v);
-}
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -241,7 +228,7 @@ void VehicleController::stopEngine() {
     fuelInput_ = 0;
     running_ = false;
     starting_ = false;
-    runHooks(stoppedHooks(), *this);
+    if (const EngineHooks* hooks = runtime().findSystem<EngineHooks>()) hooks->engineStopped(*this);
 }
 
 void VehicleController::toggleEngine() {
@@ -250,7 +237,7 @@ void VehicleController::toggleEngine() {
         return;
     }
     startEngine();
-    runHooks(startRequestedHooks(), *this);
+    if (const EngineHooks* hooks = runtime().findSystem<EngineHooks>()) hooks->engineStartRequested(*this);
 }
 
 float VehicleController::speedKmh() const {
@@ -281,14 +268,6 @@ float VehicleController::steeringAngle() const { return impl_->steerDegrees; }
 float VehicleController::wheelSpin(int wheel) const {
     if (!impl_->vehicle || wheel < 0 || wheel >= impl_->vehicle->getNumWheels()) return 0;
     return impl_->vehicle->getWheelInfo(wheel).m_rotation;
-}
-
-void VehicleController::addEngineStoppedHook(Hook h) { stoppedHooks().push_back(std::move(h)); }
-void VehicleController::addEngineStartRequestedHook(Hook h) { startRequestedHooks().push_back(std::move(h)); }
-
-void VehicleController::clearHooks() {
-    stoppedHooks().clear();
-    startRequestedHooks().clear();
 }
 
 void VehicleController::start() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,6 @@ class Runtime;
 // vehicle has none).
 class VehicleController : public Component {
 public:
-    using Hook = std::function<void(VehicleController&)>;
-
     VehicleController();
     ~VehicleController() override;
 
@@ -66,9 +63,11 @@ public:
     bool engineStarting() const { return starting_; }
     // The ordinary start: the engine runs after the start-up delay; nothing if already running.
     void startEngine();
-    // Sets the fuel input to 0 and marks the engine as not running, then runs the stop hooks.
+    // Sets the fuel input to 0 and marks the engine as not running, then runs the runtime's
+    // engine-stopped hooks (EngineHooks).
     void stopEngine();
-    // Running: stop. Otherwise: request the ordinary start, then run the start-requested hooks.
+    // Running: stop. Otherwise: request the ordinary start, then run the runtime's
+    // start-requested hooks.
     void toggleEngine();
     float fuelInput() const { return fuelInput_; }
 
@@ -86,11 +85,6 @@ public:
 
     // The running vehicle on the active object tagged "Player", if any.
     static VehicleController* findPlayer(Runtime& rt);
-
-    // Class-wide hook points on which game code registers its reactions, once per run.
-    static void addEngineStoppedHook(Hook h);
-    static void addEngineStartRequestedHook(Hook h);
-    static void clearHooks();
 
     void start() override;
     void update() override;

@@ -8,6 +8,7 @@
 #include "platform/core/Tags.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/EngineHooks.h"
 #include "platform/vehicle/BusRig.h"
 
 using namespace rt;
@@ -17,7 +18,6 @@ namespace {
 
 class VehicleControllerTest : public ::testing::Test {
 protected:
-    void TearDown() override { VehicleController::clearHooks(); }
     Runtime rt;
     SceneObject& road = addRoad(rt);
     VehicleController& vc = addBus(rt);
@@ -34,11 +34,12 @@ float headingDegrees(const Transform& t) {
 
 TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksInOrder) {
     std::vector<std::string> events;
-    VehicleController::addEngineStartRequestedHook([&](VehicleController& v) {
+    EngineHooks& hooks = rt.system<EngineHooks>();
+    hooks.addEngineStartRequested([&](VehicleController& v) {
         events.push_back(std::string("start requested, running=") + (v.engineRunning() ? "yes" : "no") +
                          ", starting=" + (v.engineStarting() ? "yes" : "no"));
     });
-    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+    hooks.addEngineStopped([&](VehicleController& v) {
         events.push_back(std::string("stopped, running=") + (v.engineRunning() ? "yes" : "no") +
                          ", fuel input=" + std::to_string(int(v.fuelInput())));
     });
@@ -82,7 +83,7 @@ TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksIn
 
 TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) {
     int stops = 0;
-    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+    rt.system<EngineHooks>().addEngineStopped([&](VehicleController& v) {
         EXPECT_FALSE(v.engineRunning());
         ++stops;
     });
@@ -102,6 +103,24 @@ TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) 
     EXPECT_FALSE(vc.engineRunning());
     EXPECT_FALSE(vc.engineStarting());
     EXPECT_EQ(stops, 1);
+}
+
+TEST(EngineHooksTest, EachRuntimeRunsOnlyItsOwnHooks) {
+    Runtime first, second;
+    VehicleController& a = addBus(first);
+    VehicleController& b = addBus(second);
+    std::vector<std::string> calls;
+    first.system<EngineHooks>().addEngineStopped([&](VehicleController& v) { calls.push_back(v.object().name() + " first"); });
+    first.system<EngineHooks>().addEngineStartRequested([&](VehicleController&) { calls.push_back("start first"); });
+    second.system<EngineHooks>().addEngineStopped([&](VehicleController&) { calls.push_back("stop second"); });
+    for (VehicleController* v : {&a, &b}) v->startupDelay = 0;
+
+    b.toggleEngine(); // no start-requested hook in the second runtime
+    b.toggleEngine();
+    EXPECT_EQ(calls, std::vector<std::string>{"stop second"});
+    a.toggleEngine();
+    a.toggleEngine();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop second", "start first", "Bus first"}));
 }
 
 TEST_F(VehicleControllerTest, BusStandsOnItsWheelsAndDrives100MetresOfRoad) {
