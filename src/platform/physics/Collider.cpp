@@ -26,13 +26,13 @@ void Collider::disabled() {
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.choice("shape", &Collider::shape,
+    t.choice("shape", &ColliderDef::shape,
              {{"box", Shape::Box}, {"sphere", Shape::Sphere}, {"capsule", Shape::Capsule}, {"cylinder", Shape::Cylinder}});
-    t.field("size", &Collider::size);
-    t.field("center", &Collider::center);
-    t.field("isTrigger", &Collider::isTrigger);
-    t.field("friction", &Collider::friction);
-    t.field("restitution", &Collider::restitution);
+    t.field("size", &ColliderDef::size);
+    t.field("center", &ColliderDef::center);
+    t.field("isTrigger", &ColliderDef::isTrigger);
+    t.field("friction", &ColliderDef::friction);
+    t.field("restitution", &ColliderDef::restitution);
 }
 
 } // namespace rt

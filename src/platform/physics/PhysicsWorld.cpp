@@ -36,13 +36,12 @@ namespace {
 // gap keeps resting contacts from flickering between began and ended.
 constexpr float kNewContactDistance = 0.005f;
 constexpr float kMinSize = 0.01f;
-constexpr float kPlaceholderRadius = 0.05f;
 
 // Which pairs of objects meet at all. Anything a trigger volume can report needs a pair even
 // when no solid response follows, so the rules are ours, not Bullet's group masks (which would,
 // for example, drop a held kinematic bus from a trigger it stands in).
 bool canMeet(const ProxyInfo& a, const ProxyInfo& b) {
-    auto dynamic = [](const ProxyInfo& i) { return i.body && !implOf(*i.body).builtKinematic; };
+    auto dynamic = [](const ProxyInfo& i) { return i.body && !implOf(*i.body).built.kinematic; };
     if (a.placeholder || b.placeholder) return false;
     if (!a.body && !b.body) return false; // static against static
     if (a.body == b.body) return false;   // one body's own colliders
@@ -172,16 +171,14 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    static ColliderParams paramsOf(const Collider& c, const Vec3& scale) {
-        return {c.shape, c.size, c.center, scale, c.isTrigger, c.friction, c.restitution};
-    }
-
     bool placed(const Collider& c) const { return implOf(c).shape != nullptr; }
 
     void place(Collider& c) {
         Collider::Impl& ci = implOf(c);
         Vec3 scale = c.transform().lossyScale();
-        ci.built = paramsOf(c, scale);
+        ci.built = c.def();
+        ci.builtScale = scale;
+        const ColliderDef def = sanitised(c.def());
         ci.shape = makeShape(c, scale);
         ci.shape->setUserPointer(&c);
         RigidBody* rb = nearestBody(c);
@@ -206,8 +203,8 @@ struct PhysicsWorld::Impl {
         ci.object->setUserPointer(&ci.info);
         ci.object->setWorldTransform(pose);
         ci.object->setInterpolationWorldTransform(pose);
-        ci.object->setFriction(c.friction);
-        ci.object->setRestitution(c.restitution);
+        ci.object->setFriction(def.friction);
+        ci.object->setRestitution(def.restitution);
         int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         if (rb) {
             // Moves with its body every step, so Bullet must refresh its box every step.
@@ -275,15 +272,14 @@ struct PhysicsWorld::Impl {
         b.setWorldTransform(frame);
         b.setInterpolationWorldTransform(frame);
 
-        bool kinematic = rb.isKinematic();
-        float mass = rb.mass;
-        if (!kinematic && !(std::isfinite(mass) && mass > 0)) {
-            if (!bi.massWarned)
-                rt.log().warning("RigidBody on '" + rb.object().path() + "': mass must be above 0 (got " +
-                                 std::to_string(mass) + "); using 1");
+        std::vector<std::string> problems;
+        const RigidBodyDef def = sanitised(rb.def(), &problems);
+        if (!problems.empty() && !bi.massWarned) {
             bi.massWarned = true;
-            mass = 1;
+            for (const std::string& p : problems) rt.log().warning("RigidBody on '" + rb.object().path() + "': " + p);
         }
+        bool kinematic = def.kinematic;
+        float mass = def.mass;
         if (kinematic) {
             b.setMassProps(0, btVector3(0, 0, 0));
         } else {
@@ -294,7 +290,7 @@ struct PhysicsWorld::Impl {
         int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         b.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
 
-        unsigned k = rb.constraints();
+        unsigned k = def.frozenAxes.bits;
         btVector3 lin(k & RigidBody::FreezePositionX ? 0 : 1, k & RigidBody::FreezePositionY ? 0 : 1,
                       k & RigidBody::FreezePositionZ ? 0 : 1);
         btVector3 ang(k & RigidBody::FreezeRotationX ? 0 : 1, k & RigidBody::FreezeRotationY ? 0 : 1,
@@ -307,31 +303,24 @@ struct PhysicsWorld::Impl {
         b.updateInertiaTensor();
 
         // Drag d per second: the speed falls by exp(-d) each second.
-        float drag = std::isfinite(rb.drag) ? std::max(0.f, rb.drag) : 0;
-        float angularDrag = std::isfinite(rb.angularDrag) ? std::max(0.f, rb.angularDrag) : 0;
-        b.setDamping(1 - std::exp(-drag), 1 - std::exp(-angularDrag));
-        b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setDamping(1 - std::exp(-def.drag), 1 - std::exp(-def.angularDrag));
+        b.setFlags(def.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (n) {
             auto* first = static_cast<Collider*>(compound.getChildShape(0)->getUserPointer());
-            b.setFriction(first->friction);
-            b.setRestitution(first->restitution);
+            const ColliderDef firstDef = sanitised(first->def());
+            b.setFriction(firstDef.friction);
+            b.setRestitution(firstDef.restitution);
         }
 
         world.addRigidBody(&b);
-        if (!rb.useGravity) b.setGravity(btVector3(0, 0, 0));
+        if (!def.useGravity) b.setGravity(btVector3(0, 0, 0));
         // Nothing sleeps: a sleeping body would miss triggers that appear around it and keep
         // resting on ground that has gone, and the worlds are small.
         b.forceActivationState(DISABLE_DEACTIVATION);
         bi.inBullet = true;
         bi.dirty = false;
         bi.stamp = rb.transform().worldStamp();
-        bi.builtMass = rb.mass;
-        bi.builtKinematic = kinematic;
-        bi.builtGravity = rb.useGravity;
-        bi.builtDrag = rb.drag;
-        bi.builtAngularDrag = rb.angularDrag;
-        bi.builtCom = rb.centerOfMass;
-        bi.builtConstraints = k;
+        bi.built = rb.def();
     }
 
     void flush() {
@@ -346,25 +335,20 @@ struct PhysicsWorld::Impl {
     void detectChanges() {
         for (RigidBody* rb : bodies) {
             RigidBody::Impl& bi = implOf(*rb);
-            if (rb->mass != bi.builtMass || rb->isKinematic() != bi.builtKinematic || rb->useGravity != bi.builtGravity ||
-                rb->drag != bi.builtDrag || rb->angularDrag != bi.builtAngularDrag || !(rb->centerOfMass == bi.builtCom) ||
-                rb->constraints() != bi.builtConstraints)
-                bi.dirty = true;
+            if (!(rb->def() == bi.built)) bi.dirty = true;
         }
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider& c = *colliders[i];
             Collider::Impl& ci = implOf(c);
             if (!placed(c)) continue;
-            const ColliderParams& b = ci.built;
-            if (c.shape != b.shape || !(c.size == b.size) || !(c.center == b.center) || c.isTrigger != b.isTrigger ||
-                c.friction != b.friction || c.restitution != b.restitution) {
+            if (!(c.def() == ci.built)) {
                 replace(c);
                 continue;
             }
             uint64_t stamp = relativeStamp(c, ci.body);
             if (stamp == ci.stamp) continue;
             ci.stamp = stamp;
-            if (!(c.transform().lossyScale() == b.scale)) {
+            if (!(c.transform().lossyScale() == ci.builtScale)) {
                 replace(c);
             } else if (!ci.body) {
                 btTransform pose = colliderPose(c);
@@ -386,13 +370,13 @@ struct PhysicsWorld::Impl {
             btRigidBody& b = *bi.body;
             uint64_t stamp = rb->transform().worldStamp();
             btVector3 before = b.getWorldTransform().getOrigin();
-            bi.preLinear = bi.builtKinematic ? btVector3(0, 0, 0) : b.getLinearVelocity();
+            bi.preLinear = bi.built.kinematic ? btVector3(0, 0, 0) : b.getLinearVelocity();
             if (stamp != bi.stamp) {
                 bi.stamp = stamp;
                 btTransform target = RigidBody::Impl::frameOf(*rb);
                 btVector3 move = target.getOrigin() - before;
                 b.setWorldTransform(target);
-                if (!bi.builtKinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
+                if (!bi.built.kinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
                 else bi.preLinear = move / btScalar(dt);
             }
             bi.preAngular = b.getAngularVelocity();
@@ -405,10 +389,10 @@ struct PhysicsWorld::Impl {
         for (RigidBody* rb : bodies) {
             RigidBody::Impl& bi = implOf(*rb);
             btRigidBody& b = *bi.body;
-            if (bi.builtKinematic) continue;
+            if (bi.built.kinematic) continue;
             const btTransform& t = b.getWorldTransform();
             Quat q = fromBt(t.getRotation());
-            rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.builtCom, q);
+            rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.built.centerOfMass, q);
             bi.stamp = rb->transform().worldStamp();
         }
     }

@@ -55,7 +55,7 @@ RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
     // The Bullet body lives as long as the component, so whatever holds it (a raycast vehicle)
     // can rely on it across kinematic switches and shape changes.
     impl_->compound = std::make_unique<btCompoundShape>(false);
-    impl_->placeholder = std::make_unique<btSphereShape>(0.05f);
+    impl_->placeholder = std::make_unique<btSphereShape>(kPlaceholderRadius);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, impl_->placeholder.get());
     impl_->body = std::make_unique<btRigidBody>(info);
     impl_->body->setUserPointer(&impl_->info);
@@ -75,8 +75,8 @@ void RigidBody::disabled() {
 }
 
 void RigidBody::setKinematic(bool on) {
-    if (kinematic_ == on) return;
-    kinematic_ = on;
+    if (kinematic == on) return;
+    kinematic = on;
     if (!impl_->world) return;
     impl_->dirty = true;
     flushWorld(*impl_->world);
@@ -84,15 +84,15 @@ void RigidBody::setKinematic(bool on) {
 
 void RigidBody::setConstraints(unsigned c) {
     c &= FreezeAll;
-    if (constraints_.bits == c) return;
-    constraints_.bits = c;
+    if (frozenAxes.bits == c) return;
+    frozenAxes.bits = c;
     if (!impl_->world) return;
     impl_->dirty = true;
     flushWorld(*impl_->world);
 }
 
 void RigidBody::setFreezeRotation(bool on) {
-    setConstraints(on ? constraints_.bits | FreezeRotation : constraints_.bits & ~unsigned(FreezeRotation));
+    setConstraints(on ? frozenAxes.bits | FreezeRotation : frozenAxes.bits & ~unsigned(FreezeRotation));
 }
 
 Vec3 RigidBody::velocity() const { return fromBt(impl_->body->getLinearVelocity()); }
@@ -101,28 +101,28 @@ Vec3 RigidBody::angularVelocity() const { return fromBt(impl_->body->getAngularV
 void RigidBody::setVelocity(const Vec3& v) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
-    if (kinematic_) return;
+    if (kinematic) return;
     impl_->body->setLinearVelocity(toBt(v) * impl_->body->getLinearFactor());
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
-    if (kinematic_) return;
+    if (kinematic) return;
     impl_->body->setAngularVelocity(toBt(w) * impl_->body->getAngularFactor());
 }
 
 void RigidBody::addImpulse(const Vec3& impulse) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
-    if (kinematic_) return;
+    if (kinematic) return;
     impl_->body->applyCentralImpulse(toBt(impulse));
 }
 
 void RigidBody::addForce(const Vec3& force) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
-    if (kinematic_) return;
+    if (kinematic) return;
     impl_->body->applyCentralForce(toBt(force));
 }
 
@@ -143,13 +143,13 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
 }
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass);
-    t.field("useGravity", &RigidBody::useGravity);
-    t.field("drag", &RigidBody::drag);
-    t.field("angularDrag", &RigidBody::angularDrag);
-    t.field("centerOfMass", &RigidBody::centerOfMass);
-    t.field("isKinematic", &RigidBody::kinematic_);
-    t.field("constraints", &RigidBody::constraints_);
+    t.field("mass", &RigidBodyDef::mass);
+    t.field("useGravity", &RigidBodyDef::useGravity);
+    t.field("drag", &RigidBodyDef::drag);
+    t.field("angularDrag", &RigidBodyDef::angularDrag);
+    t.field("centerOfMass", &RigidBodyDef::centerOfMass);
+    t.field("isKinematic", &RigidBodyDef::kinematic);
+    t.field("constraints", &RigidBodyDef::frozenAxes);
 }
 
 } // namespace rt

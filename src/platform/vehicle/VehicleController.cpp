@@ -32,7 +32,32 @@ constexpr float kIdleShare = 0.1f;           // idling burns this share of full-
 constexpr float kIdleRpm = 800, kMaxRpm = 2600;
 constexpr float kPedal = 0.1f;               // a pedal counts as pressed beyond this
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+// The settings the Bullet vehicle is built from (sanitised); a change to any rebuilds it.
+bool sameChassis(const VehicleDef& a, const VehicleDef& b) {
+    return a.wheelRadius == b.wheelRadius && a.wheelBase == b.wheelBase && a.axleCentre == b.axleCentre &&
+           a.trackWidth == b.trackWidth && a.wheelDrop == b.wheelDrop && a.suspensionStiffness == b.suspensionStiffness &&
+           a.suspensionDamping == b.suspensionDamping && a.suspensionCompression == b.suspensionCompression &&
+           a.suspensionTravel == b.suspensionTravel && a.frictionSlip == b.frictionSlip;
+}
+
+// ---- gearbox: pulling force and gear by speed (sanitised settings) ----------------------------
+
+int gearAt(const VehicleDef& s, float kmh) {
+    float band = s.maxSpeedKmh / float(s.gearCount);
+    return std::clamp(1 + int(std::max(0.f, kmh) / band), 1, s.gearCount);
+}
+
+float forwardForce(const VehicleDef& s, float kmh) {
+    float top = s.maxSpeedKmh;
+    int g = gearAt(s, kmh);
+    float force = s.maxEngineForce * std::max(0.2f, 1 - kGearForceStep * float(g - 1));
+    // The engine pulls less near top speed and not at all beyond it.
+    return force * std::clamp((top - kmh) / (0.1f * top), 0.f, 1.f);
+}
+
+float reverseForce(const VehicleDef& s, float kmh) {
+    return s.maxEngineForce * kReverseForceShare * std::clamp((kMaxReverseKmh + kmh) / (0.2f * kMaxReverseKmh), 0.f, 1.f);
+}
 
 } // namespace
 
@@ -41,21 +66,17 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 struct VehicleController::Impl : PhysicsWorld::StepListener {
     explicit Impl(VehicleController& o) : owner(o) {}
 
-    // The scene values the Bullet vehicle was built from; a change rebuilds it.
-    struct Geometry {
-        float wheelRadius, wheelBase, axleCentre, trackWidth, wheelDrop, stiffness, damping, compression, travel, slip,
-            mass;
-        Vec3 com;
-        bool operator==(const Geometry&) const = default;
-    };
-
     VehicleController& owner;
     PhysicsWorld* world = nullptr;
     RigidBody* body = nullptr;
     std::unique_ptr<FilteredVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool actionAdded = false;
-    Geometry built{};
+    // What the Bullet vehicle was built from: the sanitised settings, the body's mass and its
+    // centre of mass.
+    VehicleDef built;
+    float builtMass = 0;
+    Vec3 builtCom;
 
     float startTimer = 0;
     // The driver's input of the frame.
@@ -64,35 +85,29 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
     int direction = 1; // +1 forward gears, -1 reverse
     float steerDegrees = 0;
 
-    Geometry geometryOf(const RigidBody& rb) const {
-        return {owner.wheelRadius, owner.wheelBase,   owner.axleCentre, owner.trackWidth,
-                owner.wheelDrop,   owner.suspensionStiffness, owner.suspensionDamping,
-                owner.suspensionCompression, owner.suspensionTravel, owner.frictionSlip,
-                rb.mass,           rb.centerOfMass};
-    }
-
     void dropAction() {
         if (actionAdded && world && vehicle) BulletBridge::detach(*world, *vehicle);
         actionAdded = false;
     }
 
-    void build(RigidBody& rb, const Geometry& g) {
+    void build(RigidBody& rb, const VehicleDef& s, float mass) {
         dropAction();
         body = &rb;
-        built = g;
+        built = s;
+        builtMass = mass;
+        builtCom = rb.centerOfMass;
         btRigidBody& chassis = BulletBridge::body(rb);
         raycaster = std::make_unique<FilteredVehicleRaycaster>(*world, rb);
-        float radius = std::max(0.05f, finiteOr(g.wheelRadius, 0.5f));
-        float rest = std::max(0.05f, finiteOr(g.travel, 0.4f));
-        float stiffness = std::max(1.f, finiteOr(g.stiffness, 30));
-        float mass = rb.mass > 0 ? rb.mass : 1;
+        float radius = s.wheelRadius;
+        float rest = s.suspensionTravel;
+        float stiffness = s.suspensionStiffness;
 
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = stiffness;
-        tuning.m_suspensionDamping = std::max(0.f, finiteOr(g.damping, 4.4f));
-        tuning.m_suspensionCompression = std::max(0.f, finiteOr(g.compression, 2.3f));
+        tuning.m_suspensionDamping = s.suspensionDamping;
+        tuning.m_suspensionCompression = s.suspensionCompression;
         tuning.m_maxSuspensionTravelCm = rest * 100;
-        tuning.m_frictionSlip = std::max(0.f, finiteOr(g.slip, 2.5f));
+        tuning.m_frictionSlip = s.frictionSlip;
         // Bullet's default of 6000 N holds up a car, not a bus; allow ten times the load.
         tuning.m_maxSuspensionForce = std::max(6000.f, mass * kGravity * 10);
 
@@ -101,9 +116,9 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         // The spring settles by g / (4 k) under the chassis, so mount it that much higher to
         // have the wheel centres wheelDrop below the origin at rest.
         float sag = kGravity / (4 * stiffness);
-        float y = -finiteOr(g.wheelDrop, 0.6f) + rest - sag;
-        float x = finiteOr(g.trackWidth, 2.2f) / 2, z = finiteOr(g.wheelBase, 6) / 2;
-        float zc = finiteOr(g.axleCentre, 0);
+        float y = -s.wheelDrop + rest - sag;
+        float x = s.trackWidth / 2, z = s.wheelBase / 2;
+        float zc = s.axleCentre;
         const btVector3 down(0, -1, 0), axle(-1, 0, 0);
         btVector3 com = toBt(rb.centerOfMass);
         const btVector3 mounts[4] = {{-x, y, zc + z}, {x, y, zc + z}, {-x, y, zc - z}, {x, y, zc - z}};
@@ -114,42 +129,26 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         vehicle->resetSuspension();
     }
 
-    float forwardForce(float kmh) const {
-        float top = std::max(1.f, owner.maxSpeedKmh);
-        int g = gearAt(kmh);
-        float force = owner.maxEngineForce * std::max(0.2f, 1 - kGearForceStep * float(g - 1));
-        // The engine pulls less near top speed and not at all beyond it.
-        return force * std::clamp((top - kmh) / (0.1f * top), 0.f, 1.f);
-    }
-
-    float reverseForce(float kmh) const {
-        return owner.maxEngineForce * kReverseForceShare * std::clamp((kMaxReverseKmh + kmh) / (0.2f * kMaxReverseKmh), 0.f, 1.f);
-    }
-
-    int gearAt(float kmh) const {
-        int n = std::max(1, owner.gearCount);
-        float band = std::max(1.f, owner.maxSpeedKmh) / float(n);
-        return std::clamp(1 + int(std::max(0.f, kmh) / band), 1, n);
-    }
-
     void prePhysicsStep(double dt) override {
         RigidBody* rb = owner.object().getComponent<RigidBody>();
         if (!rb || !rb->inWorld()) {
             dropAction();
             return;
         }
-        Geometry g = geometryOf(*rb);
-        if (!vehicle || body != rb || !(g == built)) build(*rb, g);
+        const VehicleDef s = sanitised(owner.def());
+        float mass = sanitised(rb->def()).mass;
+        if (!vehicle || body != rb || !sameChassis(s, built) || mass != builtMass || !(rb->centerOfMass == builtCom))
+            build(*rb, s, mass);
         bool simulate = !rb->isKinematic(); // a held bus has no wheel forces to apply
         if (simulate != actionAdded) {
             if (simulate) BulletBridge::attach(*world, *vehicle);
             else BulletBridge::detach(*world, *vehicle);
             actionAdded = simulate;
         }
-        if (simulate) drive(float(dt), *rb);
+        if (simulate) drive(float(dt), s);
     }
 
-    void drive(float dt, RigidBody& rb) {
+    void drive(float dt, const VehicleDef& s) {
         float kmh = owner.speedKmh();
         bool running = owner.running_;
         if (!running) {
@@ -164,22 +163,21 @@ struct VehicleController::Impl : PhysicsWorld::StepListener {
         owner.fuelInput_ = running ? accel : 0;
 
         float force = 0;
-        if (running && accel > 0) force = direction > 0 ? accel * forwardForce(kmh) : -accel * reverseForce(kmh);
+        if (running && accel > 0) force = direction > 0 ? accel * forwardForce(s, kmh) : -accel * reverseForce(s, kmh);
         for (int w = 0; w < 4; ++w) vehicle->applyEngineForce(w >= 2 ? force / 2 : 0, w);
 
         // Bullet takes brakes as impulses per step, per wheel.
-        float mass = rb.mass > 0 ? rb.mass : 1;
-        float brakeForce = pedalBrake * owner.maxBrakeForce;
-        if (force == 0 && brakeForce == 0) brakeForce = kRollingResistance * mass * kGravity;
+        float brakeForce = pedalBrake * s.maxBrakeForce;
+        if (force == 0 && brakeForce == 0) brakeForce = kRollingResistance * builtMass * kGravity;
         bool rearLocked = handbrake || owner.parkingBrake_;
         for (int w = 0; w < 4; ++w) {
             float impulse = brakeForce * dt / 4;
-            if (w >= 2 && rearLocked) impulse = std::max(impulse, owner.maxBrakeForce * dt / 2);
+            if (w >= 2 && rearLocked) impulse = std::max(impulse, s.maxBrakeForce * dt / 2);
             vehicle->setBrake(impulse, w);
         }
 
-        float top = std::max(1.f, owner.maxSpeedKmh);
-        float lock = finiteOr(owner.maxSteerAngle, 35) * (1 - (1 - kSteerAtTopSpeed) * std::min(1.f, std::fabs(kmh) / top));
+        float top = s.maxSpeedKmh;
+        float lock = s.maxSteerAngle * (1 - (1 - kSteerAtTopSpeed) * std::min(1.f, std::fabs(kmh) / top));
         steerDegrees = std::clamp(steer, -1.f, 1.f) * lock;
         // With the axle along -X, a positive Bullet steering value turns towards +X: right.
         // Multiplied by pi, then divided by 180: the rounding every level was tuned with.
@@ -249,7 +247,7 @@ float VehicleController::speedKmh() const {
 int VehicleController::gear() const {
     if (!running_) return 0;
     if (impl_->direction < 0) return -1;
-    return impl_->gearAt(speedKmh());
+    return gearAt(sanitised(def()), speedKmh());
 }
 
 float VehicleController::rpm() const {
@@ -257,8 +255,9 @@ float VehicleController::rpm() const {
     float kmh = std::fabs(speedKmh());
     float share = kmh / kMaxReverseKmh; // how far up its gear's speed band the engine is
     if (impl_->direction > 0) {
-        float band = std::max(1.f, maxSpeedKmh) / float(std::max(1, gearCount));
-        share = (kmh - band * float(impl_->gearAt(kmh) - 1)) / band;
+        const VehicleDef s = sanitised(def());
+        float band = s.maxSpeedKmh / float(s.gearCount);
+        share = (kmh - band * float(gearAt(s, kmh) - 1)) / band;
     }
     return kIdleRpm + (kMaxRpm - kIdleRpm) * std::clamp(share, 0.f, 1.f);
 }
@@ -320,25 +319,25 @@ void VehicleController::disabled() {
 
 void VehicleController::describe(TypeBuilder<VehicleController>& t) {
     t.field("controls", &VehicleController::controls);
-    t.field("wheelRadius", &VehicleController::wheelRadius);
-    t.field("wheelBase", &VehicleController::wheelBase);
-    t.field("axleCentre", &VehicleController::axleCentre);
-    t.field("trackWidth", &VehicleController::trackWidth);
-    t.field("wheelDrop", &VehicleController::wheelDrop);
-    t.field("maxEngineForce", &VehicleController::maxEngineForce);
-    t.field("maxBrakeForce", &VehicleController::maxBrakeForce);
-    t.field("maxSteerAngle", &VehicleController::maxSteerAngle);
-    t.field("maxSpeedKmh", &VehicleController::maxSpeedKmh);
-    t.field("suspensionStiffness", &VehicleController::suspensionStiffness);
-    t.field("suspensionDamping", &VehicleController::suspensionDamping);
-    t.field("suspensionCompression", &VehicleController::suspensionCompression);
-    t.field("suspensionTravel", &VehicleController::suspensionTravel);
-    t.field("frictionSlip", &VehicleController::frictionSlip);
-    t.field("startupDelay", &VehicleController::startupDelay);
-    t.field("fuelCapacity", &VehicleController::fuelCapacity);
-    t.field("fuel", &VehicleController::fuel);
-    t.field("fuelPerSecond", &VehicleController::fuelPerSecond);
-    t.field("gearCount", &VehicleController::gearCount);
+    t.field("wheelRadius", &VehicleDef::wheelRadius);
+    t.field("wheelBase", &VehicleDef::wheelBase);
+    t.field("axleCentre", &VehicleDef::axleCentre);
+    t.field("trackWidth", &VehicleDef::trackWidth);
+    t.field("wheelDrop", &VehicleDef::wheelDrop);
+    t.field("maxEngineForce", &VehicleDef::maxEngineForce);
+    t.field("maxBrakeForce", &VehicleDef::maxBrakeForce);
+    t.field("maxSteerAngle", &VehicleDef::maxSteerAngle);
+    t.field("maxSpeedKmh", &VehicleDef::maxSpeedKmh);
+    t.field("suspensionStiffness", &VehicleDef::suspensionStiffness);
+    t.field("suspensionDamping", &VehicleDef::suspensionDamping);
+    t.field("suspensionCompression", &VehicleDef::suspensionCompression);
+    t.field("suspensionTravel", &VehicleDef::suspensionTravel);
+    t.field("frictionSlip", &VehicleDef::frictionSlip);
+    t.field("startupDelay", &VehicleDef::startupDelay);
+    t.field("fuelCapacity", &VehicleDef::fuelCapacity);
+    t.field("fuel", &VehicleDef::fuel);
+    t.field("fuelPerSecond", &VehicleDef::fuelPerSecond);
+    t.field("gearCount", &VehicleDef::gearCount);
     t.op("toggleEngine", &VehicleController::toggleEngine);
     t.op("startEngine", &VehicleController::startEngine);
     t.op("stopEngine", &VehicleController::stopEngine);

@@ -28,18 +28,12 @@ struct ProxyInfo {
     bool placeholder = false;     // a body without solid colliders: it collides with nothing
 };
 
+// The radius of the stand-in shape of a body without solid colliders (it collides with nothing).
+inline constexpr float kPlaceholderRadius = 0.05f;
+
 inline const ProxyInfo* proxyInfo(const btCollisionObject* o) {
     return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
 }
-
-// The scene values a collider's Bullet shape was built from; a change rebuilds the shape.
-struct ColliderParams {
-    Collider::Shape shape = Collider::Shape::Box;
-    Vec3 size, center, scale;
-    bool isTrigger = false;
-    float friction = 0, restitution = 0;
-    bool operator==(const ColliderParams&) const = default;
-};
 
 struct Collider::Impl {
     PhysicsWorld* world = nullptr;      // set while the collider is in the world
@@ -49,7 +43,9 @@ struct Collider::Impl {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // stand-alone static solid or trigger volume
     ProxyInfo info;
-    ColliderParams built;
+    // The settings and the object's scale the Bullet shape was built from; a change rebuilds it.
+    ColliderDef built;
+    Vec3 builtScale;
     btTransform local = btTransform::getIdentity(); // pose in its body's frame
     uint64_t stamp = 0;    // world stamp (static) or stamp relative to the body's object
     bool sizeWarned = false;
@@ -69,13 +65,8 @@ struct RigidBody::Impl {
     // the solver has already taken it away).
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
 
-    // Values the Bullet body was last built with.
-    float builtMass = -1;
-    bool builtKinematic = false;
-    bool builtGravity = true;
-    float builtDrag = -1, builtAngularDrag = -1;
-    Vec3 builtCom;
-    unsigned builtConstraints = ~0u;
+    // The settings the Bullet body was last built from (as given, before sanitising).
+    RigidBodyDef built;
     bool massWarned = false;
 
     // The body's frame in the world: the object's pose moved to the centre of mass.
