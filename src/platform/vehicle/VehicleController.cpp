@@ -4,12 +4,14 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Tags.h"
+#include "platform/media/WheelSet.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -31,6 +33,17 @@ constexpr float kSteerAtTopSpeed = 0.5f;     // share of full lock left at top s
 constexpr float kIdleShare = 0.1f;           // idling burns this share of full-throttle fuel
 constexpr float kIdleRpm = 800, kMaxRpm = 2600;
 constexpr float kPedal = 0.1f;               // a pedal counts as pressed beyond this
+
+// Whether any object below `o` is named like a wheel ("FrontWheel", "wheel_rl", ...).
+bool hasWheelObjects(const SceneObject& o) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const SceneObject& c = o.child(i);
+        std::string name = c.name();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (name.find("wheel") != std::string::npos || hasWheelObjects(c)) return true;
+    }
+    return false;
+}
 
 // The settings the Bullet vehicle is built from (sanitised); a change to any rebuilds it.
 bool sameChassis(const VehicleDef& a, const VehicleDef& b) {
@@ -269,7 +282,13 @@ float VehicleController::wheelSpin(int wheel) const {
     return impl_->vehicle->getWheelInfo(wheel).m_rotation;
 }
 
+void VehicleController::wake() {
+    WheelSet* wheels = object().getComponent<WheelSet>();
+    wheelSet_ = wheels ? wheels : &object().addComponent<WheelSet>();
+}
+
 void VehicleController::start() {
+    if (WheelSet* wheels = wheelSet_.get()) wheels->ownRenderers = hasWheelObjects(object());
     if (!object().getComponent<RigidBody>())
         runtime().log().warning("VehicleController on '" + object().path() + "' needs a RigidBody on the same object; it will not drive");
 }
@@ -304,6 +323,25 @@ void VehicleController::update() {
     impl_->handbrake = live && dc->handbrake();
 }
 
+void VehicleController::lateUpdate() { publishWheels(); }
+
+// The wheels as they stand this frame, in the object's frame, numbered front left, front
+// right, rear left, rear right.
+void VehicleController::publishWheels() {
+    WheelSet* wheels = wheelSet_.get();
+    if (!wheels) return;
+    wheels->shown = running();
+    const VehicleDef s = sanitised(def());
+    wheels->wheels.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        WheelPose& w = wheels->wheels[size_t(i)];
+        w.centre = {(i % 2 == 0 ? -0.5f : 0.5f) * s.trackWidth, -s.wheelDrop, (i < 2 ? 0.5f : -0.5f) * s.wheelBase};
+        w.radius = s.wheelRadius;
+        w.steerDeg = i < 2 ? steeringAngle() : 0;
+        w.spinDeg = wheelSpin(i) * kRadToDeg;
+    }
+}
+
 void VehicleController::enabled() {
     impl_->world = &runtime().system<PhysicsWorld>();
     impl_->world->addStepListener(*impl_);
@@ -312,6 +350,7 @@ void VehicleController::enabled() {
 void VehicleController::disabled() {
     impl_->throttle = impl_->brake = impl_->steer = 0;
     impl_->handbrake = false;
+    publishWheels(); // not running: not shown
     if (!impl_->world) return;
     impl_->dropAction();
     impl_->world->removeStepListener(*impl_);

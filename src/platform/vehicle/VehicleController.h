@@ -11,6 +11,7 @@ namespace rt {
 template <class T> class TypeBuilder;
 class DrivingControls;
 class Runtime;
+class WheelSet;
 
 // The vehicle kit's bus: a raycast vehicle on the object's rigid body, an engine with a
 // start-up delay and a fuel tank, an automatic gearbox with reverse, and input from the
@@ -32,6 +33,9 @@ class Runtime;
 // throttle and a tenth of that idling; when the tank is empty it stops through stopEngine().
 // The "engine" input action toggles the engine while the driving controls run (or when the
 // vehicle has none).
+//
+// Wheels for the window: the controller gives its object a WheelSet when it wakes (unless it
+// has one) and fills it each frame after the updates; it is shown while the controller runs.
 class VehicleController : public Component, public VehicleDef {
 public:
     VehicleController();
@@ -70,8 +74,10 @@ public:
     // The running vehicle on the active object tagged "Player", if any.
     static VehicleController* findPlayer(Runtime& rt);
 
+    void wake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void enabled() override;
     void disabled() override;
     static void describe(TypeBuilder<VehicleController>& t);
@@ -83,7 +89,10 @@ private:
     bool starting_ = false;
     bool parkingBrake_ = false;
     float fuelInput_ = 0;
+    Ref<WheelSet> wheelSet_;
     std::unique_ptr<Impl> impl_;
+
+    void publishWheels();
 };
 
 } // namespace rt

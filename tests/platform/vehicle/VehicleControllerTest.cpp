@@ -6,6 +6,7 @@
 
 #include "platform/core/MathConstants.h"
 #include "platform/core/Tags.h"
+#include "platform/media/WheelSet.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/EngineHooks.h"
@@ -216,6 +217,61 @@ TEST_F(VehicleControllerTest, DashboardButtonTogglesTheRunningPlayerVehicle) {
     brake.click();
     EXPECT_TRUE(vc.parkingBrake());
     EXPECT_FALSE(decoy.getComponent<VehicleController>()->parkingBrake());
+}
+
+TEST_F(VehicleControllerTest, PublishesItsWheelsForTheWindowWhileItRuns) {
+    rt.frame(kStep);
+    ASSERT_EQ(bus.getComponents<WheelSet>().size(), 1u) << "added when the vehicle woke";
+    const WheelSet& set = *bus.getComponent<WheelSet>();
+    EXPECT_TRUE(set.shown);
+    EXPECT_FALSE(set.ownRenderers);
+    ASSERT_EQ(set.wheels.size(), 4u);
+    // Front left, front right, rear left, rear right of a 2.2 m track and a 6 m wheelbase.
+    const Vec3 centres[4] = {{-1.1f, -0.6f, 3}, {1.1f, -0.6f, 3}, {-1.1f, -0.6f, -3}, {1.1f, -0.6f, -3}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(Vec3::distance(set.wheels[size_t(i)].centre, centres[i]), 0, 1e-6) << i;
+        EXPECT_EQ(set.wheels[size_t(i)].radius, 0.5f);
+    }
+
+    startAndWait(rt, vc);
+    input.throttle = 1;
+    input.steering = -1;
+    run(rt, 1);
+    ASSERT_LT(vc.steeringAngle(), -5);
+    for (int i = 0; i < 4; ++i) {
+        const WheelPose& w = set.wheels[size_t(i)];
+        EXPECT_EQ(w.steerDeg, i < 2 ? vc.steeringAngle() : 0) << i;
+        EXPECT_FLOAT_EQ(w.spinDeg, vc.wheelSpin(i) * kRadToDeg) << i;
+        EXPECT_GT(std::fabs(w.spinDeg), 30) << i << " rolled forward";
+    }
+
+    vc.wheelRadius = 0.01f;
+    rt.frame(kStep);
+    EXPECT_EQ(set.wheels[0].radius, 0.05f) << "the smallest wheel the vehicle builds";
+    vc.setEnabled(false);
+    EXPECT_FALSE(set.shown);
+    vc.setEnabled(true);
+    rt.frame(kStep);
+    EXPECT_TRUE(set.shown);
+}
+
+TEST(WheelSetTest, AVehicleKeepsAWheelSetItHasAndNoticesWheelObjectsOfItsOwn) {
+    Runtime rt;
+    SceneObject& plain = rt.createObject("Plain");
+    plain.addChild("Body").addChild("Seats");
+    plain.addComponent<VehicleController>();
+    SceneObject& modelled = rt.createObject("Modelled");
+    modelled.setActive(false);
+    WheelSet& own = modelled.addComponent<WheelSet>();
+    modelled.addChild("Body").addChild("RearWHEEL_L");
+    modelled.addComponent<VehicleController>();
+    modelled.setActive(true);
+    rt.frame(kStep);
+
+    EXPECT_FALSE(plain.getComponent<WheelSet>()->ownRenderers);
+    ASSERT_EQ(modelled.getComponents<WheelSet>().size(), 1u);
+    EXPECT_TRUE(own.ownRenderers) << "a wheel two levels down, in any case";
+    EXPECT_TRUE(own.shown);
 }
 
 TEST(DrivingControlsTest, SteeringEasesInAndReturnsFasterAndInactiveControlsPassNothing) {
