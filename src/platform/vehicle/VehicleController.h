@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -11,6 +10,7 @@ namespace rt {
 template <class T> class TypeBuilder;
 class DrivingControls;
 class Runtime;
+class VehicleDrive;
 class WheelSet;
 
 // The vehicle kit's bus: a raycast vehicle on the object's rigid body, an engine with a
@@ -57,7 +57,7 @@ public:
     // Running: stop. Otherwise: request the ordinary start, then run the runtime's
     // start-requested hooks.
     void toggleEngine();
-    float fuelInput() const { return fuelInput_; }
+    float fuelInput() const; // the accelerator pedal burning fuel, 0..1
 
     // A parking brake latch on the rear wheels (the handbrake dashboard button).
     void toggleParkingBrake() { parkingBrake_ = !parkingBrake_; }
@@ -82,15 +82,13 @@ public:
     void disabled() override;
     static void describe(TypeBuilder<VehicleController>& t);
 
-    struct Impl;
-
 private:
     bool running_ = false;
     bool starting_ = false;
     bool parkingBrake_ = false;
-    float fuelInput_ = 0;
+    float startTimer_ = 0;
     Ref<WheelSet> wheelSet_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<VehicleDrive> drive_;
 
     void publishWheels();
 };
