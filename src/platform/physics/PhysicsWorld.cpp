@@ -3,7 +3,7 @@
 //   Impl            the Bullet objects and the registered components
 //   placing         a collider goes into Bullet as a static object, a child of its body's
 //                   compound shape, or (trigger volumes) an object of its own
-//   bodies          building a body from its scene values, entering and leaving the world
+//   bodies          building a body's Bullet state from its sanitised settings
 //   one step        changes -> poses in -> listeners -> Bullet -> poses out -> reports
 //   reports         contact scan over the dispatcher's manifolds, delivery to components
 //   PhysicsWorld    the public face: the step, gravity, rays, step listeners

@@ -1,8 +1,8 @@
 #pragma once
-// Internal to the physics module: only src/platform/physics/*.cpp include this header. It holds
-// what Collider, RigidBody and PhysicsWorld share with each other and nobody else: the Bullet
-// objects behind each component and the world's entry points for its components. Other kits
-// that build on Bullet use platform/physics/BulletBridge.h.
+// Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
+// It holds what Collider, RigidBody and PhysicsWorld share with each other and nobody else: the
+// Bullet objects behind each component and the world's entry points for its components. Other
+// kits that build on Bullet use platform/physics/BulletBridge.h.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
