@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/SceneFiles.h"
@@ -29,7 +30,7 @@ constexpr int kBoxes = 200, kTriggers = 20;
 constexpr float kCircle = 49;
 btVector3 boxAt(int i) { return btVector3(float(i % 20) * 6 - 57, 1, 60 + float(i / 20) * 6); }
 btVector3 triggerAt(int i) {
-    float a = float(i) * 6.2831853f / kTriggers;
+    float a = float(i) * 2 * rt::kPi / kTriggers;
     return btVector3(kCircle - kCircle * std::cos(a), 2, kCircle * std::sin(a));
 }
 

@@ -1,12 +1,14 @@
 #include "route/EngineSwitchHooks.h"
 
 #include "levels/GameManager.h"
-#include "platform/vehicle/VehicleController.h"
+#include "platform/core/Runtime.h"
+#include "platform/vehicle/EngineHooks.h"
 #include "route/CollVoices.h"
 
-void EngineSwitchHooks::install() {
-    rt::VehicleController::addEngineStoppedHook([](rt::VehicleController&) { EngineStopped(); });
-    rt::VehicleController::addEngineStartRequestedHook([](rt::VehicleController&) { EngineStartRequested(); });
+void EngineSwitchHooks::install(rt::Runtime& runtime) {
+    auto& hooks = runtime.system<rt::EngineHooks>();
+    hooks.addEngineStopped([](rt::VehicleController&) { EngineStopped(); });
+    hooks.addEngineStartRequested([](rt::VehicleController&) { EngineStartRequested(); });
 }
 
 void EngineSwitchHooks::EngineStopped() {

@@ -4,13 +4,14 @@
 // used the switch. Both reach the route singletons only while they are live, so in modes 2 and 3
 // the kit's engine works on its own.
 namespace rt {
-class VehicleController;
+class Runtime;
 }
 
 class EngineSwitchHooks {
 public:
-    // Registers both hooks on the kit's class-wide hook points; once per run, at start-up.
-    static void install();
+    // Registers both hooks on the runtime's engine hook points; once per runtime, when the
+    // session that owns it starts.
+    static void install(rt::Runtime& runtime);
 
     // After every engine stop, once the engine is marked as not running. Which bus stopped does
     // not matter: only the player bus has an engine switch.

@@ -94,17 +94,12 @@ class EngineSwitchHooksInKitTest : public EngineSwitchHooksTest {
 protected:
     void SetUp() override {
         EngineSwitchHooksTest::SetUp();
-        rt::VehicleController::clearHooks();
-        EngineSwitchHooks::install();
+        EngineSwitchHooks::install(rt);
         rt::SceneObject& bus = *gm().ActiveBus;
         bus.addComponent<rt::RigidBody>().useGravity = false;
         vehicle = &bus.addComponent<rt::VehicleController>();
         vehicle->startupDelay = 0.5f;
         rt.frame(kDt);
-    }
-    void TearDown() override {
-        rt::VehicleController::clearHooks();
-        EngineSwitchHooksTest::TearDown();
     }
     rt::VehicleController* vehicle = nullptr;
 };

@@ -18,9 +18,6 @@ namespace shell {
 
 void Session::registerTypes() {
     registerAllTypes(rt::TypeRegistry::global());
-    // The game's reactions to the vehicle kit's engine switch, once per process.
-    static const bool hooked = (EngineSwitchHooks::install(), true);
-    (void)hooked;
 }
 
 Session::Session(const Options& options, std::ostream& notices) : options_(options) {
@@ -30,6 +27,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
     config.seed = options.seed;
     runtime_ = std::make_unique<rt::Runtime>(config);
     rt::Runtime& rt = *runtime_;
+    EngineSwitchHooks::install(rt); // the game's reactions to the vehicle kit's engine switch
 
     if (options.trace == "-") {
         rt.trace().setSink(&std::cout);

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -14,25 +14,25 @@ uint32_t nextColliderId = 1;
 Collider::Collider() : impl_(std::make_unique<Impl>()) { impl_->id = nextColliderId++; }
 
 Collider::~Collider() {
-    if (impl_->world) impl_->world->removeCollider(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 RigidBody* Collider::attachedBody() const { return impl_->body; }
 
-void Collider::enabled() { runtime().system<PhysicsWorld>().addCollider(*this); }
+void Collider::enabled() { enterWorld(runtime().system<PhysicsWorld>(), *this); }
 
 void Collider::disabled() {
-    if (impl_->world) impl_->world->removeCollider(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.choice("shape", &Collider::shape,
+    t.choice("shape", &ColliderDef::shape,
              {{"box", Shape::Box}, {"sphere", Shape::Sphere}, {"capsule", Shape::Capsule}, {"cylinder", Shape::Cylinder}});
-    t.field("size", &Collider::size);
-    t.field("center", &Collider::center);
-    t.field("isTrigger", &Collider::isTrigger);
-    t.field("friction", &Collider::friction);
-    t.field("restitution", &Collider::restitution);
+    t.field("size", &ColliderDef::size);
+    t.field("center", &ColliderDef::center);
+    t.field("isTrigger", &ColliderDef::isTrigger);
+    t.field("friction", &ColliderDef::friction);
+    t.field("restitution", &ColliderDef::restitution);
 }
 
 } // namespace rt

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/ColliderDef.h"
 
 namespace rt {
 
@@ -10,29 +11,20 @@ template <class T> class TypeBuilder;
 class RigidBody;
 class PhysicsWorld;
 
-// A collision shape on its object, solid or a trigger volume. A collider belongs to the
-// nearest rigid body on its object or up its parent chain (several colliders of one body form
-// a compound); without one it is static. Running colliders are in the physics world; a
-// deactivated object's colliders leave it.
+// A collision shape on its object, solid or a trigger volume, with its settings (ColliderDef)
+// as its own fields. A collider belongs to the nearest rigid body on its object or up its
+// parent chain (several colliders of one body form a compound); without one it is static.
+// Running colliders are in the physics world; a deactivated object's colliders leave it.
 //
-// Sizes: box = full extents; sphere = diameter in size.x; capsule and cylinder = diameter in
-// size.x and full height in size.y, along the local Y axis. All scaled by the object's scale.
-// A size below 1 cm is reported in the log and raised to 1 cm. A body takes its friction and
-// restitution from its first solid collider. Changes made by game code (size, shape, trigger
-// switch, moving the object) apply from the next step.
-class Collider : public Component {
+// A body takes its friction and restitution from its first solid collider. Changes made by
+// game code (size, shape, trigger switch, moving the object) apply from the next step.
+class Collider : public Component, public ColliderDef {
 public:
-    enum class Shape { Box, Sphere, Capsule, Cylinder };
-
-    Shape shape = Shape::Box;
-    Vec3 size = Vec3::one();
-    Vec3 center;         // local offset
-    bool isTrigger = false;
-    float friction = 0.6f;
-    float restitution = 0;
-
     Collider();
     ~Collider() override;
+
+    ColliderDef& def() { return *this; }
+    const ColliderDef& def() const { return *this; }
 
     RigidBody* attachedBody() const;
 
@@ -40,11 +32,10 @@ public:
     void disabled() override;
     static void describe(TypeBuilder<Collider>& t);
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-    const Impl& impl() const { return *impl_; }
+    struct Impl; // inside the physics module
 
 private:
+    friend class PhysicsInternal;
     std::unique_ptr<Impl> impl_;
 };
 

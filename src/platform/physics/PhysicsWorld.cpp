@@ -3,9 +3,11 @@
 //   Impl            the Bullet objects and the registered components
 //   placing         a collider goes into Bullet as a static object, a child of its body's
 //                   compound shape, or (trigger volumes) an object of its own
-//   bodies          building a body from its scene values, entering and leaving the world
+//   bodies          building a body's Bullet state from its sanitised settings
 //   one step        changes -> poses in -> listeners -> Bullet -> poses out -> reports
 //   reports         contact scan over the dispatcher's manifolds, delivery to components
+//   PhysicsWorld    the public face: the step, gravity, rays, step listeners
+//   entry points    components entering and leaving the world (PhysicsInternal.h)
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -20,9 +22,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ContactTracker.h"
-#include "platform/physics/ExactRay.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/ContactTracker.h"
+#include "platform/physics/internal/ExactRay.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rt {
@@ -34,13 +36,12 @@ namespace {
 // gap keeps resting contacts from flickering between began and ended.
 constexpr float kNewContactDistance = 0.005f;
 constexpr float kMinSize = 0.01f;
-constexpr float kPlaceholderRadius = 0.05f;
 
 // Which pairs of objects meet at all. Anything a trigger volume can report needs a pair even
 // when no solid response follows, so the rules are ours, not Bullet's group masks (which would,
 // for example, drop a held kinematic bus from a trigger it stands in).
 bool canMeet(const ProxyInfo& a, const ProxyInfo& b) {
-    auto dynamic = [](const ProxyInfo& i) { return i.body && !i.body->impl().builtKinematic; };
+    auto dynamic = [](const ProxyInfo& i) { return i.body && !implOf(*i.body).built.kinematic; };
     if (a.placeholder || b.placeholder) return false;
     if (!a.body && !b.body) return false; // static against static
     if (a.body == b.body) return false;   // one body's own colliders
@@ -128,14 +129,14 @@ struct PhysicsWorld::Impl {
 
     RigidBody* nearestBody(const Collider& c) const {
         for (SceneObject* o = &c.object(); o; o = o->parent())
-            if (RigidBody* rb = o->getComponent<RigidBody>(); rb && rb->impl().world == &self) return rb;
+            if (RigidBody* rb = o->getComponent<RigidBody>(); rb && implOf(*rb).world == &self) return rb;
         return nullptr;
     }
 
     float checkedSize(Collider& c, float v, const char* axis) {
         if (std::isfinite(v) && v >= kMinSize) return v;
-        if (!c.impl().sizeWarned) {
-            c.impl().sizeWarned = true;
+        if (!implOf(c).sizeWarned) {
+            implOf(c).sizeWarned = true;
             rt.log().warning("Collider on '" + c.object().path() + "': size " + axis + " of the " +
                              shapeName(c.shape) + " must be at least " + std::to_string(kMinSize) + " (got " +
                              std::to_string(v) + "); using " + std::to_string(kMinSize));
@@ -170,16 +171,14 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    static ColliderParams paramsOf(const Collider& c, const Vec3& scale) {
-        return {c.shape, c.size, c.center, scale, c.isTrigger, c.friction, c.restitution};
-    }
-
-    bool placed(const Collider& c) const { return c.impl().shape != nullptr; }
+    bool placed(const Collider& c) const { return implOf(c).shape != nullptr; }
 
     void place(Collider& c) {
-        Collider::Impl& ci = c.impl();
+        Collider::Impl& ci = implOf(c);
         Vec3 scale = c.transform().lossyScale();
-        ci.built = paramsOf(c, scale);
+        ci.built = c.def();
+        ci.builtScale = scale;
+        const ColliderDef def = sanitised(c.def());
         ci.shape = makeShape(c, scale);
         ci.shape->setUserPointer(&c);
         RigidBody* rb = nearestBody(c);
@@ -190,7 +189,7 @@ struct PhysicsWorld::Impl {
         btTransform pose = colliderPose(c);
 
         if (rb) {
-            RigidBody::Impl& bi = rb->impl();
+            RigidBody::Impl& bi = implOf(*rb);
             ci.local = RigidBody::Impl::frameOf(*rb).inverse() * pose;
             if (!c.isTrigger) {
                 bi.compound->addChildShape(ci.local, ci.shape.get());
@@ -204,8 +203,8 @@ struct PhysicsWorld::Impl {
         ci.object->setUserPointer(&ci.info);
         ci.object->setWorldTransform(pose);
         ci.object->setInterpolationWorldTransform(pose);
-        ci.object->setFriction(c.friction);
-        ci.object->setRestitution(c.restitution);
+        ci.object->setFriction(def.friction);
+        ci.object->setRestitution(def.restitution);
         int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         if (rb) {
             // Moves with its body every step, so Bullet must refresh its box every step.
@@ -219,14 +218,14 @@ struct PhysicsWorld::Impl {
     }
 
     void unplace(Collider& c) {
-        Collider::Impl& ci = c.impl();
+        Collider::Impl& ci = implOf(c);
         if (!placed(c)) return;
         if (ci.object) {
             world.removeCollisionObject(ci.object.get());
             ci.object.reset();
-            if (ci.body) std::erase(ci.body->impl().triggers, &c);
+            if (ci.body) std::erase(implOf(*ci.body).triggers, &c);
         } else if (ci.body) {
-            RigidBody::Impl& bi = ci.body->impl();
+            RigidBody::Impl& bi = implOf(*ci.body);
             bi.compound->removeChildShape(ci.shape.get());
             bi.dirty = true;
         }
@@ -242,7 +241,7 @@ struct PhysicsWorld::Impl {
     // Colliders in the body's part of the hierarchy whose nearest body has changed.
     void rehomeSubtree(SceneObject& o) {
         for (Collider* c : o.getComponents<Collider>())
-            if (c->impl().world == &self && (!placed(*c) || c->impl().body != nearestBody(*c))) {
+            if (implOf(*c).world == &self && (!placed(*c) || implOf(*c).body != nearestBody(*c))) {
                 unplace(*c);
                 if (c->object().activeInHierarchy()) place(*c);
             }
@@ -252,7 +251,7 @@ struct PhysicsWorld::Impl {
     // ---- bodies -----------------------------------------------------------------------------
 
     void rebuild(RigidBody& rb) {
-        RigidBody::Impl& bi = rb.impl();
+        RigidBody::Impl& bi = implOf(rb);
         btRigidBody& b = *bi.body;
         if (bi.inBullet) world.removeRigidBody(&b);
 
@@ -262,10 +261,10 @@ struct PhysicsWorld::Impl {
         btCompoundShape& compound = *bi.compound;
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
             auto* c = static_cast<Collider*>(compound.getChildShape(i)->getUserPointer());
-            c->impl().local = toLocal * colliderPose(*c);
-            compound.updateChildTransform(i, c->impl().local, false);
+            implOf(*c).local = toLocal * colliderPose(*c);
+            compound.updateChildTransform(i, implOf(*c).local, false);
         }
-        for (Collider* c : bi.triggers) c->impl().local = toLocal * colliderPose(*c);
+        for (Collider* c : bi.triggers) implOf(*c).local = toLocal * colliderPose(*c);
         int n = compound.getNumChildShapes();
         if (n) compound.recalculateLocalAabb();
         bi.info.placeholder = n == 0;
@@ -273,15 +272,14 @@ struct PhysicsWorld::Impl {
         b.setWorldTransform(frame);
         b.setInterpolationWorldTransform(frame);
 
-        bool kinematic = rb.isKinematic();
-        float mass = rb.mass;
-        if (!kinematic && !(std::isfinite(mass) && mass > 0)) {
-            if (!bi.massWarned)
-                rt.log().warning("RigidBody on '" + rb.object().path() + "': mass must be above 0 (got " +
-                                 std::to_string(mass) + "); using 1");
+        std::vector<std::string> problems;
+        const RigidBodyDef def = sanitised(rb.def(), &problems);
+        if (!problems.empty() && !bi.massWarned) {
             bi.massWarned = true;
-            mass = 1;
+            for (const std::string& p : problems) rt.log().warning("RigidBody on '" + rb.object().path() + "': " + p);
         }
+        bool kinematic = def.kinematic;
+        float mass = def.mass;
         if (kinematic) {
             b.setMassProps(0, btVector3(0, 0, 0));
         } else {
@@ -292,7 +290,7 @@ struct PhysicsWorld::Impl {
         int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         b.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
 
-        unsigned k = rb.constraints();
+        unsigned k = def.frozenAxes.bits;
         btVector3 lin(k & RigidBody::FreezePositionX ? 0 : 1, k & RigidBody::FreezePositionY ? 0 : 1,
                       k & RigidBody::FreezePositionZ ? 0 : 1);
         btVector3 ang(k & RigidBody::FreezeRotationX ? 0 : 1, k & RigidBody::FreezeRotationY ? 0 : 1,
@@ -305,36 +303,29 @@ struct PhysicsWorld::Impl {
         b.updateInertiaTensor();
 
         // Drag d per second: the speed falls by exp(-d) each second.
-        float drag = std::isfinite(rb.drag) ? std::max(0.f, rb.drag) : 0;
-        float angularDrag = std::isfinite(rb.angularDrag) ? std::max(0.f, rb.angularDrag) : 0;
-        b.setDamping(1 - std::exp(-drag), 1 - std::exp(-angularDrag));
-        b.setFlags(rb.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setDamping(1 - std::exp(-def.drag), 1 - std::exp(-def.angularDrag));
+        b.setFlags(def.useGravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (n) {
             auto* first = static_cast<Collider*>(compound.getChildShape(0)->getUserPointer());
-            b.setFriction(first->friction);
-            b.setRestitution(first->restitution);
+            const ColliderDef firstDef = sanitised(first->def());
+            b.setFriction(firstDef.friction);
+            b.setRestitution(firstDef.restitution);
         }
 
         world.addRigidBody(&b);
-        if (!rb.useGravity) b.setGravity(btVector3(0, 0, 0));
+        if (!def.useGravity) b.setGravity(btVector3(0, 0, 0));
         // Nothing sleeps: a sleeping body would miss triggers that appear around it and keep
         // resting on ground that has gone, and the worlds are small.
         b.forceActivationState(DISABLE_DEACTIVATION);
         bi.inBullet = true;
         bi.dirty = false;
         bi.stamp = rb.transform().worldStamp();
-        bi.builtMass = rb.mass;
-        bi.builtKinematic = kinematic;
-        bi.builtGravity = rb.useGravity;
-        bi.builtDrag = rb.drag;
-        bi.builtAngularDrag = rb.angularDrag;
-        bi.builtCom = rb.centerOfMass;
-        bi.builtConstraints = k;
+        bi.built = rb.def();
     }
 
     void flush() {
         for (RigidBody* rb : bodies)
-            if (rb->impl().dirty) rebuild(*rb);
+            if (implOf(*rb).dirty) rebuild(*rb);
     }
 
     // ---- one step ---------------------------------------------------------------------------
@@ -343,26 +334,21 @@ struct PhysicsWorld::Impl {
     // collider, a collider moved or made a trigger, a new mass).
     void detectChanges() {
         for (RigidBody* rb : bodies) {
-            RigidBody::Impl& bi = rb->impl();
-            if (rb->mass != bi.builtMass || rb->isKinematic() != bi.builtKinematic || rb->useGravity != bi.builtGravity ||
-                rb->drag != bi.builtDrag || rb->angularDrag != bi.builtAngularDrag || !(rb->centerOfMass == bi.builtCom) ||
-                rb->constraints() != bi.builtConstraints)
-                bi.dirty = true;
+            RigidBody::Impl& bi = implOf(*rb);
+            if (!(rb->def() == bi.built)) bi.dirty = true;
         }
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider& c = *colliders[i];
-            Collider::Impl& ci = c.impl();
+            Collider::Impl& ci = implOf(c);
             if (!placed(c)) continue;
-            const ColliderParams& b = ci.built;
-            if (c.shape != b.shape || !(c.size == b.size) || !(c.center == b.center) || c.isTrigger != b.isTrigger ||
-                c.friction != b.friction || c.restitution != b.restitution) {
+            if (!(c.def() == ci.built)) {
                 replace(c);
                 continue;
             }
             uint64_t stamp = relativeStamp(c, ci.body);
             if (stamp == ci.stamp) continue;
             ci.stamp = stamp;
-            if (!(c.transform().lossyScale() == b.scale)) {
+            if (!(c.transform().lossyScale() == ci.builtScale)) {
                 replace(c);
             } else if (!ci.body) {
                 btTransform pose = colliderPose(c);
@@ -372,7 +358,7 @@ struct PhysicsWorld::Impl {
             } else {
                 // Moved within its body: a new place in the compound (or beside the body).
                 ci.local = RigidBody::Impl::frameOf(*ci.body).inverse() * colliderPose(c);
-                if (!ci.object) ci.body->impl().dirty = true;
+                if (!ci.object) implOf(*ci.body).dirty = true;
             }
         }
     }
@@ -380,33 +366,33 @@ struct PhysicsWorld::Impl {
     // Transforms moved by game code teleport their bodies; kinematic bodies follow theirs.
     void pullPoses(double dt) {
         for (RigidBody* rb : bodies) {
-            RigidBody::Impl& bi = rb->impl();
+            RigidBody::Impl& bi = implOf(*rb);
             btRigidBody& b = *bi.body;
             uint64_t stamp = rb->transform().worldStamp();
             btVector3 before = b.getWorldTransform().getOrigin();
-            bi.preLinear = bi.builtKinematic ? btVector3(0, 0, 0) : b.getLinearVelocity();
+            bi.preLinear = bi.built.kinematic ? btVector3(0, 0, 0) : b.getLinearVelocity();
             if (stamp != bi.stamp) {
                 bi.stamp = stamp;
                 btTransform target = RigidBody::Impl::frameOf(*rb);
                 btVector3 move = target.getOrigin() - before;
                 b.setWorldTransform(target);
-                if (!bi.builtKinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
+                if (!bi.built.kinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
                 else bi.preLinear = move / btScalar(dt);
             }
             bi.preAngular = b.getAngularVelocity();
             bi.preCentre = b.getCenterOfMassPosition();
-            for (Collider* c : bi.triggers) c->impl().object->setWorldTransform(b.getWorldTransform() * c->impl().local);
+            for (Collider* c : bi.triggers) implOf(*c).object->setWorldTransform(b.getWorldTransform() * implOf(*c).local);
         }
     }
 
     void pushPoses() {
         for (RigidBody* rb : bodies) {
-            RigidBody::Impl& bi = rb->impl();
+            RigidBody::Impl& bi = implOf(*rb);
             btRigidBody& b = *bi.body;
-            if (bi.builtKinematic) continue;
+            if (bi.built.kinematic) continue;
             const btTransform& t = b.getWorldTransform();
             Quat q = fromBt(t.getRotation());
-            rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.builtCom, q);
+            rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.built.centerOfMass, q);
             bi.stamp = rb->transform().worldStamp();
         }
     }
@@ -416,7 +402,7 @@ struct PhysicsWorld::Impl {
     static Collider* colliderOf(const ProxyInfo* info, const btCollisionObject* o, int childIndex) {
         if (info->collider) return info->collider;
         if (!info->body || info->placeholder) return nullptr;
-        const btCompoundShape& compound = *info->body->impl().compound;
+        const btCompoundShape& compound = *implOf(*info->body).compound;
         int n = compound.getNumChildShapes();
         if (childIndex >= 0 && childIndex < n) return static_cast<Collider*>(compound.getChildShape(childIndex)->getUserPointer());
         return n == 1 ? static_cast<Collider*>(compound.getChildShape(0)->getUserPointer()) : nullptr;
@@ -425,7 +411,7 @@ struct PhysicsWorld::Impl {
     // The velocity a point of the body had when the step began.
     static btVector3 velocityAt(const ProxyInfo* info, const btVector3& p) {
         if (!info->body) return btVector3(0, 0, 0);
-        const RigidBody::Impl& bi = info->body->impl();
+        const RigidBody::Impl& bi = implOf(*info->body);
         return bi.preLinear + bi.preAngular.cross(p - bi.preCentre);
     }
 
@@ -446,8 +432,8 @@ struct PhysicsWorld::Impl {
                 Collider* ca = colliderOf(a, m->getBody0(), pt.m_index0);
                 Collider* cb = colliderOf(b, m->getBody1(), pt.m_index1);
                 if (!ca || !cb || ca == cb || (ca == lastA && cb == lastB)) continue;
-                bool trigger = ca->impl().built.isTrigger || cb->impl().built.isTrigger;
-                uint32_t ia = ca->impl().id, ib = cb->impl().id;
+                bool trigger = implOf(*ca).built.isTrigger || implOf(*cb).built.isTrigger;
+                uint32_t ia = implOf(*ca).id, ib = implOf(*cb).id;
                 if (pt.getDistance() > kNewContactDistance && !contacts.touchedLastStep(ia, ib, trigger)) continue;
                 btVector3 at = pt.getPositionWorldOnB();
                 contacts.add(ca, cb, ia, ib, trigger, fromBt(at), fromBt(velocityAt(b, at) - velocityAt(a, at)));
@@ -460,15 +446,15 @@ struct PhysicsWorld::Impl {
 
     // Where a collider's shape is now and how it is filtered, if it is in the world.
     const ProxyInfo* placement(const Collider& c, btTransform& pose) const {
-        const Collider::Impl& ci = c.impl();
+        const Collider::Impl& ci = implOf(c);
         if (ci.world != &self || !ci.shape) return nullptr;
         if (ci.object) {
             pose = ci.object->getWorldTransform();
             return &ci.info;
         }
-        if (!ci.body || !ci.body->impl().inBullet) return nullptr;
-        pose = ci.body->impl().body->getWorldTransform() * ci.local;
-        return &ci.body->impl().info;
+        if (!ci.body || !implOf(*ci.body).inBullet) return nullptr;
+        pose = implOf(*ci.body).body->getWorldTransform() * ci.local;
+        return &implOf(*ci.body).info;
     }
 
     bool stillTouching(const Collider& a, const Collider& b) const {
@@ -476,8 +462,8 @@ struct PhysicsWorld::Impl {
         const ProxyInfo* ia = placement(a, ta);
         const ProxyInfo* ib = placement(b, tb);
         if (!ia || !ib || !canMeet(*ia, *ib)) return false;
-        auto* sa = static_cast<const btConvexShape*>(a.impl().shape.get());
-        auto* sb = static_cast<const btConvexShape*>(b.impl().shape.get());
+        auto* sa = static_cast<const btConvexShape*>(implOf(a).shape.get());
+        auto* sb = static_cast<const btConvexShape*>(implOf(b).shape.get());
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver depth;
         btGjkPairDetector gjk(sa, sb, &simplex, &depth);
@@ -513,7 +499,7 @@ struct PhysicsWorld::Impl {
         c.relativeVelocity = otherVelocity;
         SceneObject& o = own.object();
         callOn(o, e, c);
-        SceneObject* bodyObject = own.impl().bodyObject;
+        SceneObject* bodyObject = implOf(own).bodyObject;
         if (bodyObject && bodyObject != &o && own.alive()) callOn(*bodyObject, e, c);
     }
 
@@ -526,7 +512,7 @@ struct PhysicsWorld::Impl {
             // switched off on entry) gets no further entries or stays from the step.
             auto stillTouching = [&] {
                 bool ending = e == ContactTracker::Event::Left || e == ContactTracker::Event::Ended;
-                return p.lifeA->alive && p.lifeB->alive && (ending || (p.a->impl().world && p.b->impl().world));
+                return p.lifeA->alive && p.lifeB->alive && (ending || (implOf(*p.a).world && implOf(*p.b).world));
             };
             if (stillTouching()) deliverSide(*p.a, *p.b, e, p.point, p.velocityOfBRelativeToA);
             if (gen == generation && stillTouching()) deliverSide(*p.b, *p.a, e, p.point, -p.velocityOfBRelativeToA);
@@ -542,9 +528,9 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_(std::make_unique<Impl>(*this, rt
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave with their scene first; anything left is let go here.
     auto colliders = impl_->colliders;
-    for (Collider* c : colliders) removeCollider(*c);
+    for (Collider* c : colliders) leaveWorld(*this, *c);
     auto bodies = impl_->bodies;
-    for (RigidBody* b : bodies) removeBody(*b);
+    for (RigidBody* b : bodies) leaveWorld(*this, *b);
 }
 
 void PhysicsWorld::fixedStep(double dt) {
@@ -572,8 +558,8 @@ void PhysicsWorld::setGravity(const Vec3& g) {
     impl_->world.setGravity(toBt(g));
     for (RigidBody* rb : impl_->bodies) {
         if (!rb->useGravity) continue;
-        rb->impl().body->setGravity(toBt(g));
-        rb->impl().body->activate(true);
+        implOf(*rb).body->setGravity(toBt(g));
+        implOf(*rb).body->activate(true);
     }
 }
 
@@ -604,7 +590,6 @@ bool PhysicsWorld::raycast(const Vec3& from, const Vec3& direction, float maxDis
     return true;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::addStepListener(StepListener& l) {
@@ -614,52 +599,60 @@ void PhysicsWorld::addStepListener(StepListener& l) {
 
 void PhysicsWorld::removeStepListener(StepListener& l) { std::erase(impl_->listeners, &l); }
 
-void PhysicsWorld::addCollider(Collider& c) {
-    Collider::Impl& ci = c.impl();
-    if (ci.world == this) return;
-    ci.world = this;
-    impl_->colliders.push_back(&c);
-    impl_->place(c);
+// ---- the components' entry points ----------------------------------------------------------
+
+void enterWorld(PhysicsWorld& w, Collider& c) {
+    Collider::Impl& ci = implOf(c);
+    if (ci.world == &w) return;
+    PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
+    ci.world = &w;
+    wi.colliders.push_back(&c);
+    wi.place(c);
 }
 
-void PhysicsWorld::removeCollider(Collider& c) {
-    Collider::Impl& ci = c.impl();
-    if (ci.world != this) return;
-    impl_->unplace(c);
-    std::erase(impl_->colliders, &c);
+void leaveWorld(PhysicsWorld& w, Collider& c) {
+    Collider::Impl& ci = implOf(c);
+    if (ci.world != &w) return;
+    PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
+    wi.unplace(c);
+    std::erase(wi.colliders, &c);
     ci.world = nullptr;
 }
 
-void PhysicsWorld::addBody(RigidBody& rb) {
-    RigidBody::Impl& bi = rb.impl();
-    if (bi.world == this) return;
-    bi.world = this;
+void enterWorld(PhysicsWorld& w, RigidBody& rb) {
+    RigidBody::Impl& bi = implOf(rb);
+    if (bi.world == &w) return;
+    PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
+    bi.world = &w;
     bi.dirty = true;
     bi.info = ProxyInfo{nullptr, &rb, false, false};
     bi.body->setLinearVelocity(btVector3(0, 0, 0));
     bi.body->setAngularVelocity(btVector3(0, 0, 0));
-    impl_->bodies.push_back(&rb);
-    impl_->rehomeSubtree(rb.object());
-    impl_->rebuild(rb);
+    wi.bodies.push_back(&rb);
+    wi.rehomeSubtree(rb.object());
+    wi.rebuild(rb);
 }
 
-void PhysicsWorld::removeBody(RigidBody& rb) {
-    RigidBody::Impl& bi = rb.impl();
-    if (bi.world != this) return;
+void leaveWorld(PhysicsWorld& w, RigidBody& rb) {
+    RigidBody::Impl& bi = implOf(rb);
+    if (bi.world != &w) return;
+    PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
     if (bi.inBullet) {
-        impl_->world.removeRigidBody(bi.body.get());
+        wi.world.removeRigidBody(bi.body.get());
         bi.inBullet = false;
     }
-    std::erase(impl_->bodies, &rb);
+    std::erase(wi.bodies, &rb);
     bi.world = nullptr;
     // Its colliders go static or to a body further up, unless they are leaving too.
-    for (Collider* c : std::vector<Collider*>(impl_->colliders))
-        if (c->impl().body == &rb) {
-            impl_->unplace(*c);
-            if (c->object().activeInHierarchy()) impl_->place(*c);
+    for (Collider* c : std::vector<Collider*>(wi.colliders))
+        if (implOf(*c).body == &rb) {
+            wi.unplace(*c);
+            if (c->object().activeInHierarchy()) wi.place(*c);
         }
 }
 
-void PhysicsWorld::flush() { impl_->flush(); }
+void flushWorld(PhysicsWorld& w) { PhysicsInternal::of(w).flush(); }
+
+btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w) { return PhysicsInternal::of(w).world; }
 
 } // namespace rt

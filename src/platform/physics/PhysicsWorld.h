@@ -4,8 +4,6 @@
 #include "platform/core/System.h"
 #include "platform/core/Vec3.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace rt {
 
 class Runtime;
@@ -59,24 +57,15 @@ public:
     void setGravity(const Vec3& g);
     // Nearest solid hit along the ray (trigger volumes ignored).
     bool raycast(const Vec3& from, const Vec3& direction, float maxDistance, RaycastHit& hit) const;
-    btDiscreteDynamicsWorld& bullet();
     int stepCount() const;
 
     void addStepListener(StepListener& l);
     void removeStepListener(StepListener& l);
 
-    // For Collider and RigidBody: entering and leaving the world, and applying changed state
-    // (kinematic switch, constraints, shapes) before Bullet is next used.
-    void addCollider(Collider& c);
-    void removeCollider(Collider& c);
-    void addBody(RigidBody& b);
-    void removeBody(RigidBody& b);
-    void flush();
-
-    struct Impl;
-    Impl& impl() { return *impl_; }
+    struct Impl; // inside the physics module
 
 private:
+    friend class PhysicsInternal;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -55,7 +55,7 @@ RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
     // The Bullet body lives as long as the component, so whatever holds it (a raycast vehicle)
     // can rely on it across kinematic switches and shape changes.
     impl_->compound = std::make_unique<btCompoundShape>(false);
-    impl_->placeholder = std::make_unique<btSphereShape>(0.05f);
+    impl_->placeholder = std::make_unique<btSphereShape>(kPlaceholderRadius);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, impl_->placeholder.get());
     impl_->body = std::make_unique<btRigidBody>(info);
     impl_->body->setUserPointer(&impl_->info);
@@ -63,36 +63,36 @@ RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
 }
 
 RigidBody::~RigidBody() {
-    if (impl_->world) impl_->world->removeBody(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 bool RigidBody::inWorld() const { return impl_->world != nullptr; }
 
-void RigidBody::enabled() { runtime().system<PhysicsWorld>().addBody(*this); }
+void RigidBody::enabled() { enterWorld(runtime().system<PhysicsWorld>(), *this); }
 
 void RigidBody::disabled() {
-    if (impl_->world) impl_->world->removeBody(*this);
+    if (impl_->world) leaveWorld(*impl_->world, *this);
 }
 
 void RigidBody::setKinematic(bool on) {
-    if (kinematic_ == on) return;
-    kinematic_ = on;
+    if (kinematic == on) return;
+    kinematic = on;
     if (!impl_->world) return;
     impl_->dirty = true;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
 }
 
 void RigidBody::setConstraints(unsigned c) {
     c &= FreezeAll;
-    if (constraints_.bits == c) return;
-    constraints_.bits = c;
+    if (frozenAxes.bits == c) return;
+    frozenAxes.bits = c;
     if (!impl_->world) return;
     impl_->dirty = true;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
 }
 
 void RigidBody::setFreezeRotation(bool on) {
-    setConstraints(on ? constraints_.bits | FreezeRotation : constraints_.bits & ~unsigned(FreezeRotation));
+    setConstraints(on ? frozenAxes.bits | FreezeRotation : frozenAxes.bits & ~unsigned(FreezeRotation));
 }
 
 Vec3 RigidBody::velocity() const { return fromBt(impl_->body->getLinearVelocity()); }
@@ -100,29 +100,29 @@ Vec3 RigidBody::angularVelocity() const { return fromBt(impl_->body->getAngularV
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (!impl_->world) return;
-    impl_->world->flush();
-    if (kinematic_) return;
+    flushWorld(*impl_->world);
+    if (kinematic) return;
     impl_->body->setLinearVelocity(toBt(v) * impl_->body->getLinearFactor());
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
     if (!impl_->world) return;
-    impl_->world->flush();
-    if (kinematic_) return;
+    flushWorld(*impl_->world);
+    if (kinematic) return;
     impl_->body->setAngularVelocity(toBt(w) * impl_->body->getAngularFactor());
 }
 
 void RigidBody::addImpulse(const Vec3& impulse) {
     if (!impl_->world) return;
-    impl_->world->flush();
-    if (kinematic_) return;
+    flushWorld(*impl_->world);
+    if (kinematic) return;
     impl_->body->applyCentralImpulse(toBt(impulse));
 }
 
 void RigidBody::addForce(const Vec3& force) {
     if (!impl_->world) return;
-    impl_->world->flush();
-    if (kinematic_) return;
+    flushWorld(*impl_->world);
+    if (kinematic) return;
     impl_->body->applyCentralForce(toBt(force));
 }
 
@@ -134,7 +134,7 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
     b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
     b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     if (!impl_->world) return;
-    impl_->world->flush();
+    flushWorld(*impl_->world);
     btTransform frame = Impl::frameOf(*this);
     b.setWorldTransform(frame);
     b.setInterpolationWorldTransform(frame);
@@ -143,13 +143,13 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
 }
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass);
-    t.field("useGravity", &RigidBody::useGravity);
-    t.field("drag", &RigidBody::drag);
-    t.field("angularDrag", &RigidBody::angularDrag);
-    t.field("centerOfMass", &RigidBody::centerOfMass);
-    t.field("isKinematic", &RigidBody::kinematic_);
-    t.field("constraints", &RigidBody::constraints_);
+    t.field("mass", &RigidBodyDef::mass);
+    t.field("useGravity", &RigidBodyDef::useGravity);
+    t.field("drag", &RigidBodyDef::drag);
+    t.field("angularDrag", &RigidBodyDef::angularDrag);
+    t.field("centerOfMass", &RigidBodyDef::centerOfMass);
+    t.field("isKinematic", &RigidBodyDef::kinematic);
+    t.field("constraints", &RigidBodyDef::frozenAxes);
 }
 
 } // namespace rt

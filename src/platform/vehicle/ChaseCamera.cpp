@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rt {
@@ -24,7 +25,7 @@ SceneObject* ChaseCamera::followed() {
     if (target.alive()) return target.get();
     // Without a target of its own the camera follows the player, whichever vehicle that is.
     if (!player_.alive() || !player_->activeInHierarchy()) {
-        SceneObject* p = runtime().findWithTag("Player");
+        SceneObject* p = runtime().findWithTag(kPlayerTag);
         if (p && p != player_.get()) snap_ = true;
         player_ = p;
     }

@@ -1,6 +1,7 @@
 #include "platform/vehicle/DashboardButton.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -15,7 +16,7 @@ void DashboardButton::click() {
     VehicleController* v = target();
     if (!v) {
         runtime().log().warning("DashboardButton on '" + object().path() +
-                                "': no vehicle to act on (none set and no running vehicle tagged \"Player\")");
+                                "': no vehicle to act on (none set and no running vehicle tagged \"" + kPlayerTag + "\")");
         return;
     }
     switch (action) {

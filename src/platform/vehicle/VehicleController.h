@@ -1,25 +1,27 @@
 #pragma once
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/vehicle/VehicleDef.h"
 
 namespace rt {
 
 template <class T> class TypeBuilder;
 class DrivingControls;
 class Runtime;
+class VehicleDrive;
+class WheelSet;
 
 // The vehicle kit's bus: a raycast vehicle on the object's rigid body, an engine with a
 // start-up delay and a fuel tank, an automatic gearbox with reverse, and input from the
-// driving-controls object (none while that object is inactive).
+// driving-controls object (none while that object is inactive). Its settings (VehicleDef) are
+// its own fields; changes to them apply from the next step.
 //
-// Geometry: four wheels, the front pair steering, the rear pair driven, placed around the
-// point axleCentre along the object's Z axis (not the centre of mass) so that a bus standing on
-// flat ground has its wheel centres wheelDrop below the origin. The body's Collider shapes the chassis; the rays of the
-// wheels see every solid collider except the bus's own and trigger volumes.
+// Geometry: the wheels stand around the point axleCentre so that a bus standing on flat
+// ground has its wheel centres wheelDrop below the origin. The body's Collider shapes the
+// chassis; the rays of the wheels see every solid collider except the bus's own and trigger
+// volumes.
 //
 // Gearbox: forward gears shift up with speed. Braking to a standstill (below kStandstillKmh)
 // and holding the brake with the engine running engages reverse, where the brake pedal drives
@@ -31,46 +33,31 @@ class Runtime;
 // throttle and a tenth of that idling; when the tank is empty it stops through stopEngine().
 // The "engine" input action toggles the engine while the driving controls run (or when the
 // vehicle has none).
-class VehicleController : public Component {
+//
+// Wheels for the window: the controller gives its object a WheelSet when it wakes (unless it
+// has one) and fills it each frame after the updates; it is shown while the controller runs.
+class VehicleController : public Component, public VehicleDef {
 public:
-    using Hook = std::function<void(VehicleController&)>;
-
     VehicleController();
     ~VehicleController() override;
 
-    // Scene values.
-    Ref<DrivingControls> controls;
-    float wheelRadius = 0.5f;
-    float wheelBase = 6.0f;      // front to rear axle
-    float axleCentre = 0;        // local z of the point midway between the axles
-    float trackWidth = 2.2f;     // left to right wheel
-    float wheelDrop = 0.6f;      // wheel centre below the body origin at rest
-    float maxEngineForce = 30000; // N at full throttle, first gear
-    float maxBrakeForce = 40000;  // N, all four wheels
-    float maxSteerAngle = 35;    // degrees
-    float maxSpeedKmh = 80;
-    // Suspension values are per kilogram of chassis, so they suit any mass.
-    float suspensionStiffness = 30;   // (N/m)/kg: a 10 t bus settles g/(4 k) = 8 cm on 4 wheels
-    float suspensionDamping = 4.4f;   // (N s/m)/kg, while the spring extends
-    float suspensionCompression = 2.3f; // (N s/m)/kg, while the spring compresses
-    float suspensionTravel = 0.4f;    // m: rest length of the spring and its travel either way
-    float frictionSlip = 2.5f;        // tyre grip: traction at most this times the wheel load
-    float startupDelay = 1.0f;   // seconds of game time from start request to running
-    float fuelCapacity = 100;
-    float fuel = 100;
-    float fuelPerSecond = 0.1f;  // at full throttle; a running engine idles at a tenth of it
-    int gearCount = 5;
+    VehicleDef& def() { return *this; }
+    const VehicleDef& def() const { return *this; }
+
+    Ref<DrivingControls> controls; // scene field "controls"
 
     // Engine.
     bool engineRunning() const { return running_; }
     bool engineStarting() const { return starting_; }
     // The ordinary start: the engine runs after the start-up delay; nothing if already running.
     void startEngine();
-    // Sets the fuel input to 0 and marks the engine as not running, then runs the stop hooks.
+    // Sets the fuel input to 0 and marks the engine as not running, then runs the runtime's
+    // engine-stopped hooks (EngineHooks).
     void stopEngine();
-    // Running: stop. Otherwise: request the ordinary start, then run the start-requested hooks.
+    // Running: stop. Otherwise: request the ordinary start, then run the runtime's
+    // start-requested hooks.
     void toggleEngine();
-    float fuelInput() const { return fuelInput_; }
+    float fuelInput() const; // the accelerator pedal burning fuel, 0..1
 
     // A parking brake latch on the rear wheels (the handbrake dashboard button).
     void toggleParkingBrake() { parkingBrake_ = !parkingBrake_; }
@@ -87,25 +74,23 @@ public:
     // The running vehicle on the active object tagged "Player", if any.
     static VehicleController* findPlayer(Runtime& rt);
 
-    // Class-wide hook points on which game code registers its reactions, once per run.
-    static void addEngineStoppedHook(Hook h);
-    static void addEngineStartRequestedHook(Hook h);
-    static void clearHooks();
-
+    void wake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void enabled() override;
     void disabled() override;
     static void describe(TypeBuilder<VehicleController>& t);
-
-    struct Impl;
 
 private:
     bool running_ = false;
     bool starting_ = false;
     bool parkingBrake_ = false;
-    float fuelInput_ = 0;
-    std::unique_ptr<Impl> impl_;
+    float startTimer_ = 0;
+    Ref<WheelSet> wheelSet_;
+    std::unique_ptr<VehicleDrive> drive_;
+
+    void publishWheels();
 };
 
 } // namespace rt

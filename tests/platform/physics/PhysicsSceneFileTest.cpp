@@ -94,6 +94,37 @@ TEST_F(PhysicsSceneFileTest, ABusSceneLoadsWithEveryKitComponentAndRuns) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+// Each setting of the three definitions has its scene field, under its long-standing name.
+TEST_F(PhysicsSceneFileTest, EverySettingLoadsFromItsFieldIntoTheDefinition) {
+    auto scene = load(R"([{"name": "Bus", "components": [
+        {"type": "RigidBody", "mass": 9000, "useGravity": false, "drag": 0.1, "angularDrag": 0.2,
+         "centerOfMass": [0, 0.5, 1], "isKinematic": true, "constraints": ["freezeRotationY"]},
+        {"type": "Collider", "shape": "capsule", "size": [1, 3, 1], "center": [0, 1.5, 0], "isTrigger": true,
+         "friction": 0.3, "restitution": 0.4},
+        {"type": "VehicleController", "wheelRadius": 0.45, "wheelBase": 5.5, "axleCentre": -0.5, "trackWidth": 2.1,
+         "wheelDrop": 0.7, "maxEngineForce": 20000, "maxBrakeForce": 30000, "maxSteerAngle": 30, "maxSpeedKmh": 70,
+         "suspensionStiffness": 25, "suspensionDamping": 4, "suspensionCompression": 2, "suspensionTravel": 0.3,
+         "frictionSlip": 2, "startupDelay": 0.5, "fuelCapacity": 80, "fuel": 60, "fuelPerSecond": 0.2, "gearCount": 4}]}])");
+    SceneObject& bus = *scene->find("Bus");
+
+    RigidBodyDef body;
+    body.mass = 9000, body.useGravity = false, body.drag = 0.1f, body.angularDrag = 0.2f, body.centerOfMass = {0, 0.5f, 1};
+    body.kinematic = true, body.frozenAxes.bits = RigidBody::FreezeRotationY;
+    EXPECT_TRUE(bus.getComponent<RigidBody>()->def() == body);
+
+    ColliderDef shape;
+    shape.shape = ColliderDef::Shape::Capsule, shape.size = {1, 3, 1}, shape.center = {0, 1.5f, 0}, shape.isTrigger = true;
+    shape.friction = 0.3f, shape.restitution = 0.4f;
+    EXPECT_TRUE(bus.getComponent<Collider>()->def() == shape);
+
+    VehicleDef v;
+    v.wheelRadius = 0.45f, v.wheelBase = 5.5f, v.axleCentre = -0.5f, v.trackWidth = 2.1f, v.wheelDrop = 0.7f;
+    v.maxEngineForce = 20000, v.maxBrakeForce = 30000, v.maxSteerAngle = 30, v.maxSpeedKmh = 70;
+    v.suspensionStiffness = 25, v.suspensionDamping = 4, v.suspensionCompression = 2, v.suspensionTravel = 0.3f;
+    v.frictionSlip = 2, v.startupDelay = 0.5f, v.fuelCapacity = 80, v.fuel = 60, v.fuelPerSecond = 0.2f, v.gearCount = 4;
+    EXPECT_TRUE(bus.getComponent<VehicleController>()->def() == v);
+}
+
 TEST_F(PhysicsSceneFileTest, BadValuesNameTheFieldAndWhatWasExpected) {
     struct Case {
         const char* what;

@@ -114,7 +114,6 @@ struct StopWhenHit : Component {
 } // namespace
 
 TEST_F(SplineFollowerTest, BusDrivingIntoAFollowerDrivenCarCollidesForRealAndEndsAfterBackingOff) {
-    VehicleController::clearHooks();
     addRoad(rt);
     VehicleController& vc = addBus(rt);
     SceneObject& bus = vc.object();

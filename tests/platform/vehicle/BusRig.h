@@ -1,6 +1,7 @@
 #pragma once
 // A 12 m, 10 t bus on a long flat road, built in code for the vehicle tests.
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -24,7 +25,7 @@ inline rt::VehicleController& addBus(rt::Runtime& rt, const rt::Vec3& at = {0, 1
     rt::SceneObject& controls = rt.createObject("BusController");
     auto& dc = controls.addComponent<rt::DrivingControls>();
     rt::SceneObject& bus = rt.createObject("Bus");
-    bus.setTag("Player");
+    bus.setTag(rt::kPlayerTag);
     bus.transform().setPosition(at);
     auto& rb = bus.addComponent<rt::RigidBody>();
     rb.mass = 10000;

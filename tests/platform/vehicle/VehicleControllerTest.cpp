@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MathConstants.h"
+#include "platform/core/Tags.h"
+#include "platform/media/WheelSet.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/EngineHooks.h"
 #include "platform/vehicle/BusRig.h"
 
 using namespace rt;
@@ -15,7 +19,6 @@ namespace {
 
 class VehicleControllerTest : public ::testing::Test {
 protected:
-    void TearDown() override { VehicleController::clearHooks(); }
     Runtime rt;
     SceneObject& road = addRoad(rt);
     VehicleController& vc = addBus(rt);
@@ -25,18 +28,19 @@ protected:
 
 float headingDegrees(const Transform& t) {
     Vec3 f = t.forward();
-    return std::atan2(f.x, f.z) * 180 / 3.14159265f;
+    return std::atan2(f.x, f.z) * kRadToDeg;
 }
 
 } // namespace
 
 TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksInOrder) {
     std::vector<std::string> events;
-    VehicleController::addEngineStartRequestedHook([&](VehicleController& v) {
+    EngineHooks& hooks = rt.system<EngineHooks>();
+    hooks.addEngineStartRequested([&](VehicleController& v) {
         events.push_back(std::string("start requested, running=") + (v.engineRunning() ? "yes" : "no") +
                          ", starting=" + (v.engineStarting() ? "yes" : "no"));
     });
-    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+    hooks.addEngineStopped([&](VehicleController& v) {
         events.push_back(std::string("stopped, running=") + (v.engineRunning() ? "yes" : "no") +
                          ", fuel input=" + std::to_string(int(v.fuelInput())));
     });
@@ -80,7 +84,7 @@ TEST_F(VehicleControllerTest, EngineStartsAfterTheDelayAndStopsAtOnceWithHooksIn
 
 TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) {
     int stops = 0;
-    VehicleController::addEngineStoppedHook([&](VehicleController& v) {
+    rt.system<EngineHooks>().addEngineStopped([&](VehicleController& v) {
         EXPECT_FALSE(v.engineRunning());
         ++stops;
     });
@@ -100,6 +104,24 @@ TEST_F(VehicleControllerTest, EmptyTankStopsTheRunningEngineThroughTheStopHook) 
     EXPECT_FALSE(vc.engineRunning());
     EXPECT_FALSE(vc.engineStarting());
     EXPECT_EQ(stops, 1);
+}
+
+TEST(EngineHooksTest, EachRuntimeRunsOnlyItsOwnHooks) {
+    Runtime first, second;
+    VehicleController& a = addBus(first);
+    VehicleController& b = addBus(second);
+    std::vector<std::string> calls;
+    first.system<EngineHooks>().addEngineStopped([&](VehicleController& v) { calls.push_back(v.object().name() + " first"); });
+    first.system<EngineHooks>().addEngineStartRequested([&](VehicleController&) { calls.push_back("start first"); });
+    second.system<EngineHooks>().addEngineStopped([&](VehicleController&) { calls.push_back("stop second"); });
+    for (VehicleController* v : {&a, &b}) v->startupDelay = 0;
+
+    b.toggleEngine(); // no start-requested hook in the second runtime
+    b.toggleEngine();
+    EXPECT_EQ(calls, std::vector<std::string>{"stop second"});
+    a.toggleEngine();
+    a.toggleEngine();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop second", "start first", "Bus first"}));
 }
 
 TEST_F(VehicleControllerTest, BusStandsOnItsWheelsAndDrives100MetresOfRoad) {
@@ -178,7 +200,7 @@ TEST_F(VehicleControllerTest, InactiveDrivingControlsLeaveTheBusWithoutInput) {
 TEST_F(VehicleControllerTest, DashboardButtonTogglesTheRunningPlayerVehicle) {
     vc.startupDelay = 0;
     SceneObject& decoy = rt.createObject("Parked");
-    decoy.setTag("Player");
+    decoy.setTag(kPlayerTag);
     decoy.setActive(false);
     decoy.addComponent<VehicleController>();
     SceneObject& panel = rt.createObject("Dashboard");
@@ -195,6 +217,61 @@ TEST_F(VehicleControllerTest, DashboardButtonTogglesTheRunningPlayerVehicle) {
     brake.click();
     EXPECT_TRUE(vc.parkingBrake());
     EXPECT_FALSE(decoy.getComponent<VehicleController>()->parkingBrake());
+}
+
+TEST_F(VehicleControllerTest, PublishesItsWheelsForTheWindowWhileItRuns) {
+    rt.frame(kStep);
+    ASSERT_EQ(bus.getComponents<WheelSet>().size(), 1u) << "added when the vehicle woke";
+    const WheelSet& set = *bus.getComponent<WheelSet>();
+    EXPECT_TRUE(set.shown);
+    EXPECT_FALSE(set.ownRenderers);
+    ASSERT_EQ(set.wheels.size(), 4u);
+    // Front left, front right, rear left, rear right of a 2.2 m track and a 6 m wheelbase.
+    const Vec3 centres[4] = {{-1.1f, -0.6f, 3}, {1.1f, -0.6f, 3}, {-1.1f, -0.6f, -3}, {1.1f, -0.6f, -3}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(Vec3::distance(set.wheels[size_t(i)].centre, centres[i]), 0, 1e-6) << i;
+        EXPECT_EQ(set.wheels[size_t(i)].radius, 0.5f);
+    }
+
+    startAndWait(rt, vc);
+    input.throttle = 1;
+    input.steering = -1;
+    run(rt, 1);
+    ASSERT_LT(vc.steeringAngle(), -5);
+    for (int i = 0; i < 4; ++i) {
+        const WheelPose& w = set.wheels[size_t(i)];
+        EXPECT_EQ(w.steerDeg, i < 2 ? vc.steeringAngle() : 0) << i;
+        EXPECT_FLOAT_EQ(w.spinDeg, vc.wheelSpin(i) * kRadToDeg) << i;
+        EXPECT_GT(std::fabs(w.spinDeg), 30) << i << " rolled forward";
+    }
+
+    vc.wheelRadius = 0.01f;
+    rt.frame(kStep);
+    EXPECT_EQ(set.wheels[0].radius, 0.05f) << "the smallest wheel the vehicle builds";
+    vc.setEnabled(false);
+    EXPECT_FALSE(set.shown);
+    vc.setEnabled(true);
+    rt.frame(kStep);
+    EXPECT_TRUE(set.shown);
+}
+
+TEST(WheelSetTest, AVehicleKeepsAWheelSetItHasAndNoticesWheelObjectsOfItsOwn) {
+    Runtime rt;
+    SceneObject& plain = rt.createObject("Plain");
+    plain.addChild("Body").addChild("Seats");
+    plain.addComponent<VehicleController>();
+    SceneObject& modelled = rt.createObject("Modelled");
+    modelled.setActive(false);
+    WheelSet& own = modelled.addComponent<WheelSet>();
+    modelled.addChild("Body").addChild("RearWHEEL_L");
+    modelled.addComponent<VehicleController>();
+    modelled.setActive(true);
+    rt.frame(kStep);
+
+    EXPECT_FALSE(plain.getComponent<WheelSet>()->ownRenderers);
+    ASSERT_EQ(modelled.getComponents<WheelSet>().size(), 1u);
+    EXPECT_TRUE(own.ownRenderers) << "a wheel two levels down, in any case";
+    EXPECT_TRUE(own.shown);
 }
 
 TEST(DrivingControlsTest, SteeringEasesInAndReturnsFasterAndInactiveControlsPassNothing) {
@@ -260,7 +337,7 @@ TEST(ChaseCameraTest, WithoutATargetFollowsWhicheverPlayerIsActive) {
     Runtime rt;
     SceneObject& first = rt.createObject("Bus0");
     SceneObject& second = rt.createObject("Bus1");
-    for (SceneObject* b : {&first, &second}) b->setTag("Player");
+    for (SceneObject* b : {&first, &second}) b->setTag(kPlayerTag);
     second.setActive(false);
     second.transform().setPosition({100, 0, 0});
     SceneObject& camObj = rt.createObject("Camera");

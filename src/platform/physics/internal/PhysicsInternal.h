@@ -1,7 +1,8 @@
 #pragma once
-// Private parts of the physics module shared by Collider, RigidBody, PhysicsWorld and the
-// vehicle kit: the Bullet objects behind each component and the conversions to our maths types.
-// Game code never includes this header.
+// Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
+// It holds what Collider, RigidBody and PhysicsWorld share with each other and nobody else: the
+// Bullet objects behind each component and the world's entry points for its components. Other
+// kits that build on Bullet use platform/physics/BulletBridge.h.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -10,16 +11,12 @@
 
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rt {
-
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()).normalized(); }
-inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
 // What a Bullet collision object stands for; every object we add to Bullet carries a pointer to
 // one of these as its user pointer, so broadphase filtering, the contact scan and ray casts can
@@ -31,18 +28,12 @@ struct ProxyInfo {
     bool placeholder = false;     // a body without solid colliders: it collides with nothing
 };
 
+// The radius of the stand-in shape of a body without solid colliders (it collides with nothing).
+inline constexpr float kPlaceholderRadius = 0.05f;
+
 inline const ProxyInfo* proxyInfo(const btCollisionObject* o) {
     return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
 }
-
-// The scene values a collider's Bullet shape was built from; a change rebuilds the shape.
-struct ColliderParams {
-    Collider::Shape shape = Collider::Shape::Box;
-    Vec3 size, center, scale;
-    bool isTrigger = false;
-    float friction = 0, restitution = 0;
-    bool operator==(const ColliderParams&) const = default;
-};
 
 struct Collider::Impl {
     PhysicsWorld* world = nullptr;      // set while the collider is in the world
@@ -52,7 +43,9 @@ struct Collider::Impl {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // stand-alone static solid or trigger volume
     ProxyInfo info;
-    ColliderParams built;
+    // The settings and the object's scale the Bullet shape was built from; a change rebuilds it.
+    ColliderDef built;
+    Vec3 builtScale;
     btTransform local = btTransform::getIdentity(); // pose in its body's frame
     uint64_t stamp = 0;    // world stamp (static) or stamp relative to the body's object
     bool sizeWarned = false;
@@ -72,17 +65,36 @@ struct RigidBody::Impl {
     // the solver has already taken it away).
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
 
-    // Values the Bullet body was last built with.
-    float builtMass = -1;
-    bool builtKinematic = false;
-    bool builtGravity = true;
-    float builtDrag = -1, builtAngularDrag = -1;
-    Vec3 builtCom;
-    unsigned builtConstraints = ~0u;
+    // The settings the Bullet body was last built from (as given, before sanitising).
+    RigidBodyDef built;
     bool massWarned = false;
 
     // The body's frame in the world: the object's pose moved to the centre of mass.
     static btTransform frameOf(const RigidBody& rb);
 };
+
+// The one door to the private state of the module's components (a friend of each).
+class PhysicsInternal {
+public:
+    static Collider::Impl& of(Collider& c) { return *c.impl_; }
+    static const Collider::Impl& of(const Collider& c) { return *c.impl_; }
+    static RigidBody::Impl& of(RigidBody& b) { return *b.impl_; }
+    static const RigidBody::Impl& of(const RigidBody& b) { return *b.impl_; }
+    static PhysicsWorld::Impl& of(PhysicsWorld& w) { return *w.impl_; }
+};
+
+inline Collider::Impl& implOf(Collider& c) { return PhysicsInternal::of(c); }
+inline const Collider::Impl& implOf(const Collider& c) { return PhysicsInternal::of(c); }
+inline RigidBody::Impl& implOf(RigidBody& b) { return PhysicsInternal::of(b); }
+inline const RigidBody::Impl& implOf(const RigidBody& b) { return PhysicsInternal::of(b); }
+
+// The world's side, in PhysicsWorld.cpp: components entering and leaving it, and applying
+// changed state (kinematic switch, constraints, shapes) before Bullet is next used.
+void enterWorld(PhysicsWorld& w, Collider& c);
+void leaveWorld(PhysicsWorld& w, Collider& c);
+void enterWorld(PhysicsWorld& w, RigidBody& b);
+void leaveWorld(PhysicsWorld& w, RigidBody& b);
+void flushWorld(PhysicsWorld& w);
+btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w);
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 namespace rt {

@@ -1,4 +1,4 @@
-#include "platform/physics/ContactTracker.h"
+#include "platform/physics/internal/ContactTracker.h"
 
 #include <algorithm>
 

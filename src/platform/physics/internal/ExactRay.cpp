@@ -1,4 +1,4 @@
-#include "platform/physics/ExactRay.h"
+#include "platform/physics/internal/ExactRay.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
