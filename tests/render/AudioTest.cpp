@@ -9,11 +9,13 @@
 
 #include "TempDir.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Tags.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/render/AudioOutput.h"
 #include "platform/render/EngineSound.h"
+#include "platform/vehicle/BusRig.h"
 
 using namespace rt;
 
@@ -189,4 +191,27 @@ TEST_F(AudioOutputTest, AClipThatCannotBeReadStaysSilentAndIsReportedOnce) {
     EXPECT_NE(warnings[0].find("Gone"), std::string::npos);
     EXPECT_NE(warnings[0].find("gone.wav"), std::string::npos);
     EXPECT_FALSE(out->voiceOf(*source).playing);
+}
+
+// The engine note belongs to the player's bus: it sounds while that engine runs, at the pitch of
+// its rpm, and another bus running beside it is not heard.
+TEST_F(AudioOutputTest, TheEngineNoteFollowsThePlayersBusOnly) {
+    bustest::addRoad(rt);
+    VehicleController& bus = bustest::addBus(rt, {0, 1.1f, 20});
+    bus.object().setTag("Other");
+    bustest::startAndWait(rt, bus);
+    ASSERT_TRUE(bus.engineRunning());
+    out->sync(rt);
+    EXPECT_FALSE(out->engineVoice().playing);
+
+    bus.object().setTag(kPlayerTag);
+    frame();
+    AudioOutput::VoiceInfo engine = out->engineVoice();
+    EXPECT_TRUE(engine.playing);
+    EXPECT_FLOAT_EQ(engine.pitch, EngineSound::pitchFor(bus.rpm()));
+    EXPECT_LT(engine.position.z, 0); // ahead of the camera
+
+    bus.stopEngine();
+    frame();
+    EXPECT_FALSE(out->engineVoice().playing);
 }

@@ -11,7 +11,6 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/render/EngineSound.h"
-#include "platform/render/Hud.h"
 #include "platform/media/WavDecoder.h"
 #include "platform/media/WavHeader.h"
 #include "platform/vehicle/VehicleController.h"
@@ -208,7 +207,7 @@ void AudioOutput::syncSource(AudioSource& a, Runtime& rt) {
 }
 
 void AudioOutput::syncEngine(Runtime& rt) {
-    VehicleController* vc = Hud::playerVehicle(rt);
+    VehicleController* vc = VehicleController::findPlayer(rt);
     float gain = vc ? EngineSound::gainFor(vc->engineRunning(), vc->engineStarting(), vc->fuelInput()) : 0;
     ALint state = AL_INITIAL;
     alGetSourcei(engineSource_, AL_SOURCE_STATE, &state);

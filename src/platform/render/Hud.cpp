@@ -37,20 +37,6 @@ const char* const Hud::kKeyLines[][2] = {
 };
 const int Hud::kKeyLineCount = int(sizeof(kKeyLines) / sizeof(kKeyLines[0]));
 
-VehicleController* Hud::playerVehicle(Runtime& rt) {
-    VehicleController* first = nullptr;
-    VehicleController* player = nullptr;
-    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
-        s->forEachObject([&](SceneObject& o) {
-            if (player || !o.activeInHierarchy()) return;
-            auto* v = o.getComponent<VehicleController>();
-            if (!v || !v->running()) return;
-            if (!first) first = v;
-            if (o.compareTag("Player")) player = v;
-        });
-    return player ? player : first;
-}
-
 std::string Hud::gearLabel(int gear) {
     if (gear < 0) return "R";
     if (gear == 0) return "N";
@@ -63,7 +49,7 @@ void Hud::update(Runtime& rt) {
         scene_ = s;
         vehicleSince_ = -1;
     }
-    if (vehicleSince_ < 0 && playerVehicle(rt)) vehicleSince_ = rt.time().realTime();
+    if (vehicleSince_ < 0 && VehicleController::findPlayer(rt)) vehicleSince_ = rt.time().realTime();
 }
 
 float Hud::keyHelpOpacity(Runtime& rt) const {
@@ -75,7 +61,7 @@ float Hud::keyHelpOpacity(Runtime& rt) const {
 }
 
 void Hud::drawDashboard(Runtime& rt, Painter& p) {
-    if (VehicleController* v = playerVehicle(rt)) dashboard(*v, p);
+    if (VehicleController* v = VehicleController::findPlayer(rt)) dashboard(*v, p);
 }
 
 void Hud::drawKeyHelp(Runtime& rt, Painter& p) {

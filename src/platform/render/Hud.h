@@ -1,7 +1,7 @@
 #pragma once
-// The driving HUD, drawn while a VehicleController runs: a speed dial, the gear, the fuel and
-// the engine's state; and the list of keys, shown for the first seconds of each scene in which
-// a vehicle runs (a level start).
+// The driving HUD, drawn while the player's bus runs (VehicleController::findPlayer): a speed
+// dial, the gear, the fuel and the engine's state; and the list of keys, shown for the first
+// seconds of each scene in which the player's bus runs (a level start).
 #include <string>
 
 namespace rt {
@@ -16,9 +16,6 @@ public:
     static constexpr double kKeyHelpSeconds = 10;
     static constexpr double kKeyHelpFadeSeconds = 1.5;
 
-    // The player's bus: the running VehicleController on an object tagged "Player", else the
-    // first running one; nullptr when none runs.
-    static VehicleController* playerVehicle(Runtime& rt);
     // "R" reverse, "N" neutral, "1".. forward gears.
     static std::string gearLabel(int gear);
     // The lines of the key list, also shown in the settings panel.
