@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/render/AdDisplay.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/UiLayout.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Button.h"

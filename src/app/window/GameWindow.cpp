@@ -10,7 +10,7 @@
 #include "app/shell/Session.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/AdDisplay.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/render/AudioOutput.h"
 #include "platform/render/GameView.h"

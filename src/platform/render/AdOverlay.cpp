@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/AdDisplay.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/KeyNames.h"
 #include "platform/render/Painter.h"
 

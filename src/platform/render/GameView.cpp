@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "platform/core/Runtime.h"
-#include "platform/render/AdDisplay.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Painter.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/core/Runtime.h"
-#include "platform/render/AdDisplay.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/render/KeyNames.h"
 #include "platform/render/Painter.h"

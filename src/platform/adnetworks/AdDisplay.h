@@ -1,14 +1,16 @@
 #pragma once
 // What the advertising code wants on screen, for the window to draw. Header only and free of
-// any window code, so the ad networks (headless too) fill it and the window reads it:
+// any window code (it needs only core), so the ad networks and the headless runner fill it and
+// the window reads it:
 //
 //   auto& ads = runtime.system<rt::AdDisplay>();
 //   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});
 //   ads.showInterstitial("Primary interstitial", [this] { onInterstitialClosed(); });
 //
-// The window draws each shown banner as a labelled rectangle at its slot and the interstitial
-// as a full-screen overlay with a close button (Escape closes it too); while the overlay is up
-// it takes every click. A headless run closes it with closeInterstitial().
+// The window (render's AdOverlay) draws each shown banner as a labelled rectangle at its slot
+// and the interstitial as a full-screen overlay with a close button (Escape closes it too);
+// while the overlay is up it takes every click. A headless run closes it with
+// closeInterstitial().
 #include <functional>
 #include <string>
 #include <utility>
