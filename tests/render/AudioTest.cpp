@@ -13,8 +13,8 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
-#include "platform/render/AudioOutput.h"
-#include "platform/render/EngineSound.h"
+#include "platform/render/audio/AudioOutput.h"
+#include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/BusRig.h"
 
 using namespace rt;

@@ -10,8 +10,8 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/Mat4.h"
+#include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/Mat4.h"
 #include "platform/vehicle/BusRig.h"
 
 using namespace rt;

@@ -13,7 +13,7 @@
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/Picture.h"
-#include "platform/render/GameView.h"
+#include "platform/render/ui/GameView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/render/Screenshot.h"
+#include "platform/render/gl/Screenshot.h"
 
 std::unique_ptr<rt::Window> GlFixture::window_;
 std::unique_ptr<rt::ImGuiLayer> GlFixture::imgui_;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/ImGuiLayer.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Window.h"
+#include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/window/Window.h"
 
 class GlFixture : public ::testing::Test {
 public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "platform/render/InputMapper.h"
+#include "platform/render/window/InputMapper.h"
 
 using namespace rt;
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/render/ResolutionGovernor.h"
+#include "platform/render/window/ResolutionGovernor.h"
 
 using rt::ResolutionGovernor;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/render/Settings.h"
+#include "platform/render/window/Settings.h"
 
 using namespace rt;
 

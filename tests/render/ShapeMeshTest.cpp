@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/render/ShapeMesh.h"
+#include "platform/render/gl/ShapeMesh.h"
 
 using namespace rt;
 

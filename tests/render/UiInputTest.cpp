@@ -5,8 +5,8 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/adnetworks/AdDisplay.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/UiRenderer.h"
+#include "platform/render/ui/UiLayout.h"
+#include "platform/render/ui/UiRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
