@@ -9,17 +9,16 @@
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
+#include "platform/media/WheelSet.h"
 #include "platform/render/gl/ShapeMesh.h"
-#include "platform/vehicle/VehicleController.h"
 
 namespace rt {
 
 namespace {
 
-constexpr float kRadToDeg = 57.2957795f;
 constexpr float kTwoPi = 6.2831853f;
 
-// The wheels the renderer draws for a vehicle without wheel renderers.
+// The wheels the renderer draws for a WheelSet without wheel renderers of its own.
 constexpr float kBuiltInWheelWidth = 0.38f;
 constexpr Color kTyreColor{0.11f, 0.11f, 0.12f, 1};
 constexpr Color kHubColor{0.78f, 0.79f, 0.82f, 1};
@@ -44,27 +43,26 @@ constexpr NamedPattern kPatterns[] = {
 
 Mat4 poseMatrix(const Vec3& p, const Quat& q, const Vec3& s) { return Mat4::trs(p, q, s); }
 
-// Wheels are numbered front left, front right, rear left, rear right, by where the wheel sits
-// in the vehicle's own frame (+Z forward, +X right).
+// Wheel renderers are matched to the WheelSet's wheels (front left, front right, rear left,
+// rear right) by where the wheel object sits in the set's object frame (+Z forward, +X right).
 int wheelIndex(const Vec3& local) { return (local.z >= 0 ? 0 : 2) + (local.x < 0 ? 0 : 1); }
 
 } // namespace
 
-struct DrawList::VehicleContext {
-    const VehicleController* vehicle = nullptr;
-    Vec3 position;
+struct DrawList::WheelContext {
+    const WheelSet* set = nullptr;
+    Vec3 position; // of the object holding the WheelSet
     Quat rotation;
-    bool ownWheels = false;
-    // Inside one wheel's subtree: the wheel object's centre and number.
+    // Inside one wheel renderer's subtree: the wheel object's centre and number.
     bool inWheel = false;
     Vec3 wheelCentre;
     int wheel = 0;
 
-    // The turn of wheel `i` about its centre, in world space: steering for the front pair,
-    // then the roll about the axle.
+    // The turn of wheel `i` about its centre, in world space: its steering, then the roll about
+    // the axle.
     Quat wheelTurn(int i) const {
-        float steer = i < 2 ? vehicle->steeringAngle() : 0;
-        Quat local = Quat::axisAngle(Vec3::up(), steer) * Quat::axisAngle(Vec3::right(), vehicle->wheelSpin(i) * kRadToDeg);
+        const WheelPose& w = set->wheels[size_t(i)];
+        Quat local = Quat::axisAngle(Vec3::up(), w.steerDeg) * Quat::axisAngle(Vec3::right(), w.spinDeg);
         return rotation * local * rotation.inverse();
     }
 };
@@ -128,7 +126,7 @@ float DrawList::doorAmount(const SceneObject& o, bool open) {
     return entry.second;
 }
 
-void DrawList::visit(SceneObject& o, const Pose& parent, const VehicleContext* vehicle, Runtime& rt) {
+void DrawList::visit(SceneObject& o, const Pose& parent, const WheelContext* wheels, Runtime& rt) {
     if (!o.activeInHierarchy()) return;
     const Transform& t = o.transform();
     Vec3 localPos = t.localPosition();
@@ -156,29 +154,23 @@ void DrawList::visit(SceneObject& o, const Pose& parent, const VehicleContext* v
     pose.rotation = parent.rotation * localRot;
     pose.scale = parent.scale.scaled(t.localScale());
 
-    VehicleContext own;
-    const VehicleContext* ctx = vehicle;
-    if (auto* vc = o.getComponent<VehicleController>(); vc && vc->running()) {
-        own.vehicle = vc;
+    WheelContext own;
+    const WheelContext* ctx = wheels;
+    if (auto* set = o.getComponent<WheelSet>(); set && set->running() && set->shown) {
+        own.set = set;
         own.position = pose.position;
         own.rotation = pose.rotation;
-        std::function<bool(const SceneObject&)> hasWheels = [&](const SceneObject& x) {
-            for (size_t i = 0; i < x.childCount(); ++i) {
-                const SceneObject& c = x.child(i);
-                if (isWheelName(c.name()) && c.getComponentInChildren<Renderer>()) return true;
-                if (hasWheels(c)) return true;
-            }
-            return false;
-        };
-        own.ownWheels = hasWheels(o);
         ctx = &own;
-        if (!own.ownWheels) addBuiltInWheels(own);
-    } else if (vehicle && vehicle->ownWheels && !vehicle->inWheel && isWheelName(o.name())) {
-        own = *vehicle;
-        own.inWheel = true;
-        own.wheelCentre = pose.position;
-        own.wheel = wheelIndex(vehicle->rotation.inverse() * (pose.position - vehicle->position));
-        ctx = &own;
+        if (!set->ownRenderers) addBuiltInWheels(own);
+    } else if (wheels && wheels->set->ownRenderers && !wheels->inWheel && isWheelName(o.name())) {
+        int index = wheelIndex(wheels->rotation.inverse() * (pose.position - wheels->position));
+        if (size_t(index) < wheels->set->wheels.size()) {
+            own = *wheels;
+            own.inWheel = true;
+            own.wheelCentre = pose.position;
+            own.wheel = index;
+            ctx = &own;
+        }
     }
 
     for (Renderer* r : o.getComponents<Renderer>())
@@ -192,7 +184,7 @@ void DrawList::warnUnknownPattern(Runtime& rt, const std::string& name) {
     rt.log().warning("material pattern '" + name + "' is not one the renderer knows; drawn plain");
 }
 
-void DrawList::addRenderer(const Renderer& r, const Pose& pose, const VehicleContext* vehicle, Runtime& rt) {
+void DrawList::addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt) {
     DrawItem d;
     d.source = &r;
     d.shape = r.shape;
@@ -206,9 +198,9 @@ void DrawList::addRenderer(const Renderer& r, const Pose& pose, const VehicleCon
     }
     d.model = poseMatrix(pose.position, pose.rotation, pose.scale) * Mat4::translate(r.offset) *
               Mat4::rotate(Quat::fromEuler(r.rotation)) * Mat4::scale(size);
-    if (vehicle && vehicle->inWheel)
-        d.model = Mat4::translate(vehicle->wheelCentre) * Mat4::rotate(vehicle->wheelTurn(vehicle->wheel)) *
-                  Mat4::translate(-vehicle->wheelCentre) * d.model;
+    if (wheels && wheels->inWheel)
+        d.model = Mat4::translate(wheels->wheelCentre) * Mat4::rotate(wheels->wheelTurn(wheels->wheel)) *
+                  Mat4::translate(-wheels->wheelCentre) * d.model;
 
     if (const Material* m = r.drawn(0)) {
         d.color = m->color;
@@ -230,18 +222,17 @@ void DrawList::addRenderer(const Renderer& r, const Pose& pose, const VehicleCon
     items_.push_back(d);
 }
 
-void DrawList::addBuiltInWheels(const VehicleContext& v) {
-    const VehicleController& vc = *v.vehicle;
-    float r = std::max(vc.wheelRadius, 0.05f);
-    for (int i = 0; i < 4; ++i) {
-        Vec3 local{(i % 2 == 0 ? -0.5f : 0.5f) * vc.trackWidth, -vc.wheelDrop, (i < 2 ? 0.5f : -0.5f) * vc.wheelBase};
+void DrawList::addBuiltInWheels(const WheelContext& w) {
+    for (size_t i = 0; i < w.set->wheels.size(); ++i) {
+        const WheelPose& wheel = w.set->wheels[i];
+        float r = wheel.radius;
         DrawItem d;
-        d.source = reinterpret_cast<const char*>(&vc) + i; // one per wheel of this vehicle
+        d.source = reinterpret_cast<const char*>(w.set) + i; // one per wheel of this set
         d.shape = Renderer::Shape::Cylinder;
-        Quat turn = v.wheelTurn(i);
+        Quat turn = w.wheelTurn(int(i));
         // The cylinder's axis (local Y) along the axle.
         Quat axle = Quat::axisAngle(Vec3::forward(), 90);
-        d.model = Mat4::trs(v.position + v.rotation * local, turn * v.rotation * axle, {2 * r, kBuiltInWheelWidth, 2 * r});
+        d.model = Mat4::trs(w.position + w.rotation * wheel.centre, turn * w.rotation * axle, {2 * r, kBuiltInWheelWidth, 2 * r});
         d.color = kTyreColor;
         d.secondColor = kHubColor;
         d.pattern = Pattern::Wheel;

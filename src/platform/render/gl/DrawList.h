@@ -2,9 +2,9 @@
 // What one frame draws, gathered from the running scene without touching OpenGL, so the rules
 // (what is visible, where wheels turn, how animator flags pose objects) are testable headless:
 //   collect()   walks the active scene and the scene that survives loads, depth-first, and
-//               turns every running Renderer into a DrawItem with its world matrix; it adds the
-//               wheels of VehicleControllers that have no wheel renderers of their own, turns
-//               the wheel renderers of those that do, and poses objects by their Animator flags
+//               turns every running Renderer into a DrawItem with its world matrix; for each
+//               shown WheelSet it adds built-in wheels, or turns the object's own wheel
+//               renderers when it has them; and it poses objects by their Animator flags
 //   view        the current camera, the sun and the sky
 #include <map>
 #include <memory>
@@ -72,7 +72,8 @@ public:
     const ViewSetup& view() const { return view_; }
 
     static Pattern patternOf(const std::string& name, bool* known = nullptr);
-    // "wheel" in any case anywhere in the name marks a wheel of the vehicle it sits under.
+    // "wheel" in any case anywhere in the name marks a wheel renderer of the WheelSet it sits
+    // under.
     static bool isWheelName(const std::string& name);
 
 private:
@@ -81,11 +82,11 @@ private:
         Quat rotation;
         Vec3 scale = Vec3::one();
     };
-    struct VehicleContext;
+    struct WheelContext;
 
-    void visit(SceneObject& o, const Pose& parent, const VehicleContext* vehicle, Runtime& rt);
-    void addRenderer(const Renderer& r, const Pose& pose, const VehicleContext* vehicle, Runtime& rt);
-    void addBuiltInWheels(const VehicleContext& v);
+    void visit(SceneObject& o, const Pose& parent, const WheelContext* wheels, Runtime& rt);
+    void addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt);
+    void addBuiltInWheels(const WheelContext& w);
     float doorAmount(const SceneObject& o, bool open);
     void warnUnknownPattern(Runtime& rt, const std::string& name);
 

@@ -10,9 +10,9 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/WheelSet.h"
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/Mat4.h"
-#include "platform/vehicle/BusRig.h"
 
 using namespace rt;
 
@@ -195,11 +195,18 @@ TEST_F(DrawListTest, AnOpenFlagSwingsTheDoorOpenOverTime) {
 
 namespace {
 
+// A wheeled object turned and placed off the origin, its WheelSet filled as a vehicle kit
+// would: four wheels of radius 0.5 around its origin, numbered front left, front right, rear
+// left, rear right.
 class WheelTest : public DrawListTest {
 protected:
     void SetUp() override {
-        bustest::addRoad(rt);
-        vc = &bustest::addBus(rt);
+        SceneObject& o = rt.createObject("Bus");
+        o.transform().setPosition({3, 1.1f, 7});
+        o.transform().setEulerAngles({0, 30, 0});
+        set = &o.addComponent<WheelSet>();
+        set->shown = true;
+        for (int i = 0; i < 4; ++i) set->wheels.push_back({at[i], 0.5f, 0, 0});
     }
 
     // The cylinder's axis (its local Y) is the wheel's axle, taken pointing to the bus's right.
@@ -207,71 +214,96 @@ protected:
         Vec3 a = d.model.column(1).normalized();
         return Vec3::dot(a, busRight()) < 0 ? -a : a;
     }
-    // A spoke: the cylinder's local X.
-    static Vec3 spoke(const DrawItem& d) { return d.model.column(0).normalized(); }
+    Vec3 busRight() const { return set->transform().right(); }
 
-    Vec3 busRight() const { return vc->transform().right(); }
+    // Where the point that was at the top of the tyre in `before` is in `after`, from the centre.
+    static Vec3 topMoved(const DrawItem& before, const DrawItem& after, float radius) {
+        Vec3 top = before.centre + Vec3::up() * radius;
+        return after.model.transformPoint(before.model.inverse().transformPoint(top)) - after.centre;
+    }
 
-    VehicleController* vc = nullptr;
+    // Wheel objects with renderers of their own, at the set's wheel centres.
+    void addWheelRenderers() {
+        const char* names[] = {"WheelFL", "WheelFR", "RearWheelL", "RearWheelR"};
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& w = set->object().addChild(names[i]);
+            w.transform().setLocalPosition(at[i]);
+            Renderer& r = w.addComponent<Renderer>();
+            r.shape = Renderer::Shape::Cylinder;
+            r.rotation = {0, 0, 90};
+            r.size = {1, 0.4f, 1};
+        }
+        set->ownRenderers = true;
+    }
+
+    const Vec3 at[4] = {{-1.1f, -0.6f, 3}, {1.1f, -0.6f, 3}, {-1.1f, -0.6f, -3}, {1.1f, -0.6f, -3}};
+    WheelSet* set = nullptr;
 };
 
 } // namespace
 
-// A bus without wheel objects gets four drawn wheels where the kit's wheels are; the front pair
-// turns by the kit's steering angle and all of them roll forward as the bus drives.
-TEST_F(WheelTest, BuiltInWheelsSteerAndRollWithTheKit) {
-    rt.input().steering = 1;
-    bustest::run(rt, 1.0);
-    ASSERT_GT(vc->steeringAngle(), 10);
-    list.collect(rt, 0, bustest::kStep);
+// A set without wheel renderers gets four drawn wheels at its wheel centres, of its radius,
+// each turned by its own steering; a growing spin rolls a wheel so that its top moves ahead.
+TEST_F(WheelTest, BuiltInWheelsStandSteerAndRollAsTheSetSays) {
+    set->wheels[0].steerDeg = 20;
+    set->wheels[1].steerDeg = 24;
+    list.collect(rt, 0, 1.0 / 60);
     std::vector<const DrawItem*> wheels = itemsWith(Pattern::Wheel);
     ASSERT_EQ(wheels.size(), 4u);
 
-    const Transform& t = vc->transform();
-    expectNear(wheels[0]->centre, t.transformPoint({-vc->trackWidth / 2, -vc->wheelDrop, vc->wheelBase / 2}), 1e-3f);
-    expectNear(wheels[3]->centre, t.transformPoint({vc->trackWidth / 2, -vc->wheelDrop, -vc->wheelBase / 2}), 1e-3f);
-    for (int i = 0; i < 2; ++i) EXPECT_NEAR(lineAngle(axle(*wheels[i]), busRight()), vc->steeringAngle(), 0.5) << i;
-    for (int i = 2; i < 4; ++i) EXPECT_NEAR(lineAngle(axle(*wheels[i]), busRight()), 0, 0.5) << i;
-    // Steering right turns the front of the wheel towards the bus's right.
-    Vec3 rolling = Vec3::cross(busRight(), axle(*wheels[0])); // along the bus's up when turned right
+    const Transform& t = set->transform();
+    float steer[] = {20, 24, 0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        expectNear(wheels[i]->centre, t.transformPoint(at[i]), 1e-3f);
+        EXPECT_NEAR(wheels[i]->model.column(0).length(), 1.0f, 1e-4f) << i; // the diameter
+        EXPECT_NEAR(lineAngle(axle(*wheels[i]), busRight()), steer[i], 0.1) << i;
+    }
+    // A positive steer turns the front of the wheel towards the right.
+    Vec3 rolling = Vec3::cross(busRight(), axle(*wheels[0]));
     EXPECT_GT(Vec3::dot(rolling, t.up()), 0);
 
-    // Roll forward: a spoke turns so that its top moves ahead.
-    rt.input().steering = 0;
-    bustest::startAndWait(rt, *vc);
-    rt.input().throttle = 1;
-    bustest::run(rt, 1.5);
-    ASSERT_GT(vc->speedKmh(), 3);
-    list.collect(rt, 0, bustest::kStep);
-    Vec3 before = spoke(*itemsWith(Pattern::Wheel)[2]);
-    rt.frame(bustest::kStep);
-    list.collect(rt, 0, bustest::kStep);
-    Vec3 after = spoke(*itemsWith(Pattern::Wheel)[2]);
-    EXPECT_GT(angleBetween(before, after), 0.5);
-    EXPECT_GT(Vec3::dot(Vec3::cross(before, after), busRight()), 0);
+    DrawItem before = *wheels[2];
+    set->wheels[2].spinDeg = 30;
+    list.collect(rt, 0, 1.0 / 60);
+    const DrawItem& after = *itemsWith(Pattern::Wheel)[2];
+    expectNear(after.centre, before.centre, 1e-4f);
+    Vec3 moved = topMoved(before, after, 0.5f);
+    EXPECT_NEAR(angleBetween(moved, Vec3::up()), 30, 0.1);
+    EXPECT_GT(Vec3::dot(moved, t.forward()), 0);
 }
 
-// A bus whose model has its own wheel renderers gets no extra wheels; its front wheel objects
-// are turned by the steering angle about their own centres.
-TEST_F(WheelTest, WheelRenderersOfTheBusAreTurnedInPlace) {
-    const char* names[] = {"WheelFL", "WheelFR", "RearWheelL", "RearWheelR"};
-    Vec3 at[] = {{-1.1f, -0.6f, 3}, {1.1f, -0.6f, 3}, {-1.1f, -0.6f, -3}, {1.1f, -0.6f, -3}};
-    for (int i = 0; i < 4; ++i) {
-        SceneObject& w = vc->object().addChild(names[i]);
-        w.transform().setLocalPosition(at[i]);
-        Renderer& r = w.addComponent<Renderer>();
-        r.shape = Renderer::Shape::Cylinder;
-        r.rotation = {0, 0, 90};
-        r.size = {1, 0.4f, 1};
+// A set whose object has wheel renderers gets no extra wheels; each wheel object is turned about
+// its own centre by the wheel it stands at.
+TEST_F(WheelTest, WheelRenderersAreTurnedInPlaceByTheWheelTheyStandAt) {
+    addWheelRenderers();
+    float steer[] = {-12, -18, 0, 0};
+    for (size_t i = 0; i < 4; ++i) set->wheels[i].steerDeg = steer[i];
+    list.collect(rt, 0, 1.0 / 60);
+    ASSERT_EQ(list.items().size(), 4u);
+    std::vector<DrawItem> still = list.items();
+    for (size_t i = 0; i < 4; ++i) {
+        const DrawItem& d = list.items()[i];
+        expectNear(d.centre, set->transform().transformPoint(at[i]), 1e-3f);
+        EXPECT_NEAR(lineAngle(axle(d), busRight()), std::fabs(steer[i]), 0.1) << i;
     }
-    rt.input().steering = -1;
-    bustest::run(rt, 1.0);
-    ASSERT_LT(vc->steeringAngle(), -10);
-    list.collect(rt, 0, bustest::kStep);
-    ASSERT_EQ(list.items().size(), 4u); // no built-in wheels besides them
-    for (int i = 0; i < 4; ++i) {
-        const DrawItem& d = list.items()[size_t(i)];
-        expectNear(d.centre, vc->transform().transformPoint(at[i]), 1e-3f);
-        EXPECT_NEAR(lineAngle(axle(d), busRight()), i < 2 ? std::fabs(vc->steeringAngle()) : 0.0f, 0.5) << names[i];
-    }
+
+    set->wheels[3].spinDeg = 45;
+    list.collect(rt, 0, 1.0 / 60);
+    Vec3 moved = topMoved(still[3], list.items()[3], 0.5f);
+    EXPECT_NEAR(angleBetween(moved, Vec3::up()), 45, 0.1);
+    EXPECT_GT(Vec3::dot(moved, set->transform().forward()), 0);
+}
+
+// While the set is not shown (the kit is not simulating) nothing is added and wheel renderers
+// are drawn as placed, whatever the poses say.
+TEST_F(WheelTest, AHiddenSetDrawsNoWheelsAndTurnsNone) {
+    set->shown = false;
+    set->wheels[0].steerDeg = 30;
+    list.collect(rt, 0, 1.0 / 60);
+    EXPECT_TRUE(list.items().empty());
+
+    addWheelRenderers();
+    list.collect(rt, 0, 1.0 / 60);
+    ASSERT_EQ(list.items().size(), 4u);
+    EXPECT_NEAR(lineAngle(axle(list.items()[0]), busRight()), 0, 0.1);
 }
