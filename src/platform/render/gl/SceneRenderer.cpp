@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/gl/DriverScope.h"
@@ -10,6 +9,7 @@
 #include "platform/render/gl/NoiseTexture.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/SceneShaders.h"
+#include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/ShapeMesh.h"
 
 namespace rt {
@@ -18,12 +18,9 @@ namespace {
 
 constexpr int kFloatsPerInstance = 24; // 3 model rows, colour, second colour, params
 constexpr GLsizei kInstanceStride = kFloatsPerInstance * sizeof(float);
-constexpr float kShadowDepthRange = 300; // metres before and behind the focus along the sun
-constexpr float kShadowStep = 16;        // metres the shadowed region moves at a time across the sun
-constexpr float kShadowDepthStep = 64;   // and along it
-constexpr int kStillFrames = 30;         // frames a caster stands still before it is kept
 constexpr float kHugeRadius = 60;        // metres: a shape this big is ground, drawn last
 constexpr float kFogMaxDistance = 550;   // the fog is nearly opaque here or at 90% of far
+constexpr int kNoiseTextureUnit = 1;     // the shadow map has ShadowMap::kTextureUnit
 
 int meshKey(const DrawItem& d) { return int(d.shape) * 1000 + (d.shape == Renderer::Shape::Capsule ? d.capsuleKey : 0); }
 
@@ -70,8 +67,7 @@ void setColor(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r
 
 } // namespace
 
-SceneRenderer::SceneRenderer(Settings settings) : settings_(settings) {
-    shadow_ = GlProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap_(settings.shadow) {
     sky_ = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -84,32 +80,6 @@ SceneRenderer::SceneRenderer(Settings settings) : settings_(settings) {
         surfaceFor(Pattern::Plain);
     }
     glUseProgram(0);
-
-    settings_.shadowMapSize = std::clamp(settings_.shadowMapSize, 256, 4096);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    for (int i = 0; i < 2; ++i) {
-        unsigned& tex = i == 0 ? shadowTexture_ : staticShadowTexture_;
-        unsigned& fbo = i == 0 ? shadowFbo_ : staticShadowFbo_;
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize, settings_.shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -120,10 +90,6 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTexture_);
-    glDeleteFramebuffers(1, &staticShadowFbo_);
-    glDeleteTextures(1, &staticShadowTexture_);
     glDeleteTextures(1, &noiseTexture_);
 }
 
@@ -200,9 +166,9 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
         std::string defines = "#define PATTERN " + std::to_string(int(pattern)) + "\n#define SHADOWS " +
                               (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") + "\n";
         DriverScope driver;
-        it = surfaces_.emplace(key, Surface{GlProgram("surface pattern " + std::to_string(int(pattern)), shaders::kSurfaceVertex,
-                                                      shaders::kSurfaceFragment, defines),
-                                            0})
+        std::string vertex = std::string(ShadowMap::kSurfaceVertex) + shaders::kSurfaceVertex;
+        std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kSurfaceFragment;
+        it = surfaces_.emplace(key, Surface{GlProgram("surface pattern " + std::to_string(int(pattern)), vertex, fragment, defines), 0})
                  .first;
     }
     Surface& surface = it->second;
@@ -212,7 +178,7 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
         surface.frame = frameNumber_;
         const GlProgram& p = surface.program;
         glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
-        glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+        shadowMap_.setSurfaceUniforms(p);
         setVec3(p.uniform("uCameraPos"), frame_.cameraPosition);
         setVec3(p.uniform("uToSun"), frame_.toSun);
         setColor(p.uniform("uSunColor"), frame_.sun);
@@ -221,8 +187,7 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
         setColor(p.uniform("uSkyHorizon"), frame_.horizon);
         glUniform1f(p.uniform("uFogDensity"), frame_.fogDensity);
         glUniform1f(p.uniform("uTime"), frame_.time);
-        glUniform1i(p.uniform("uNoise"), 1);
-        glUniform1i(p.uniform("uShadowMap"), 0);
+        glUniform1i(p.uniform("uNoise"), kNoiseTextureUnit);
     }
     return surface.program;
 }
@@ -248,7 +213,9 @@ void SceneRenderer::draw(Runtime& rt, int width, int height, double time, double
     draw(list_, width, height, time);
 }
 
-void SceneRenderer::drawCasters(const std::vector<const DrawItem*>& casters) {
+void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
+    // By mesh, so that each mesh is one instanced draw.
+    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return meshKey(*a) < meshKey(*b); });
     instanceData_.clear();
     batches_.clear();
     for (size_t i = 0; i < casters.size(); ++i) {
@@ -261,95 +228,6 @@ void SceneRenderer::drawCasters(const std::vector<const DrawItem*>& casters) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
     drawBatches(0, batches_.size(), false);
-}
-
-void SceneRenderer::shadowPass(const DrawList& list, const Vec3& focus) {
-    const ViewSetup& view = list.view();
-    Quat lightRot = Quat::lookRotation(view.sunDirection, std::fabs(view.sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
-    Mat4 lightView = Mat4::view({}, lightRot);
-    Vec3 c = lightView.transformPoint(focus);
-    // The region moves in steps of whole texels, several metres long: the shadows do not crawl
-    // while the camera moves, and the still part of the map can be kept between the steps.
-    float radius = settings_.shadowRadius + kShadowStep;
-    float texel = 2 * radius / float(settings_.shadowMapSize);
-    float step = texel * std::round(kShadowStep / texel);
-    c.x = std::floor(c.x / step) * step;
-    c.y = std::floor(c.y / step) * step;
-    c.z = std::floor(c.z / kShadowDepthStep) * kShadowDepthStep; // the depth range is wide: coarse steps do
-    Mat4 proj = Mat4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - kShadowDepthRange,
-                                   -c.z + kShadowDepthRange);
-    Mat4 lightViewProj = proj * lightView;
-    bool regionMoved = std::memcmp(lightViewProj.m, lightViewProj_.m, sizeof lightViewProj.m) != 0;
-    lightViewProj_ = lightViewProj;
-
-    // Which casters have stood still long enough to live in the kept map.
-    ++shadowFrame_;
-    bool staticChanged = regionMoved;
-    std::vector<const DrawItem*>& still = stillCasters_;
-    std::vector<const DrawItem*>& moving = movingCasters_;
-    still.clear();
-    moving.clear();
-    for (const DrawItem& d : list.items()) {
-        if (!d.castShadows) continue;
-        Vec3 l = lightView.transformPoint(d.centre);
-        if (std::fabs(l.x - c.x) > radius + d.radius || std::fabs(l.y - c.y) > radius + d.radius) continue;
-        if (std::fabs(l.z - c.z) > kShadowDepthRange + d.radius) continue;
-        Caster& k = casters_[d.source];
-        bool wasStill = k.stillFrames >= kStillFrames && k.seen + 1 == shadowFrame_;
-        if (std::memcmp(k.model.m, d.model.m, sizeof k.model.m) == 0 && k.seen + 1 == shadowFrame_) ++k.stillFrames;
-        else k.stillFrames = 0;
-        k.model = d.model;
-        k.seen = shadowFrame_;
-        bool isStill = k.stillFrames >= kStillFrames;
-        if (isStill != wasStill) staticChanged = true;
-        (isStill ? still : moving).push_back(&d);
-    }
-    // A still caster that left (hidden, destroyed, out of the region) must leave the kept map.
-    for (auto it = casters_.begin(); it != casters_.end();) {
-        if (it->second.seen == shadowFrame_) {
-            ++it;
-            continue;
-        }
-        if (it->second.stillFrames >= kStillFrames) staticChanged = true;
-        it = casters_.erase(it);
-    }
-    stats_.shadowCasters = int(still.size() + moving.size());
-    auto byMesh = [](const DrawItem* a, const DrawItem* b) { return meshKey(*a) < meshKey(*b); };
-
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
-    glDepthMask(GL_TRUE);
-    shadow_.use();
-    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    if (staticChanged || !staticValid_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        std::stable_sort(still.begin(), still.end(), byMesh);
-        drawCasters(still);
-        staticValid_ = true;
-        ++stats_.shadowRedraws;
-    }
-    // This frame's map: the kept one, then what moves.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-    {
-        DriverScope driver;
-        int n = settings_.shadowMapSize;
-        glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    std::stable_sort(moving.begin(), moving.end(), byMesh);
-    drawCasters(moving);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun) {
@@ -422,12 +300,11 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     Vec3 toSun = -view.sunDirection;
     Color sun = {view.sunColor.r * view.sunIntensity, view.sunColor.g * view.sunIntensity, view.sunColor.b * view.sunIntensity, 1};
 
-    bool shadows = view.shadows && view.sunDirection.y < -0.02f;
+    bool shadows = ShadowMap::wanted(view);
     if (shadows) {
-        Vec3 fwd = view.cameraRotation * Vec3::forward();
-        Vec3 flat{fwd.x, 0, fwd.z};
-        flat = flat.lengthSquared() > 1e-6f ? flat.normalized() : Vec3{};
-        shadowPass(list, view.cameraPosition + flat * (settings_.shadowRadius * 0.55f));
+        shadowMap_.render(list, [this](std::vector<const DrawItem*>& casters) { drawCasters(casters); });
+        stats_.shadowCasters = shadowMap_.casterCount();
+        stats_.shadowRedraws = shadowMap_.keptRedrawn() ? 1 : 0;
     }
 
     glViewport(0, 0, width, height);
@@ -498,10 +375,9 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     frame_.horizon = view.skyHorizon;
     frame_.fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
     frame_.time = float(std::fmod(time, 3600.0));
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
     glBindTexture(GL_TEXTURE_2D, noiseTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    shadowMap_.bindTexture();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -531,9 +407,9 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + ShadowMap::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
 }

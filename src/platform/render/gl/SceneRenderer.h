@@ -1,7 +1,7 @@
 #pragma once
 // Draws the running scene with OpenGL through the current camera:
-//   1 the shadow map of the sun over the region in front of the camera: what has stood still
-//     is kept from frame to frame, what moves is added each frame
+//   1 the sun's shadow map (ShadowMap) over the region in front of the camera: what has stood
+//     still is kept from frame to frame, what moves is added each frame
 //   2 opaque shapes, one instanced draw per cached unit mesh and pattern (each pattern is a
 //     shader of its own), culled to the view, near to far, the ground last
 //   3 the sky gradient where no shape is (the scene's sky material: color at the zenith,
@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/Mat4.h"
+#include "platform/render/gl/ShadowMap.h"
 
 namespace rt {
 
@@ -40,8 +40,7 @@ struct RenderStats {
 class SceneRenderer {
 public:
     struct Settings {
-        int shadowMapSize = 1024;
-        float shadowRadius = 70;  // metres around the point the camera looks at
+        ShadowMap::Settings shadow;
     };
 
     static constexpr float kMinRenderScale = 0.5f;
@@ -68,6 +67,7 @@ public:
     DrawList& drawList() { return list_; }
     // The world -> clip matrix of the last frame drawn.
     const Mat4& viewProjection() const { return viewProj_; }
+    const ShadowMap& shadowMap() const { return shadowMap_; }
 
 private:
     struct Mesh {
@@ -99,16 +99,15 @@ private:
     // The surface program of a pattern for this frame's shadow setting, built on first use, in
     // use and with this frame's uniforms.
     GlProgram& surfaceFor(Pattern pattern);
-    // The sun's shadow map: what has stood still for a while is drawn into a kept map only when
-    // it or the region changes; each frame starts from a copy of it and adds what moves.
-    void shadowPass(const DrawList& list, const Vec3& focus);
-    void drawCasters(const std::vector<const DrawItem*>& casters);
+    // The shadow map's casters, with its depth program in use.
+    void drawCasters(std::vector<const DrawItem*>& casters);
     void drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun);
     void drawScene(const DrawList& list, int width, int height, double time);
 
     Settings settings_;
+    ShadowMap shadowMap_;
     DrawList list_;
-    GlProgram shadow_, sky_;
+    GlProgram sky_;
     std::map<int, Surface> surfaces_; // by pattern and shadow setting
     FrameUniforms frame_;
     uint64_t frameNumber_ = 0;
@@ -116,21 +115,11 @@ private:
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     unsigned emptyVao_ = 0;
-    unsigned shadowTexture_ = 0, shadowFbo_ = 0, noiseTexture_ = 0;
-    unsigned staticShadowTexture_ = 0, staticShadowFbo_ = 0;
-    bool staticValid_ = false;
-    struct Caster {
-        Mat4 model;
-        int stillFrames = 0;
-        uint64_t seen = 0;
-    };
-    std::unordered_map<const void*, Caster> casters_;
-    std::vector<const DrawItem*> stillCasters_, movingCasters_;
-    uint64_t shadowFrame_ = 0;
+    unsigned noiseTexture_ = 0;
     std::vector<float> instanceData_;
     std::vector<const DrawItem*> sorted_;
     std::vector<Batch> batches_;
-    Mat4 viewProj_, lightViewProj_, skyInverse_;
+    Mat4 viewProj_, skyInverse_;
     RenderStats stats_;
     float renderScale_ = 1;
     std::unique_ptr<OffscreenTarget> scaled_; // the smaller frame when renderScale_ < 1

@@ -13,7 +13,6 @@ layout(location = 6) in vec4 iSecond;
 layout(location = 7) in vec4 iParams;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -23,7 +22,6 @@ flat out vec3 vSize;         // the shape's extent in metres along its axes
 flat out vec4 vColor;
 flat out vec4 vSecond;
 flat out vec4 vParams;
-out vec4 vLight;
 
 void main() {
     vec4 p = vec4(aPos, 1.0);
@@ -41,7 +39,7 @@ void main() {
     vColor = iColor;
     vSecond = iSecond;
     vParams = iParams;
-    vLight = uLightViewProj * vec4(world, 1.0);
+    shadowCoordinates(world);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )GLSL";
@@ -55,7 +53,6 @@ flat in vec3 vSize;
 flat in vec4 vColor;
 flat in vec4 vSecond;
 flat in vec4 vParams;
-in vec4 vLight;
 
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
@@ -65,7 +62,6 @@ uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform float uFogDensity;
 uniform float uTime;
-uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
 
 layout(location = 0) out vec4 outColor;
@@ -102,25 +98,6 @@ vec3 skyColour(vec3 dir) {
     float h = clamp(dir.y, -1.0, 1.0);
     vec3 up = mix(uSkyHorizon, uSkyZenith, sqrt(max(h, 0.0)));
     return h >= 0.0 ? up : mix(uSkyHorizon, uSkyHorizon * 0.82, min(-h * 4.0, 1.0));
-}
-
-float shadowAt(vec3 n) {
-#if !SHADOWS
-    return 1.0;
-#else
-    vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float ndl = clamp(dot(n, uToSun), 0.0, 1.0);
-    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float z = c.z - bias;
-    // One tap of the hardware's filtered comparison (four depth reads) softens the edge enough;
-    // a second tap cost a software rasteriser a tenth of the whole frame for a barely softer edge.
-    float s = texture(uShadowMap, vec3(c.xy, z));
-    // Fade out towards the edge of the shadowed region instead of ending in a hard border.
-    vec2 edge = min(c.xy, 1.0 - c.xy);
-    float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
-    return mix(1.0, s, fade);
-#endif
 }
 
 void main() {
@@ -235,7 +212,7 @@ void main() {
     } else {
         float ndl = dot(n, uToSun);
         float diffuse = max(ndl, 0.0);
-        float shadow = diffuse > 0.0 ? shadowAt(n) : 0.0;
+        float shadow = diffuse > 0.0 ? shadowAt(n, uToSun) : 0.0;
         vec3 hemi = mix(uSkyHorizon * 0.55 + vec3(0.12, 0.1, 0.06), uSkyZenith, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToSun + v);
         float shine = schlickPow(max(dot(n, h), 0.0), shininess) * specular * shadow;
@@ -258,23 +235,6 @@ void main() {
     colour = mix(colour, fogColour, emissive ? fog * 0.5 : fog);
     outColor = vec4(colour, alpha);
 }
-)GLSL";
-
-const char* const kShadowVertex = R"GLSL(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iRow0;
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-uniform mat4 uLightViewProj;
-void main() {
-    vec4 p = vec4(aPos, 1.0);
-    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-}
-)GLSL";
-
-const char* const kShadowFragment = R"GLSL(
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vec4(1.0); }
 )GLSL";
 
 const char* const kSkyVertex = R"GLSL(
