@@ -171,6 +171,17 @@ struct Screen {
     }
 };
 
+// A frame of 1/60 s into the 1280 x 720 offscreen target, the UI sized to it.
+FrameRequest offscreenFrame() {
+    FrameRequest f;
+    f.width = kWidth;
+    f.height = kHeight;
+    f.dt = 1.0 / 60;
+    f.uiWidth = kWidth;
+    f.uiHeight = kHeight;
+    return f;
+}
+
 // CPU seconds of every thread of the process (the rasteriser's too).
 double processCpuSeconds() {
     rusage u{};
@@ -199,7 +210,7 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
     int frame = 0;
     for (; frame < 3; ++frame) { // warm caches, build the shaders
         town.driveOn(frame);
-        view.draw(town.rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(town.rt, offscreenFrame());
     }
     glFinish();
     std::vector<double> ms;
@@ -208,7 +219,7 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
     for (auto _ : state) {
         town.driveOn(frame++);
         auto t0 = std::chrono::steady_clock::now();
-        view.draw(town.rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(town.rt, offscreenFrame());
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         redraws += view.scene().stats().shadowRedraws;
@@ -250,7 +261,7 @@ void BM_RouteLevelFrame(benchmark::State& state) {
     auto step = [&] {
         autopilot->drive(rt);
         rt.frame(1.0 / 60);
-        view.draw(rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(rt, offscreenFrame());
         glFinish();
     };
     for (int i = 0; i < 120; ++i) step(); // under way, shaders built

@@ -202,9 +202,17 @@ int GameWindow::loop() {
         if (p.settingsPanel.draw(p.settings)) applySettings(before);
     };
 
-    auto takeScreenshot = [&](double dt, const rt::RawInput& raw) {
+    auto takeScreenshot = [&](double dt) {
+        // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
+        rt::FrameRequest shot;
+        shot.width = kScreenshotWidth;
+        shot.height = kScreenshotHeight;
+        shot.dt = dt;
+        shot.uiWidth = float(kScreenshotWidth);
+        shot.uiHeight = float(kScreenshotHeight);
+        shot.followed = followed;
         p.offscreen->bind();
-        p.view->draw(rt, kScreenshotWidth, kScreenshotHeight, dt, raw, float(kScreenshotWidth), float(kScreenshotHeight), followed);
+        p.view->draw(rt, shot);
         std::string error;
         bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
         rt::OffscreenTarget::unbind();
@@ -215,9 +223,12 @@ int GameWindow::loop() {
         return int(Ok);
     };
 
+    // The window's frames: the UI covers the window, the settings panel is drawn over it.
+    rt::FrameRequest frame;
+    frame.imguiWindows = settingsWindow;
+
     bool settingsWereOpen = false;
     double dt = options_.step;
-    rt::RawInput raw;
     for (;;) {
         bool ending = false;
         if (win.shouldClose() || rt.app().quitRequested()) ending = true;
@@ -226,7 +237,7 @@ int GameWindow::loop() {
         if (ending) break;
 
         double frameStart = win.seconds();
-        raw = win.pollInput();
+        rt::RawInput raw = win.pollInput();
         if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
         double t = win.seconds();
         dt = fixedStep_ ? options_.step : std::clamp(t - last, kMinFrameSeconds, kMaxFrameSeconds);
@@ -280,7 +291,13 @@ int GameWindow::loop() {
             continue;
         }
         p.audio->sync(rt);
-        p.view->draw(rt, win.framebufferWidth(), win.framebufferHeight(), dt, raw, 0, 0, false, settingsWindow);
+        frame.width = win.framebufferWidth();
+        frame.height = win.framebufferHeight();
+        frame.dt = dt;
+        frame.pointerX = raw.pointerX;
+        frame.pointerY = raw.pointerY;
+        frame.pointerDown = raw.pointerDown;
+        p.view->draw(rt, frame);
         if (p.settings.dynamicResolution) {
             // Wait for the drawing to finish so the governor sees what the frame really cost,
             // not the wait for the display.
@@ -293,7 +310,7 @@ int GameWindow::loop() {
     }
 
     int code = Ok;
-    if (screenshot) code = takeScreenshot(dt, raw);
+    if (screenshot) code = takeScreenshot(dt);
     if (!win.fullscreen() && !screenshot) {
         int w = win.width(), h = win.height();
         if (w != p.settings.windowWidth || h != p.settings.windowHeight) {

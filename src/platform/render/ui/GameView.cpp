@@ -15,25 +15,24 @@ GameView::GameView(ImGuiLayer& imgui, const std::string& assetsDir) : imgui_(img
 
 void GameView::follow(Runtime& rt, double dt) { scene_.drawList().collect(rt, rt.time().realTime(), dt); }
 
-void GameView::draw(Runtime& rt, int width, int height, double dt, const RawInput& pointer, float uiWidth, float uiHeight,
-                    bool followed, const std::function<void()>& imguiWindows) {
+void GameView::draw(Runtime& rt, const FrameRequest& f) {
     double now = rt.time().realTime();
-    if (followed) scene_.draw(scene_.drawList(), width, height, now);
-    else scene_.draw(rt, width, height, now, dt);
+    if (f.followed) scene_.draw(scene_.drawList(), f.width, f.height, now);
+    else scene_.draw(rt, f.width, f.height, now, f.dt);
 
-    imgui_.beginFrame(uiWidth, uiHeight);
+    imgui_.beginFrame(f.uiWidth, f.uiHeight);
     ImGuiIO& io = ImGui::GetIO();
     UiLayout layout(io.DisplaySize.x, io.DisplaySize.y);
     Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
     hud_.drawDashboard(rt, painter);
     hud_.drawKeyHelp(rt, painter);
-    ui_.draw(rt, painter, pointer.pointerX, pointer.pointerY, pointer.pointerDown);
+    ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
     if (AdDisplay* ads = rt.findSystem<AdDisplay>()) {
         float rx = -1e9f, ry = -1e9f;
-        if (pointer.pointerX >= 0) layout.toReference(pointer.pointerX, pointer.pointerY, rx, ry);
+        if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);
         AdOverlay::draw(*ads, painter, rx, ry);
     }
-    if (imguiWindows) imguiWindows();
+    if (f.imguiWindows) f.imguiWindows();
     imgui_.endFrame();
 }
 

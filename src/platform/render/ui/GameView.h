@@ -7,16 +7,30 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/ui/Hud.h"
-#include "platform/render/window/RawInput.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/render/ui/Hud.h"
 #include "platform/render/ui/UiRenderer.h"
 
 namespace rt {
 
 class ImGuiLayer;
 class Runtime;
+
+// What one frame is drawn into and with.
+struct FrameRequest {
+    int width = 0, height = 0; // the bound framebuffer, in pixels
+    double dt = 0;             // the frame's real length (door swings ease by it)
+    // The UI's surface; 0 x 0: the window's.
+    float uiWidth = 0, uiHeight = 0;
+    // The pointer in window coordinates (-1 outside) for hover and press feedback.
+    float pointerX = -1, pointerY = -1;
+    bool pointerDown = false;
+    // The poses of this frame were already followed (GameView::follow).
+    bool followed = false;
+    // ImGui windows of the caller (the settings panel), drawn last.
+    std::function<void()> imguiWindows;
+};
 
 class GameView {
 public:
@@ -29,10 +43,7 @@ public:
     // Call once per frame after Runtime::frame (the key list's timer).
     void frameDone(Runtime& rt) { hud_.update(rt); }
 
-    // `uiWidth`/`uiHeight` 0: the UI covers the window. `pointer` gives hover feedback.
-    // `followed`: the poses of this frame were already followed.
-    void draw(Runtime& rt, int width, int height, double dt, const RawInput& pointer = {}, float uiWidth = 0,
-              float uiHeight = 0, bool followed = false, const std::function<void()>& imguiWindows = {});
+    void draw(Runtime& rt, const FrameRequest& frame);
 
     SceneRenderer& scene() { return scene_; }
     Hud& hud() { return hud_; }

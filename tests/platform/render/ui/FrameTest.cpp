@@ -91,7 +91,13 @@ protected:
 
     Frame frame() {
         bind();
-        view->draw(rt, kWidth, kHeight, 1.0 / 60, {}, float(kWidth), float(kHeight));
+        FrameRequest request;
+        request.width = kWidth;
+        request.height = kHeight;
+        request.dt = 1.0 / 60;
+        request.uiWidth = float(kWidth);
+        request.uiHeight = float(kHeight);
+        view->draw(rt, request);
         return read();
     }
 
