@@ -12,7 +12,9 @@ namespace rt {
 
 class DriverScope {
 public:
-    DriverScope() = default;
+    // Not defaulted: without the leak checker the scope is empty, and a variable of a trivial
+    // type would be reported as unused.
+    DriverScope() {}
     DriverScope(const DriverScope&) = delete;
     DriverScope& operator=(const DriverScope&) = delete;
 

@@ -9,7 +9,12 @@ namespace rt {
 std::string KeyNames::fromGlfw(int key) {
     if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return std::string(1, char('A' + (key - GLFW_KEY_A)));
     if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return std::string(1, char('0' + (key - GLFW_KEY_0)));
-    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return "F" + std::to_string(1 + key - GLFW_KEY_F1);
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
+        // Appended rather than "F" + ...: GCC 12 warns wrongly of an overlapping copy there.
+        std::string name = "F";
+        name += std::to_string(1 + key - GLFW_KEY_F1);
+        return name;
+    }
     switch (key) {
     case GLFW_KEY_SPACE: return "Space";
     case GLFW_KEY_ESCAPE: return "Escape";
