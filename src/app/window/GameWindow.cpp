@@ -74,8 +74,9 @@ struct GameWindow::Parts {
     }
 };
 
-GameWindow::GameWindow(shell::Options options, bool fixedStep)
-    : options_(std::move(options)), fixedStep_(fixedStep || !options_.screenshot.empty()), parts_(std::make_unique<Parts>()) {}
+GameWindow::GameWindow(shell::Options options)
+    : options_(std::move(options)), fixedStep_(options_.stepGiven || !options_.screenshot.empty()),
+      parts_(std::make_unique<Parts>()) {}
 
 GameWindow::~GameWindow() = default;
 
