@@ -19,14 +19,15 @@
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
-#include "platform/render/ui/GameView.h"
 #include "platform/render/gl/Gl.h"
-#include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/ui/GameView.h"
+#include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Button.h"
@@ -104,7 +105,7 @@ struct Town {
                     add(block, "Kerb", Renderer::Shape::Box, at, size, kerb);
                 }
                 for (int h = 0; h < 6; ++h) { // houses round the block
-                    float a = float(h) / 6.0f * 6.2831853f;
+                    float a = float(h) / 6.0f * 2 * kPi;
                     Vec3 at{std::cos(a) * 15, 0, std::sin(a) * 15};
                     float height = 6 + float((bx * 7 + bz * 3 + h) % 5) * 3;
                     add(block, "House", Renderer::Shape::Box, at + Vec3{0, height / 2, 0}, {8, height, 8}, h % 2 ? wall : brick);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/MathConstants.h"
+
 namespace rt {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kTwoPi = 2 * kPi;
 // Three firings per turn of the crankshaft for six cylinders and four strokes.
 constexpr float kFiringHz = EngineSound::kLoopRpm / 60.0f * 3.0f;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
@@ -16,7 +17,7 @@ namespace rt {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kTwoPi = 2 * kPi;
 
 // The wheels the renderer draws for a WheelSet without wheel renderers of its own.
 constexpr float kBuiltInWheelWidth = 0.38f;

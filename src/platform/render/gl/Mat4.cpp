@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/MathConstants.h"
+
 namespace rt {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
@@ -101,7 +103,7 @@ Mat4 Mat4::trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 
 Mat4 Mat4::perspective(float fovYDegrees, float aspect, float n, float f) {
-    float t = 1.0f / std::tan(fovYDegrees * 3.14159265f / 360.0f);
+    float t = 1.0f / std::tan(fovYDegrees * kPi / 360.0f);
     Mat4 r;
     r.m[0] = t / aspect;
     r.m[5] = t;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/MathConstants.h"
+
 namespace rt {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 uint16_t addVertex(MeshData& m, Vec3 p, Vec3 n) {
     m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});

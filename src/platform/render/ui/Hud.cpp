@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/Painter.h"
 #include "platform/vehicle/VehicleController.h"
@@ -12,7 +13,6 @@ namespace rt {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr Rect kPlate{20, 552, 400, 150};
 constexpr float kDialX = 100, kDialY = 627, kDialRadius = 64;
 constexpr float kDialStart = 0.75f * kPi, kDialSweep = 1.5f * kPi; // from lower left round to lower right

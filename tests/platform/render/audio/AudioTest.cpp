@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Tags.h"
 #include "platform/media/AudioClip.h"
@@ -63,7 +64,7 @@ void writeTone(const std::string& path, double seconds, int rate = 22050) {
     u16(16);
     f.write("data", 4);
     u32(n * 2);
-    for (uint32_t i = 0; i < n; ++i) u16(uint16_t(int16_t(12000 * std::sin(6.2831853 * 440 * i / rate))));
+    for (uint32_t i = 0; i < n; ++i) u16(uint16_t(int16_t(12000 * std::sin(2 * kPiD * 440 * i / rate))));
 }
 
 class AudioOutputTest : public ::testing::Test {

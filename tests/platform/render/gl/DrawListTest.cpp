@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
@@ -18,8 +19,6 @@ using namespace rt;
 
 namespace {
 
-constexpr float kDeg = 3.14159265f / 180;
-
 void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
@@ -29,14 +28,14 @@ void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 float angleBetween(Vec3 a, Vec3 b) {
     a = a.normalized();
     b = b.normalized();
-    return std::acos(std::clamp(Vec3::dot(a, b), -1.0f, 1.0f)) / kDeg;
+    return std::acos(std::clamp(Vec3::dot(a, b), -1.0f, 1.0f)) * kRadToDeg;
 }
 
 // An axle is a line: the angle between two lines, 0 to 90 degrees.
 float lineAngle(Vec3 a, Vec3 b) {
     a = a.normalized();
     b = b.normalized();
-    return std::acos(std::clamp(std::fabs(Vec3::dot(a, b)), 0.0f, 1.0f)) / kDeg;
+    return std::acos(std::clamp(std::fabs(Vec3::dot(a, b)), 0.0f, 1.0f)) * kRadToDeg;
 }
 
 } // namespace
@@ -171,7 +170,7 @@ TEST_F(DrawListTest, AnOpenFlagSwingsTheDoorOpenOverTime) {
     auto openDegrees = [&] {
         list.collect(rt, 0, DrawList::kDoorSwingSeconds / 2);
         Vec3 x = list.items()[0].model.column(0);
-        return std::atan2(-x.z, x.x) / kDeg; // turn about +Y away from +X
+        return std::atan2(-x.z, x.x) * kRadToDeg; // turn about +Y away from +X
     };
     EXPECT_NEAR(openDegrees(), 0, 1e-3); // no flag: as placed
     anim.setBool("Open", false);
@@ -190,7 +189,7 @@ TEST_F(DrawListTest, AnOpenFlagSwingsTheDoorOpenOverTime) {
     DrawList late;
     late.collect(rt, 0, 0);
     Vec3 x = late.items()[0].model.column(0);
-    EXPECT_NEAR(std::fabs(std::atan2(-x.z, x.x) / kDeg), DrawList::kDoorOpenDegrees, 0.1);
+    EXPECT_NEAR(std::fabs(std::atan2(-x.z, x.x) * kRadToDeg), DrawList::kDoorOpenDegrees, 0.1);
 }
 
 namespace {
