@@ -4,6 +4,12 @@
 // finished (glFinish), as the window would.
 // Needs a display: run under xvfb-run -a -s "-screen 0 1280x720x24". Reports the median and
 // the 95th percentile of the frame times besides Google Benchmark's mean.
+//
+//   Town                  the scene, built in code, and the camera's drive down the main street
+//   Screen                one hidden window with its ImGui layer and offscreen frame
+//   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
+//   BM_RouteLevelFrame    the game's largest route level driven by the autopilot, frame and drawing
+//   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

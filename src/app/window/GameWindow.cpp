@@ -1,34 +1,38 @@
+// The window game's boot and frame loop.
+//
+//   Parts           what a run owns, torn down GL objects first, the window last
+//   run()           script, settings, window, session, autopilot, drawing and sound, in that
+//                   order, so a bad script opens nothing; each kind of failure to its exit code
+//   loop()          per frame: the player's input (settings panel and full screen first, ad
+//                   overlay before the game's buttons), script and autopilot, Runtime::frame,
+//                   then sound and picture; a screenshot run follows the poses of every frame
+//                   and draws only the chosen one offscreen
 #include "app/window/GameWindow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
 #include "app/shell/Autopilot.h"
 #include "app/shell/Script.h"
 #include "app/shell/Session.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
-#include "platform/adnetworks/AdDisplay.h"
-#include "platform/render/ui/AdOverlay.h"
 #include "platform/render/audio/AudioOutput.h"
-#include "platform/render/ui/GameView.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlProgram.h"
-#include "platform/render/ui/Hud.h"
-#include "platform/render/ui/ImGuiLayer.h"
-#include "platform/render/window/InputMapper.h"
 #include "platform/render/gl/OffscreenTarget.h"
-#include "platform/render/window/ResolutionGovernor.h"
-#include "platform/render/ui/Painter.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/Screenshot.h"
-#include "platform/render/window/Settings.h"
+#include "platform/render/ui/GameView.h"
+#include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/SettingsPanel.h"
-#include "platform/render/gl/TextureCache.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
+#include "platform/render/window/InputMapper.h"
+#include "platform/render/window/ResolutionGovernor.h"
+#include "platform/render/window/Settings.h"
 #include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/System.h"
 #include "platform/core/Rect.h"
+#include "platform/core/System.h"
 
 namespace rt {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/window/Window.h"
 
 class GlFixture : public ::testing::Test {

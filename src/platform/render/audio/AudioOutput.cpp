@@ -10,9 +10,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
-#include "platform/render/audio/EngineSound.h"
 #include "platform/media/WavDecoder.h"
 #include "platform/media/WavHeader.h"
+#include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rt {

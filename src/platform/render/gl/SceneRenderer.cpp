@@ -1,3 +1,16 @@
+// The scene renderer (the order of a frame is in SceneRenderer.h).
+//
+//   helpers                 mesh keys, coarse meshes, view culling, uniform setters
+//   set-up                  the sky program, the instance buffer, the noise texture, the plain
+//                           surface programs; the shadow map is a member of its own
+//   meshes and instances    unit meshes uploaded once per shape and detail; one instance of
+//                           24 floats per shape, in the layout SceneShaders.h gives
+//   surface programs        one per pattern and shadow setting, built on first use, brought up
+//                           to the frame's uniforms when first used in it
+//   batches                 instanced draws of runs of one mesh and pattern; the shadow map's
+//                           casters by mesh
+//   the frame               render scale, culling and sorting, opaque shapes, sky, transparent
+//                           shapes
 #include "platform/render/gl/SceneRenderer.h"
 
 #include <algorithm>
@@ -13,6 +26,8 @@
 #include "platform/render/gl/ShapeMesh.h"
 
 namespace rt {
+
+// ---- helpers ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -67,6 +82,8 @@ void setColor(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r
 
 } // namespace
 
+// ---- set-up -------------------------------------------------------------------------------------
+
 SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap_(settings.shadow) {
     sky_ = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
 
@@ -92,6 +109,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &noiseTexture_);
 }
+
+// ---- meshes and instances -----------------------------------------------------------------------
 
 SceneRenderer::Mesh SceneRenderer::upload(const MeshData& data) {
     Mesh m;
@@ -157,6 +176,8 @@ void SceneRenderer::bindInstances(const Mesh& mesh, size_t first) {
                               reinterpret_cast<void*>(first * kInstanceStride + size_t(loc - 2) * 16));
 }
 
+// ---- surface programs ---------------------------------------------------------------------------
+
 GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
     int key = int(pattern) * 2 + (frame_.shadows ? 1 : 0);
     auto it = surfaces_.find(key);
@@ -192,6 +213,8 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
     return surface.program;
 }
 
+// ---- batches ------------------------------------------------------------------------------------
+
 void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
     int current = -1;
     for (size_t i = begin; i < end; ++i) {
@@ -206,11 +229,6 @@ void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);
-}
-
-void SceneRenderer::draw(Runtime& rt, int width, int height, double time, double dt) {
-    list_.collect(rt, time, dt);
-    draw(list_, width, height, time);
 }
 
 void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
@@ -230,27 +248,11 @@ void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
     drawBatches(0, batches_.size(), false);
 }
 
-void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun) {
-    // Sky, where no shape is.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    sky_.use();
-    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, skyInverse_.m);
-    setColor(sky_.uniform("uSkyZenith"), view.skyZenith);
-    setColor(sky_.uniform("uSkyHorizon"), view.skyHorizon);
-    setVec3(sky_.uniform("uToSun"), toSun);
-    setColor(sky_.uniform("uSunColor"), sun);
-    glBindVertexArray(emptyVao_);
-    {
-        DriverScope driver;
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    ++stats_.drawCalls;
-    glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
+// ---- the frame ----------------------------------------------------------------------------------
+
+void SceneRenderer::draw(Runtime& rt, int width, int height, double time, double dt) {
+    list_.collect(rt, time, dt);
+    draw(list_, width, height, time);
 }
 
 void SceneRenderer::setRenderScale(float s) { renderScale_ = std::isfinite(s) ? std::clamp(s, kMinRenderScale, 1.0f) : 1.0f; }
@@ -414,4 +416,26 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     glUseProgram(0);
 }
 
+void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun) {
+    // Sky, where no shape is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, skyInverse_.m);
+    setColor(sky_.uniform("uSkyZenith"), view.skyZenith);
+    setColor(sky_.uniform("uSkyHorizon"), view.skyHorizon);
+    setVec3(sky_.uniform("uToSun"), toSun);
+    setColor(sky_.uniform("uSunColor"), sun);
+    glBindVertexArray(emptyVao_);
+    {
+        DriverScope driver;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
 } // namespace rt

@@ -1,6 +1,17 @@
+// The scene's GLSL (the layouts and defines are in SceneShaders.h; the shadow lookup is
+// ShadowMap's).
+//
+//   surface vertex     world position, normal and the shape's own frame for the patterns
+//   surface fragment   noise and line helpers; the patterns by number (1 road, 2 grass,
+//                      3 brick, 4 glass, 5 stripes, 6 sky, 7 checker, 8 wheel, 9 water,
+//                      10 windows, 11 sand, 12 metal, 13 tiles, 14 leaves); sun, sky and
+//                      shadow lighting; fog
+//   sky                one screen-filling triangle at the far plane: gradient and sun glow
 #include "platform/render/gl/SceneShaders.h"
 
 namespace rt::shaders {
+
+// ---- surface vertex -----------------------------------------------------------------------------
 
 const char* const kSurfaceVertex = R"GLSL(
 layout(location = 0) in vec3 aPos;
@@ -43,6 +54,8 @@ void main() {
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )GLSL";
+
+// ---- surface fragment ---------------------------------------------------------------------------
 
 const char* const kSurfaceFragment = R"GLSL(
 in vec3 vWorld;
@@ -236,6 +249,8 @@ void main() {
     outColor = vec4(colour, alpha);
 }
 )GLSL";
+
+// ---- sky ----------------------------------------------------------------------------------------
 
 const char* const kSkyVertex = R"GLSL(
 uniform mat4 uInvViewProj;

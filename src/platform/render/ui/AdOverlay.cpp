@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/adnetworks/AdDisplay.h"
-#include "platform/render/window/KeyNames.h"
 #include "platform/render/ui/Painter.h"
+#include "platform/render/window/KeyNames.h"
 
 namespace rt {
 

@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "platform/core/Runtime.h"
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/Painter.h"

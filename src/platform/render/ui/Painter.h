@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/core/Color.h"
-#include "platform/render/ui/UiLayout.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ui/UiLayout.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/core/Runtime.h"
 #include "platform/adnetworks/AdDisplay.h"
-#include "platform/render/ui/AdOverlay.h"
-#include "platform/render/window/KeyNames.h"
-#include "platform/render/ui/Painter.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/Painter.h"
+#include "platform/render/window/KeyNames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"

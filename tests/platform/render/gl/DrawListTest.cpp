@@ -1,3 +1,7 @@
+// What a frame draws, without OpenGL:
+//   ViewTest       the view matrix keeps the game's axes (right is right, ahead is in front)
+//   DrawListTest   renderers placed where the runtime puts them, patterns by name, door swings
+//   WheelTest      wheels drawn and turned from a WheelSet that the test fills
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Runtime.h"
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/ui/Button.h"
