@@ -4,6 +4,12 @@
 // finished (glFinish), as the window would.
 // Needs a display: run under xvfb-run -a -s "-screen 0 1280x720x24". Reports the median and
 // the 95th percentile of the frame times besides Google Benchmark's mean.
+//
+//   Town                  the scene, built in code, and the camera's drive down the main street
+//   Screen                one hidden window with its ImGui layer and offscreen frame
+//   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
+//   BM_RouteLevelFrame    the game's largest route level driven by the autopilot, frame and drawing
+//   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,15 +25,16 @@
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
+#include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
-#include "platform/render/GameView.h"
-#include "platform/render/Gl.h"
-#include "platform/render/ImGuiLayer.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/ui/GameView.h"
+#include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -104,7 +111,7 @@ struct Town {
                     add(block, "Kerb", Renderer::Shape::Box, at, size, kerb);
                 }
                 for (int h = 0; h < 6; ++h) { // houses round the block
-                    float a = float(h) / 6.0f * 6.2831853f;
+                    float a = float(h) / 6.0f * 2 * kPi;
                     Vec3 at{std::cos(a) * 15, 0, std::sin(a) * 15};
                     float height = 6 + float((bx * 7 + bz * 3 + h) % 5) * 3;
                     add(block, "House", Renderer::Shape::Box, at + Vec3{0, height / 2, 0}, {8, height, 8}, h % 2 ? wall : brick);
@@ -171,6 +178,17 @@ struct Screen {
     }
 };
 
+// A frame of 1/60 s into the 1280 x 720 offscreen target, the UI sized to it.
+FrameRequest offscreenFrame() {
+    FrameRequest f;
+    f.width = kWidth;
+    f.height = kHeight;
+    f.dt = 1.0 / 60;
+    f.uiWidth = kWidth;
+    f.uiHeight = kHeight;
+    return f;
+}
+
 // CPU seconds of every thread of the process (the rasteriser's too).
 double processCpuSeconds() {
     rusage u{};
@@ -199,7 +217,7 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
     int frame = 0;
     for (; frame < 3; ++frame) { // warm caches, build the shaders
         town.driveOn(frame);
-        view.draw(town.rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(town.rt, offscreenFrame());
     }
     glFinish();
     std::vector<double> ms;
@@ -208,7 +226,7 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
     for (auto _ : state) {
         town.driveOn(frame++);
         auto t0 = std::chrono::steady_clock::now();
-        view.draw(town.rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(town.rt, offscreenFrame());
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         redraws += view.scene().stats().shadowRedraws;
@@ -250,7 +268,7 @@ void BM_RouteLevelFrame(benchmark::State& state) {
     auto step = [&] {
         autopilot->drive(rt);
         rt.frame(1.0 / 60);
-        view.draw(rt, kWidth, kHeight, 1.0 / 60, {}, kWidth, kHeight);
+        view.draw(rt, offscreenFrame());
         glFinish();
     };
     for (int i = 0; i < 120; ++i) step(); // under way, shaders built

@@ -56,6 +56,7 @@ set(BUSGAME_RUNTIME_MODULES
   platform/core platform/store platform/scene platform/media platform/physics platform/adnetworks
   platform/ui platform/spline platform/vehicle)
 set(BUSGAME_GAME_MODULES progress ads audio frontend levels actors route)
+set(BUSGAME_RENDER_MODULES platform/render/gl platform/render/window platform/render/ui platform/render/audio)
 
 # Writes the manifest: one line per folder, "folder: folders its files may include".
 function(busgame_write_module_manifest file)

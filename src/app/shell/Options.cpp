@@ -95,8 +95,10 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         else if (name == "--data-dir") o.dataDir = v;
         else if (name == "--script") o.script = v;
         else if (name == "--seconds") o.seconds = secondsValue(name, v, 0, false, kMaxSeconds);
-        else if (name == "--step") o.step = secondsValue(name, v, 0, false, kMaxStep);
-        else if (name == "--seed") {
+        else if (name == "--step") {
+            o.step = secondsValue(name, v, 0, false, kMaxStep);
+            o.stepGiven = true;
+        } else if (name == "--seed") {
             // Any 64-bit value is a seed, but only written as plain decimal digits.
             bool digits = !v.empty() && v.size() <= 20 && v.find_first_not_of("0123456789") == std::string::npos;
             unsigned long long seed = 0;

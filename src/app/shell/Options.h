@@ -33,6 +33,7 @@ public:
     std::string script;                 // --script FILE
     std::optional<double> seconds;      // --seconds S: real seconds of frames to run at most
     double step = kDefaultStep;         // --step S: the fixed frame length of a headless run
+    bool stepGiven = false;             // --step was given (the window then runs fixed frames)
     uint64_t seed = 1;                  // --seed N: the runtime's random source
     std::string trace;                  // --trace FILE, "-" for standard output
     std::string root;                   // --root DIR holding scenes/ and assets/

@@ -1,35 +1,39 @@
+// The window game's boot and frame loop.
+//
+//   Parts           what a run owns, torn down GL objects first, the window last
+//   run()           script, settings, window, session, autopilot, drawing and sound, in that
+//                   order, so a bad script opens nothing; each kind of failure to its exit code
+//   loop()          per frame: the player's input (settings panel and full screen first, ad
+//                   overlay before the game's buttons), script and autopilot, Runtime::frame,
+//                   then sound and picture; a screenshot run follows the poses of every frame
+//                   and draws only the chosen one offscreen
 #include "app/window/GameWindow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
 #include "app/shell/Autopilot.h"
 #include "app/shell/Script.h"
 #include "app/shell/Session.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/AdDisplay.h"
-#include "platform/render/AdOverlay.h"
-#include "platform/render/AudioOutput.h"
-#include "platform/render/GameView.h"
-#include "platform/render/Gl.h"
-#include "platform/render/GlProgram.h"
-#include "platform/render/Hud.h"
-#include "platform/render/ImGuiLayer.h"
-#include "platform/render/InputMapper.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/ResolutionGovernor.h"
-#include "platform/render/Painter.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/Screenshot.h"
-#include "platform/render/Settings.h"
-#include "platform/render/SettingsPanel.h"
-#include "platform/render/TextureCache.h"
-#include "platform/render/UiLayout.h"
-#include "platform/render/UiRenderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/audio/AudioOutput.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/ui/GameView.h"
+#include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/ui/SettingsPanel.h"
+#include "platform/render/ui/UiLayout.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/render/window/InputMapper.h"
+#include "platform/render/window/ResolutionGovernor.h"
+#include "platform/render/window/Settings.h"
+#include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/DataDir.h"
@@ -74,8 +78,9 @@ struct GameWindow::Parts {
     }
 };
 
-GameWindow::GameWindow(shell::Options options, bool fixedStep)
-    : options_(std::move(options)), fixedStep_(fixedStep || !options_.screenshot.empty()), parts_(std::make_unique<Parts>()) {}
+GameWindow::GameWindow(shell::Options options)
+    : options_(std::move(options)), fixedStep_(options_.stepGiven || !options_.screenshot.empty()),
+      parts_(std::make_unique<Parts>()) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -202,9 +207,17 @@ int GameWindow::loop() {
         if (p.settingsPanel.draw(p.settings)) applySettings(before);
     };
 
-    auto takeScreenshot = [&](double dt, const rt::RawInput& raw) {
+    auto takeScreenshot = [&](double dt) {
+        // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
+        rt::FrameRequest shot;
+        shot.width = kScreenshotWidth;
+        shot.height = kScreenshotHeight;
+        shot.dt = dt;
+        shot.uiWidth = float(kScreenshotWidth);
+        shot.uiHeight = float(kScreenshotHeight);
+        shot.followed = followed;
         p.offscreen->bind();
-        p.view->draw(rt, kScreenshotWidth, kScreenshotHeight, dt, raw, float(kScreenshotWidth), float(kScreenshotHeight), followed);
+        p.view->draw(rt, shot);
         std::string error;
         bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
         rt::OffscreenTarget::unbind();
@@ -215,9 +228,12 @@ int GameWindow::loop() {
         return int(Ok);
     };
 
+    // The window's frames: the UI covers the window, the settings panel is drawn over it.
+    rt::FrameRequest frame;
+    frame.imguiWindows = settingsWindow;
+
     bool settingsWereOpen = false;
     double dt = options_.step;
-    rt::RawInput raw;
     for (;;) {
         bool ending = false;
         if (win.shouldClose() || rt.app().quitRequested()) ending = true;
@@ -226,7 +242,7 @@ int GameWindow::loop() {
         if (ending) break;
 
         double frameStart = win.seconds();
-        raw = win.pollInput();
+        rt::RawInput raw = win.pollInput();
         if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
         double t = win.seconds();
         dt = fixedStep_ ? options_.step : std::clamp(t - last, kMinFrameSeconds, kMaxFrameSeconds);
@@ -280,7 +296,13 @@ int GameWindow::loop() {
             continue;
         }
         p.audio->sync(rt);
-        p.view->draw(rt, win.framebufferWidth(), win.framebufferHeight(), dt, raw, 0, 0, false, settingsWindow);
+        frame.width = win.framebufferWidth();
+        frame.height = win.framebufferHeight();
+        frame.dt = dt;
+        frame.pointerX = raw.pointerX;
+        frame.pointerY = raw.pointerY;
+        frame.pointerDown = raw.pointerDown;
+        p.view->draw(rt, frame);
         if (p.settings.dynamicResolution) {
             // Wait for the drawing to finish so the governor sees what the frame really cost,
             // not the wait for the display.
@@ -293,7 +315,7 @@ int GameWindow::loop() {
     }
 
     int code = Ok;
-    if (screenshot) code = takeScreenshot(dt, raw);
+    if (screenshot) code = takeScreenshot(dt);
     if (!win.fullscreen() && !screenshot) {
         int w = win.width(), h = win.height();
         if (w != p.settings.windowWidth || h != p.settings.windowHeight) {

@@ -20,8 +20,8 @@ public:
     // Exit codes, as the runner's where they mean the same.
     enum Code { Ok = 0, BadInput = 2, Fatal = 3 };
 
-    // `fixedStep`: run frames of options.step seconds instead of measuring them.
-    GameWindow(shell::Options options, bool fixedStep);
+    // Frames are options.step seconds long when --step or --screenshot is given, else measured.
+    explicit GameWindow(shell::Options options);
     ~GameWindow();
 
     int run();

@@ -31,6 +31,7 @@ TEST(OptionsTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.bus);
     EXPECT_FALSE(o.seconds);
     EXPECT_DOUBLE_EQ(o.step, 1.0 / 60);
+    EXPECT_FALSE(o.stepGiven);
     EXPECT_EQ(o.seed, 1u);
     EXPECT_FALSE(o.autopilot);
     EXPECT_FALSE(o.help);
@@ -46,6 +47,7 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_DOUBLE_EQ(*o.seconds, 12.5);
     EXPECT_DOUBLE_EQ(o.step, 0.02);
+    EXPECT_TRUE(o.stepGiven);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.trace, "-");
     EXPECT_EQ(o.root, "/r");

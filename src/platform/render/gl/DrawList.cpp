@@ -1,0 +1,246 @@
+#include "platform/render/gl/DrawList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/MathConstants.h"
+#include "platform/core/Runtime.h"
+#include "platform/media/Animator.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/WheelSet.h"
+#include "platform/render/gl/ShapeMesh.h"
+
+namespace rt {
+
+namespace {
+
+constexpr float kTwoPi = 2 * kPi;
+
+// The wheels the renderer draws for a WheelSet without wheel renderers of its own.
+constexpr float kBuiltInWheelWidth = 0.38f;
+constexpr Color kTyreColor{0.11f, 0.11f, 0.12f, 1};
+constexpr Color kHubColor{0.78f, 0.79f, 0.82f, 1};
+
+// A walker bobs twice per stride and sways once.
+constexpr float kStrideHz = 0.9f;
+constexpr float kBobHeight = 0.06f;
+constexpr float kSwayDegrees = 4;
+
+struct NamedPattern {
+    const char* name;
+    Pattern pattern;
+};
+constexpr NamedPattern kPatterns[] = {
+    {"", Pattern::Plain},         {"plain", Pattern::Plain},     {"road", Pattern::Road},
+    {"grass", Pattern::Grass},    {"brick", Pattern::Brick},     {"glass", Pattern::Glass},
+    {"stripes", Pattern::Stripes}, {"sky", Pattern::Sky},        {"checker", Pattern::Checker},
+    {"wheel", Pattern::Wheel},    {"water", Pattern::Water},     {"windows", Pattern::Windows},
+    {"sand", Pattern::Sand},      {"metal", Pattern::Metal},     {"tiles", Pattern::Tiles},
+    {"leaves", Pattern::Leaves},
+};
+
+Mat4 poseMatrix(const Vec3& p, const Quat& q, const Vec3& s) { return Mat4::trs(p, q, s); }
+
+// Wheel renderers are matched to the WheelSet's wheels (front left, front right, rear left,
+// rear right) by where the wheel object sits in the set's object frame (+Z forward, +X right).
+int wheelIndex(const Vec3& local) { return (local.z >= 0 ? 0 : 2) + (local.x < 0 ? 0 : 1); }
+
+} // namespace
+
+struct DrawList::WheelContext {
+    const WheelSet* set = nullptr;
+    Vec3 position; // of the object holding the WheelSet
+    Quat rotation;
+    // Inside one wheel renderer's subtree: the wheel object's centre and number.
+    bool inWheel = false;
+    Vec3 wheelCentre;
+    int wheel = 0;
+
+    // The turn of wheel `i` about its centre, in world space: its steering, then the roll about
+    // the axle.
+    Quat wheelTurn(int i) const {
+        const WheelPose& w = set->wheels[size_t(i)];
+        Quat local = Quat::axisAngle(Vec3::up(), w.steerDeg) * Quat::axisAngle(Vec3::right(), w.spinDeg);
+        return rotation * local * rotation.inverse();
+    }
+};
+
+Pattern DrawList::patternOf(const std::string& name, bool* known) {
+    for (const NamedPattern& p : kPatterns)
+        if (name == p.name) {
+            if (known) *known = true;
+            return p.pattern;
+        }
+    if (known) *known = false;
+    return Pattern::Plain;
+}
+
+bool DrawList::isWheelName(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("wheel") != std::string::npos;
+}
+
+void DrawList::collect(Runtime& rt, double time, double dt) {
+    items_.clear();
+    view_ = ViewSetup{};
+    time_ = time;
+    dt_ = dt;
+
+    if (Camera* cam = Camera::current(rt)) {
+        view_.hasCamera = true;
+        view_.cameraPosition = cam->transform().position();
+        view_.cameraRotation = cam->transform().rotation();
+        view_.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+        view_.nearPlane = std::max(cam->nearPlane, 0.01f);
+        view_.farPlane = std::max(cam->farPlane, view_.nearPlane * 2);
+    }
+    if (Light* light = rt.findObjectOfType<Light>()) {
+        Vec3 d = light->transform().forward();
+        if (d.lengthSquared() > 1e-8f) view_.sunDirection = d.normalized();
+        view_.sunColor = light->color;
+        view_.sunIntensity = light->intensity;
+        view_.ambient = light->ambient;
+        view_.shadows = light->shadows;
+    }
+    if (auto* sky = dynamic_cast<const Material*>(rt.activeScene().skyMaterial())) {
+        view_.skyZenith = sky->color;
+        view_.skyHorizon = sky->secondColor;
+    }
+
+    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
+        for (size_t i = 0; i < s->rootCount(); ++i) visit(s->root(i), Pose{}, nullptr, rt);
+
+    // Forget the doors of objects that are gone.
+    for (auto it = doors_.begin(); it != doors_.end();)
+        it = it->second.first.expired() || !it->second.first.lock()->alive ? doors_.erase(it) : std::next(it);
+}
+
+float DrawList::doorAmount(const SceneObject& o, bool open) {
+    auto& entry = doors_[o.liveness().get()];
+    if (entry.first.expired()) entry = {o.liveness(), open ? 1.0f : 0.0f}; // first sight: no swing
+    float step = float(dt_) / kDoorSwingSeconds;
+    entry.second = open ? std::min(1.0f, entry.second + step) : std::max(0.0f, entry.second - step);
+    return entry.second;
+}
+
+void DrawList::visit(SceneObject& o, const Pose& parent, const WheelContext* wheels, Runtime& rt) {
+    if (!o.activeInHierarchy()) return;
+    const Transform& t = o.transform();
+    Vec3 localPos = t.localPosition();
+    Quat localRot = t.localRotation();
+
+    // An animator with poses moves its model itself; one without gets the renderer's stock
+    // door swing and walking sway for its flags.
+    if (Animator* anim = o.getComponent<Animator>(); anim && anim->running() && anim->poses.empty()) {
+        const auto& flags = anim->flags();
+        if (auto it = flags.find("Open"); it != flags.end()) {
+            float a = doorAmount(o, it->second);
+            if (a > 0) localRot = localRot * Quat::axisAngle(Vec3::up(), kDoorOpenDegrees * a);
+        }
+        if (anim->getBool("Walking")) {
+            // Each walker keeps its own phase, from its name, so a queue does not march in step.
+            float phase = float(std::hash<std::string>{}(o.name()) % 1000) / 1000.0f;
+            float s = std::sin(kTwoPi * (kStrideHz * float(time_) + phase));
+            localPos += Vec3::up() * (kBobHeight * std::fabs(s));
+            localRot = localRot * Quat::axisAngle(Vec3::forward(), kSwayDegrees * s);
+        }
+    }
+
+    Pose pose;
+    pose.position = parent.rotation * localPos.scaled(parent.scale) + parent.position;
+    pose.rotation = parent.rotation * localRot;
+    pose.scale = parent.scale.scaled(t.localScale());
+
+    WheelContext own;
+    const WheelContext* ctx = wheels;
+    if (auto* set = o.getComponent<WheelSet>(); set && set->running() && set->shown) {
+        own.set = set;
+        own.position = pose.position;
+        own.rotation = pose.rotation;
+        ctx = &own;
+        if (!set->ownRenderers) addBuiltInWheels(own);
+    } else if (wheels && wheels->set->ownRenderers && !wheels->inWheel && isWheelName(o.name())) {
+        int index = wheelIndex(wheels->rotation.inverse() * (pose.position - wheels->position));
+        if (size_t(index) < wheels->set->wheels.size()) {
+            own = *wheels;
+            own.inWheel = true;
+            own.wheelCentre = pose.position;
+            own.wheel = index;
+            ctx = &own;
+        }
+    }
+
+    for (Renderer* r : o.getComponents<Renderer>())
+        if (r->running()) addRenderer(*r, pose, ctx, rt);
+    for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i), pose, ctx, rt);
+}
+
+void DrawList::warnUnknownPattern(Runtime& rt, const std::string& name) {
+    if (std::find(warnedPatterns_.begin(), warnedPatterns_.end(), name) != warnedPatterns_.end()) return;
+    warnedPatterns_.push_back(name);
+    rt.log().warning("material pattern '" + name + "' is not one the renderer knows; drawn plain");
+}
+
+void DrawList::addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt) {
+    DrawItem d;
+    d.source = &r;
+    d.shape = r.shape;
+    d.castShadows = r.castShadows;
+    Vec3 size = r.size;
+    float heightRatio = 1;
+    if (r.shape == Renderer::Shape::Capsule) {
+        d.capsuleKey = ShapeMesh::capsuleKey(size);
+        heightRatio = ShapeMesh::capsuleRatio(d.capsuleKey);
+        size.y /= heightRatio;
+    }
+    d.model = poseMatrix(pose.position, pose.rotation, pose.scale) * Mat4::translate(r.offset) *
+              Mat4::rotate(Quat::fromEuler(r.rotation)) * Mat4::scale(size);
+    if (wheels && wheels->inWheel)
+        d.model = Mat4::translate(wheels->wheelCentre) * Mat4::rotate(wheels->wheelTurn(wheels->wheel)) *
+                  Mat4::translate(-wheels->wheelCentre) * d.model;
+
+    if (const Material* m = r.drawn(0)) {
+        d.color = m->color;
+        d.secondColor = m->secondColor;
+        d.emissive = m->emissive;
+        bool known = true;
+        d.pattern = patternOf(m->pattern, &known);
+        if (!known) warnUnknownPattern(rt, m->pattern);
+    } else {
+        d.color = {0.75f, 0.75f, 0.75f, 1};
+    }
+    // Planes are grounds, roads and markings: what they would throw is covered by themselves,
+    // and a ground filling the shadow map costs as much as everything else together.
+    if (d.pattern == Pattern::Sky || d.emissive || d.shape == Renderer::Shape::Plane) d.castShadows = false;
+
+    Vec3 c0 = d.model.column(0), c1 = d.model.column(1) * heightRatio, c2 = d.model.column(2);
+    d.centre = d.model.translation();
+    d.radius = 0.5f * std::sqrt(c0.lengthSquared() + c1.lengthSquared() + c2.lengthSquared());
+    items_.push_back(d);
+}
+
+void DrawList::addBuiltInWheels(const WheelContext& w) {
+    for (size_t i = 0; i < w.set->wheels.size(); ++i) {
+        const WheelPose& wheel = w.set->wheels[i];
+        float r = wheel.radius;
+        DrawItem d;
+        d.source = reinterpret_cast<const char*>(w.set) + i; // one per wheel of this set
+        d.shape = Renderer::Shape::Cylinder;
+        Quat turn = w.wheelTurn(int(i));
+        // The cylinder's axis (local Y) along the axle.
+        Quat axle = Quat::axisAngle(Vec3::forward(), 90);
+        d.model = Mat4::trs(w.position + w.rotation * wheel.centre, turn * w.rotation * axle, {2 * r, kBuiltInWheelWidth, 2 * r});
+        d.color = kTyreColor;
+        d.secondColor = kHubColor;
+        d.pattern = Pattern::Wheel;
+        d.centre = d.model.translation();
+        d.radius = r * 1.05f;
+        items_.push_back(d);
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,441 @@
+// The scene renderer (the order of a frame is in SceneRenderer.h).
+//
+//   helpers                 mesh keys, coarse meshes, view culling, uniform setters
+//   set-up                  the sky program, the instance buffer, the noise texture, the plain
+//                           surface programs; the shadow map is a member of its own
+//   meshes and instances    unit meshes uploaded once per shape and detail; one instance of
+//                           24 floats per shape, in the layout SceneShaders.h gives
+//   surface programs        one per pattern and shadow setting, built on first use, brought up
+//                           to the frame's uniforms when first used in it
+//   batches                 instanced draws of runs of one mesh and pattern; the shadow map's
+//                           casters by mesh
+//   the frame               render scale, culling and sorting, opaque shapes, sky, transparent
+//                           shapes
+#include "platform/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/gl/DriverScope.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/NoiseTexture.h"
+#include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/gl/SceneShaders.h"
+#include "platform/render/gl/ShadowMap.h"
+#include "platform/render/gl/ShapeMesh.h"
+
+namespace rt {
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kFloatsPerInstance = 24; // 3 model rows, colour, second colour, params
+constexpr GLsizei kInstanceStride = kFloatsPerInstance * sizeof(float);
+constexpr float kHugeRadius = 60;        // metres: a shape this big is ground, drawn last
+constexpr float kFogMaxDistance = 550;   // the fog is nearly opaque here or at 90% of far
+constexpr int kNoiseTextureUnit = 1;     // the shadow map has ShadowMap::kTextureUnit
+
+int meshKey(const DrawItem& d) { return int(d.shape) * 1000 + (d.shape == Renderer::Shape::Capsule ? d.capsuleKey : 0); }
+
+// Round shapes this small on screen (bounding radius over distance), and every shape in the
+// shadow map, are drawn with the coarse meshes: the vertex work of a software rasteriser is
+// done on one thread before any pixel is filled.
+constexpr float kCoarseBelow = 0.04f;
+
+bool isRound(const DrawItem& d) { return d.shape != Renderer::Shape::Box && d.shape != Renderer::Shape::Plane; }
+
+bool coarseAt(const DrawItem& d, const Vec3& eye) {
+    return isRound(d) && d.radius < kCoarseBelow * (d.centre - eye).length();
+}
+
+struct Plane {
+    float a, b, c, d;
+};
+
+// The six planes of a world -> clip matrix, normalised, pointing inwards.
+void frustumPlanes(const Mat4& m, Plane out[6]) {
+    auto row = [&](int r) { return Plane{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto add = [](Plane p, Plane q, float s) { return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
+    out[0] = add(r3, r0, 1);
+    out[1] = add(r3, r0, -1);
+    out[2] = add(r3, r1, 1);
+    out[3] = add(r3, r1, -1);
+    out[4] = add(r3, r2, 1);
+    out[5] = add(r3, r2, -1);
+    for (int i = 0; i < 6; ++i) {
+        float l = std::sqrt(out[i].a * out[i].a + out[i].b * out[i].b + out[i].c * out[i].c);
+        if (l > 0) out[i] = {out[i].a / l, out[i].b / l, out[i].c / l, out[i].d / l};
+    }
+}
+
+bool sphereVisible(const Plane planes[6], const Vec3& c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r) return false;
+    return true;
+}
+
+void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+void setColor(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+
+} // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap_(settings.shadow) {
+    sky_ = GlProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    noiseTexture_ = NoiseTexture::upload();
+    // The plain surface now, so a driver that refuses the shaders says so at start-up; the
+    // other patterns are built when first drawn.
+    for (bool shadows : {false, true}) {
+        frame_.shadows = shadows;
+        surfaceFor(Pattern::Plain);
+    }
+    glUseProgram(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteTextures(1, &noiseTexture_);
+}
+
+// ---- meshes and instances -----------------------------------------------------------------------
+
+SceneRenderer::Mesh SceneRenderer::upload(const MeshData& data) {
+    Mesh m;
+    m.indexCount = int(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint loc = 2; loc <= 7; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(size_t(loc - 2) * 16));
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+const SceneRenderer::Mesh& SceneRenderer::meshFor(const DrawItem& d, bool coarse) {
+    coarse = coarse && isRound(d);
+    int key = meshKey(d) * 2 + (coarse ? 1 : 0);
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    int seg = coarse ? ShapeMesh::kCoarseSegments : ShapeMesh::kSegments;
+    int rings = coarse ? ShapeMesh::kCoarseRings : ShapeMesh::kRings;
+    MeshData data;
+    switch (d.shape) {
+    case Renderer::Shape::Box: data = ShapeMesh::box(); break;
+    case Renderer::Shape::Cylinder: data = ShapeMesh::cylinder(seg); break;
+    case Renderer::Shape::Sphere: data = ShapeMesh::sphere(seg, rings); break;
+    case Renderer::Shape::Plane: data = ShapeMesh::plane(); break;
+    case Renderer::Shape::Capsule: data = ShapeMesh::capsule(ShapeMesh::capsuleRatio(d.capsuleKey), seg, rings); break;
+    }
+    return meshes_.emplace(key, upload(data)).first->second;
+}
+
+void SceneRenderer::appendInstance(const DrawItem& d) {
+    const Mat4& m = d.model;
+    float v[kFloatsPerInstance] = {
+        m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3),
+        m.at(1, 0), m.at(1, 1), m.at(1, 2), m.at(1, 3),
+        m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3),
+        d.color.r, d.color.g, d.color.b, d.color.a,
+        d.secondColor.r, d.secondColor.g, d.secondColor.b, d.secondColor.a,
+        float(int(d.pattern)), d.emissive ? 1.0f : 0.0f, 0, 0,
+    };
+    instanceData_.insert(instanceData_.end(), v, v + kFloatsPerInstance);
+}
+
+void SceneRenderer::bindInstances(const Mesh& mesh, size_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint loc = 2; loc <= 7; ++loc)
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(first * kInstanceStride + size_t(loc - 2) * 16));
+}
+
+// ---- surface programs ---------------------------------------------------------------------------
+
+GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
+    int key = int(pattern) * 2 + (frame_.shadows ? 1 : 0);
+    auto it = surfaces_.find(key);
+    if (it == surfaces_.end()) {
+        bool reflects = pattern == Pattern::Glass || pattern == Pattern::Water || pattern == Pattern::Windows ||
+                        pattern == Pattern::Metal;
+        std::string defines = "#define PATTERN " + std::to_string(int(pattern)) + "\n#define SHADOWS " +
+                              (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") + "\n";
+        DriverScope driver;
+        std::string vertex = std::string(ShadowMap::kSurfaceVertex) + shaders::kSurfaceVertex;
+        std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kSurfaceFragment;
+        it = surfaces_.emplace(key, Surface{GlProgram("surface pattern " + std::to_string(int(pattern)), vertex, fragment, defines), 0})
+                 .first;
+    }
+    Surface& surface = it->second;
+    surface.program.use();
+    if (surface.frame != frameNumber_) {
+        // Uniforms belong to each program: bring this one up to this frame.
+        surface.frame = frameNumber_;
+        const GlProgram& p = surface.program;
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+        shadowMap_.setSurfaceUniforms(p);
+        setVec3(p.uniform("uCameraPos"), frame_.cameraPosition);
+        setVec3(p.uniform("uToSun"), frame_.toSun);
+        setColor(p.uniform("uSunColor"), frame_.sun);
+        glUniform1f(p.uniform("uAmbient"), frame_.ambient);
+        setColor(p.uniform("uSkyZenith"), frame_.zenith);
+        setColor(p.uniform("uSkyHorizon"), frame_.horizon);
+        glUniform1f(p.uniform("uFogDensity"), frame_.fogDensity);
+        glUniform1f(p.uniform("uTime"), frame_.time);
+        glUniform1i(p.uniform("uNoise"), kNoiseTextureUnit);
+    }
+    return surface.program;
+}
+
+// ---- batches ------------------------------------------------------------------------------------
+
+void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
+    int current = -1;
+    for (size_t i = begin; i < end; ++i) {
+        const Batch& b = batches_[i];
+        if (surfaces && int(b.pattern) != current) {
+            surfaceFor(b.pattern);
+            current = int(b.pattern);
+        }
+        bindInstances(*b.mesh, b.first);
+        DriverScope driver;
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
+    // By mesh, so that each mesh is one instanced draw.
+    std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return meshKey(*a) < meshKey(*b); });
+    instanceData_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const Mesh& mesh = meshFor(*casters[i], true);
+        if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, i, 0});
+        ++batches_.back().count;
+        appendInstance(*casters[i]);
+    }
+    if (casters.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    drawBatches(0, batches_.size(), false);
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+void SceneRenderer::draw(Runtime& rt, int width, int height, double time, double dt) {
+    list_.collect(rt, time, dt);
+    draw(list_, width, height, time);
+}
+
+void SceneRenderer::setRenderScale(float s) { renderScale_ = std::isfinite(s) ? std::clamp(s, kMinRenderScale, 1.0f) : 1.0f; }
+
+void SceneRenderer::draw(const DrawList& list, int width, int height, double time) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    int sw = std::max(1, int(std::lround(float(width) * renderScale_)));
+    int sh = std::max(1, int(std::lround(float(height) * renderScale_)));
+    if (sw >= width && sh >= height) {
+        scaled_.reset();
+        drawScene(list, width, height, time);
+        return;
+    }
+    if (!scaled_ || scaled_->width() != sw || scaled_->height() != sh) scaled_ = std::make_unique<OffscreenTarget>(sw, sh);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    scaled_->bind();
+    drawScene(list, sw, sh, time);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    {
+        DriverScope driver;
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::drawScene(const DrawList& list, int width, int height, double time) {
+    stats_ = RenderStats{};
+    const ViewSetup& view = list.view();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+
+    if (!view.hasCamera) {
+        // Nothing looks at the world (a menu scene): a calm backdrop in the sky's colours.
+        glViewport(0, 0, width, height);
+        glClearColor(view.skyHorizon.r * 0.35f, view.skyHorizon.g * 0.4f, view.skyHorizon.b * 0.5f, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    Mat4 proj = Mat4::perspective(view.fieldOfView, float(width) / float(height), view.nearPlane, view.farPlane);
+    Mat4 viewM = Mat4::view(view.cameraPosition, view.cameraRotation);
+    viewProj_ = proj * viewM;
+    Vec3 toSun = -view.sunDirection;
+    Color sun = {view.sunColor.r * view.sunIntensity, view.sunColor.g * view.sunIntensity, view.sunColor.b * view.sunIntensity, 1};
+
+    bool shadows = ShadowMap::wanted(view);
+    if (shadows) {
+        shadowMap_.render(list, [this](std::vector<const DrawItem*>& casters) { drawCasters(casters); });
+        stats_.shadowCasters = shadowMap_.casterCount();
+        stats_.shadowRedraws = shadowMap_.keptRedrawn() ? 1 : 0;
+    }
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    skyInverse_ = viewProj_.inverse();
+
+    // Visible shapes: opaque ones grouped by mesh, then transparent ones far to near.
+    Plane planes[6];
+    frustumPlanes(viewProj_, planes);
+    sorted_.clear();
+    size_t opaqueCount = 0;
+    for (const DrawItem& d : list.items()) {
+        if (!sphereVisible(planes, d.centre, d.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        sorted_.push_back(&d);
+    }
+    auto transparentBegin = std::stable_partition(sorted_.begin(), sorted_.end(), [](const DrawItem* d) { return !d->transparent(); });
+    opaqueCount = size_t(transparentBegin - sorted_.begin());
+    // Opaque shapes by pattern (one program each) and mesh, and near to far within those so the
+    // depth test spares the shading of what lies behind; the ground after all of them.
+    Vec3 eye = view.cameraPosition;
+    std::sort(sorted_.begin(), transparentBegin, [&](const DrawItem* a, const DrawItem* b) {
+        // Grounds and long roads last: they lie behind nearly everything else.
+        bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
+        if (ha != hb) return hb;
+        if (a->pattern != b->pattern) return a->pattern < b->pattern;
+        int ka = meshKey(*a), kb = meshKey(*b);
+        if (ka != kb) return ka < kb;
+        bool ca = coarseAt(*a, eye), cb = coarseAt(*b, eye);
+        if (ca != cb) return cb;
+        return (a->centre - eye).lengthSquared() < (b->centre - eye).lengthSquared();
+    });
+    std::stable_sort(transparentBegin, sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return (a->centre - eye).lengthSquared() > (b->centre - eye).lengthSquared();
+    });
+    stats_.drawn = int(sorted_.size());
+
+    instanceData_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < sorted_.size(); ++i) {
+        const Mesh& mesh = meshFor(*sorted_[i], coarseAt(*sorted_[i], eye));
+        // A new batch at each change of mesh or pattern, and where the transparent part begins.
+        Pattern pattern = sorted_[i]->pattern;
+        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != pattern || i == opaqueCount)
+            batches_.push_back({&mesh, pattern, i, 0});
+        ++batches_.back().count;
+        appendInstance(*sorted_[i]);
+    }
+    if (sorted_.empty()) {
+        drawSky(view, toSun, sun);
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+
+    ++frameNumber_;
+    frame_.shadows = shadows;
+    frame_.cameraPosition = view.cameraPosition;
+    frame_.toSun = toSun;
+    frame_.sun = sun;
+    frame_.ambient = view.ambient;
+    frame_.zenith = view.skyZenith;
+    frame_.horizon = view.skyHorizon;
+    frame_.fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
+    frame_.time = float(std::fmod(time, 3600.0));
+    glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+    shadowMap_.bindTexture();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // the view mirrors (see Mat4::view)
+
+    size_t firstTransparent = batches_.size();
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (batches_[i].first >= opaqueCount) {
+            firstTransparent = i;
+            break;
+        }
+    drawBatches(0, firstTransparent, true);
+    glDisable(GL_CULL_FACE);
+    drawSky(view, toSun, sun);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    if (firstTransparent < batches_.size()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(firstTransparent, batches_.size(), true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0 + ShadowMap::kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun) {
+    // Sky, where no shape is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, skyInverse_.m);
+    setColor(sky_.uniform("uSkyZenith"), view.skyZenith);
+    setColor(sky_.uniform("uSkyHorizon"), view.skyHorizon);
+    setVec3(sky_.uniform("uToSun"), toSun);
+    setColor(sky_.uniform("uSunColor"), sun);
+    glBindVertexArray(emptyVao_);
+    {
+        DriverScope driver;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+} // namespace rt

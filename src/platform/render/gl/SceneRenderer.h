@@ -1,0 +1,128 @@
+#pragma once
+// Draws the running scene with OpenGL through the current camera:
+//   1 the sun's shadow map (ShadowMap) over the region in front of the camera: what has stood
+//     still is kept from frame to frame, what moves is added each frame
+//   2 opaque shapes, one instanced draw per cached unit mesh and pattern (each pattern is a
+//     shader of its own), culled to the view, near to far, the ground last
+//   3 the sky gradient where no shape is (the scene's sky material: color at the zenith,
+//     secondColor at the horizon)
+//   4 transparent shapes far to near, in runs of the same mesh and pattern
+// with fog towards the horizon colour, at a render scale the caller may lower (the window does
+// when frames are slow, see ResolutionGovernor). Needs a current OpenGL context.
+//
+// It is built for a software rasteriser as much as for a GPU: one shader per pattern (both
+// sides of a branch cost), coarse meshes far away and in the shadow map (vertices are worked on
+// one thread), no exp/pow in the shaders, noise from a texture.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Mat4.h"
+#include "platform/render/gl/ShadowMap.h"
+
+namespace rt {
+
+class Runtime;
+
+class OffscreenTarget;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int drawn = 0;       // shapes in the main passes after culling
+    int culled = 0;
+    int shadowCasters = 0;
+    int shadowRedraws = 0; // 1 when the kept part of the shadow map was drawn again
+};
+
+class SceneRenderer {
+public:
+    struct Settings {
+        ShadowMap::Settings shadow;
+    };
+
+    static constexpr float kMinRenderScale = 0.5f;
+
+    // Throws ShaderError.
+    explicit SceneRenderer(Settings settings);
+    SceneRenderer() : SceneRenderer(Settings{}) {}
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the bound framebuffer of `width` x `height` pixels. `time` and `dt` are the
+    // frame's real time and length (see DrawList::collect).
+    void draw(Runtime& rt, int width, int height, double time, double dt);
+    // The same from a list collected elsewhere (benchmarks, tests).
+    void draw(const DrawList& list, int width, int height, double time);
+
+    // The scene is drawn at this share of the framebuffer's width and height and stretched to
+    // fill it (the UI stays sharp); 1 draws it at full size. Clamped to [0.5, 1].
+    void setRenderScale(float s);
+    float renderScale() const { return renderScale_; }
+
+    const RenderStats& stats() const { return stats_; }
+    DrawList& drawList() { return list_; }
+    // The world -> clip matrix of the last frame drawn.
+    const Mat4& viewProjection() const { return viewProj_; }
+    const ShadowMap& shadowMap() const { return shadowMap_; }
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        Pattern pattern;
+        size_t first, count; // instances in instanceData_
+    };
+    struct Surface {
+        GlProgram program;
+        uint64_t frame; // the frame whose uniforms it holds
+    };
+    // What every surface program is told each frame.
+    struct FrameUniforms {
+        bool shadows = false;
+        Vec3 cameraPosition, toSun;
+        Color sun, zenith, horizon;
+        float ambient = 0, fogDensity = 0, time = 0;
+    };
+
+    const Mesh& meshFor(const DrawItem& d, bool coarse);
+    Mesh upload(const struct MeshData& data);
+    void bindInstances(const Mesh& mesh, size_t firstInstance);
+    void appendInstance(const DrawItem& d);
+    void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
+    // The surface program of a pattern for this frame's shadow setting, built on first use, in
+    // use and with this frame's uniforms.
+    GlProgram& surfaceFor(Pattern pattern);
+    // The shadow map's casters, with its depth program in use.
+    void drawCasters(std::vector<const DrawItem*>& casters);
+    void drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun);
+    void drawScene(const DrawList& list, int width, int height, double time);
+
+    Settings settings_;
+    ShadowMap shadowMap_;
+    DrawList list_;
+    GlProgram sky_;
+    std::map<int, Surface> surfaces_; // by pattern and shadow setting
+    FrameUniforms frame_;
+    uint64_t frameNumber_ = 0;
+    std::map<int, Mesh> meshes_; // by shape (capsules by their ratio key) and detail
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned noiseTexture_ = 0;
+    std::vector<float> instanceData_;
+    std::vector<const DrawItem*> sorted_;
+    std::vector<Batch> batches_;
+    Mat4 viewProj_, skyInverse_;
+    RenderStats stats_;
+    float renderScale_ = 1;
+    std::unique_ptr<OffscreenTarget> scaled_; // the smaller frame when renderScale_ < 1
+};
+
+} // namespace rt

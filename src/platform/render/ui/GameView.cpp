@@ -1,0 +1,39 @@
+#include "platform/render/ui/GameView.h"
+
+#include <imgui.h>
+
+#include "platform/adnetworks/AdDisplay.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/ui/Painter.h"
+#include "platform/render/ui/UiLayout.h"
+
+namespace rt {
+
+GameView::GameView(ImGuiLayer& imgui, const std::string& assetsDir) : imgui_(imgui), textures_(assetsDir), ui_(textures_) {}
+
+void GameView::follow(Runtime& rt, double dt) { scene_.drawList().collect(rt, rt.time().realTime(), dt); }
+
+void GameView::draw(Runtime& rt, const FrameRequest& f) {
+    double now = rt.time().realTime();
+    if (f.followed) scene_.draw(scene_.drawList(), f.width, f.height, now);
+    else scene_.draw(rt, f.width, f.height, now, f.dt);
+
+    imgui_.beginFrame(f.uiWidth, f.uiHeight);
+    ImGuiIO& io = ImGui::GetIO();
+    UiLayout layout(io.DisplaySize.x, io.DisplaySize.y);
+    Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
+    hud_.drawDashboard(rt, painter);
+    hud_.drawKeyHelp(rt, painter);
+    ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
+    if (AdDisplay* ads = rt.findSystem<AdDisplay>()) {
+        float rx = -1e9f, ry = -1e9f;
+        if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);
+        AdOverlay::draw(*ads, painter, rx, ry);
+    }
+    if (f.imguiWindows) f.imguiWindows();
+    imgui_.endFrame();
+}
+
+} // namespace rt

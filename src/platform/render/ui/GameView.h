@@ -1,0 +1,59 @@
+#pragma once
+// One frame of the game on screen, in drawing order:
+//   the scene (SceneRenderer)  ->  the driving dashboard and the key list  ->  the game's UI
+//   ->  the ad overlay  ->  any ImGui windows of the caller (the settings panel)
+// into the bound framebuffer. The window, the tests and the benchmark all draw through here.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/render/ui/Hud.h"
+#include "platform/render/ui/UiRenderer.h"
+
+namespace rt {
+
+class ImGuiLayer;
+class Runtime;
+
+// What one frame is drawn into and with.
+struct FrameRequest {
+    int width = 0, height = 0; // the bound framebuffer, in pixels
+    double dt = 0;             // the frame's real length (door swings ease by it)
+    // The UI's surface; 0 x 0: the window's.
+    float uiWidth = 0, uiHeight = 0;
+    // The pointer in window coordinates (-1 outside) for hover and press feedback.
+    float pointerX = -1, pointerY = -1;
+    bool pointerDown = false;
+    // The poses of this frame were already followed (GameView::follow).
+    bool followed = false;
+    // ImGui windows of the caller (the settings panel), drawn last.
+    std::function<void()> imguiWindows;
+};
+
+class GameView {
+public:
+    // Needs a current OpenGL context; throws ShaderError.
+    GameView(ImGuiLayer& imgui, const std::string& assetsDir);
+
+    // Follows the frame's poses (door swings) without drawing; for runs that draw only some
+    // frames. Call once per frame that is not drawn.
+    void follow(Runtime& rt, double dt);
+    // Call once per frame after Runtime::frame (the key list's timer).
+    void frameDone(Runtime& rt) { hud_.update(rt); }
+
+    void draw(Runtime& rt, const FrameRequest& frame);
+
+    SceneRenderer& scene() { return scene_; }
+    Hud& hud() { return hud_; }
+
+private:
+    ImGuiLayer& imgui_;
+    SceneRenderer scene_;
+    TextureCache textures_;
+    UiRenderer ui_;
+    Hud hud_;
+};
+
+} // namespace rt

@@ -1,0 +1,135 @@
+#include "platform/render/ui/Hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/MathConstants.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ui/Painter.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace rt {
+
+namespace {
+
+constexpr Rect kPlate{20, 552, 400, 150};
+constexpr float kDialX = 100, kDialY = 627, kDialRadius = 64;
+constexpr float kDialStart = 0.75f * kPi, kDialSweep = 1.5f * kPi; // from lower left round to lower right
+constexpr Color kInk{1, 1, 1, 0.95f};
+constexpr Color kDim{1, 1, 1, 0.55f};
+constexpr Color kAccent{1.0f, 0.72f, 0.15f, 1};
+constexpr Color kGood{0.3f, 0.85f, 0.4f, 1};
+constexpr Color kWarn{0.95f, 0.35f, 0.25f, 1};
+
+} // namespace
+
+const char* const Hud::kKeyLines[][2] = {
+    {"W / Up", "accelerate"},
+    {"S / Down", "brake, reverse"},
+    {"A D / Left Right", "steer"},
+    {"Space", "handbrake"},
+    {"E", "engine on / off"},
+    {"H R F Esc ...", "the buttons marked so"},
+    {"Mouse", "click the buttons"},
+    {"F1", "settings"},
+    {"F11", "full screen"},
+};
+const int Hud::kKeyLineCount = int(sizeof(kKeyLines) / sizeof(kKeyLines[0]));
+
+std::string Hud::gearLabel(int gear) {
+    if (gear < 0) return "R";
+    if (gear == 0) return "N";
+    return std::to_string(gear);
+}
+
+void Hud::update(Runtime& rt) {
+    const Scene* s = &rt.activeScene();
+    if (s != scene_) {
+        scene_ = s;
+        vehicleSince_ = -1;
+    }
+    if (vehicleSince_ < 0 && VehicleController::findPlayer(rt)) vehicleSince_ = rt.time().realTime();
+}
+
+float Hud::keyHelpOpacity(Runtime& rt) const {
+    if (vehicleSince_ < 0 || scene_ != &rt.activeScene()) return 0;
+    double shown = rt.time().realTime() - vehicleSince_;
+    if (shown >= kKeyHelpSeconds) return 0;
+    double left = kKeyHelpSeconds - shown;
+    return float(std::min(1.0, left / kKeyHelpFadeSeconds));
+}
+
+void Hud::drawDashboard(Runtime& rt, Painter& p) {
+    if (VehicleController* v = VehicleController::findPlayer(rt)) dashboard(*v, p);
+}
+
+void Hud::drawKeyHelp(Runtime& rt, Painter& p) {
+    if (float o = keyHelpOpacity(rt); o > 0) keyHelp(p, o);
+}
+
+void Hud::dashboard(const VehicleController& v, Painter& p) {
+    p.shadow(kPlate, 18, 0.25f);
+    p.fill(kPlate, {0.05f, 0.07f, 0.1f, 0.72f}, 18);
+
+    // Speed dial.
+    float maxSpeed = std::max(20.0f, std::ceil(v.maxSpeedKmh / 20.0f) * 20.0f);
+    float speed = std::fabs(v.speedKmh());
+    p.circle(kDialX, kDialY, kDialRadius, {0, 0, 0, 0.35f});
+    for (int k = 0; k <= int(maxSpeed); k += 10) {
+        float a = kDialStart + kDialSweep * float(k) / maxSpeed;
+        bool major = k % 20 == 0;
+        float r0 = kDialRadius - (major ? 12.0f : 7.0f), r1 = kDialRadius - 3;
+        p.line(kDialX + std::cos(a) * r0, kDialY + std::sin(a) * r0, kDialX + std::cos(a) * r1, kDialY + std::sin(a) * r1,
+               major ? kInk : kDim, major ? 2.5f : 1.5f);
+    }
+    float a = kDialStart + kDialSweep * std::clamp(speed / maxSpeed, 0.0f, 1.0f);
+    p.line(kDialX, kDialY, kDialX + std::cos(a) * (kDialRadius - 10), kDialY + std::sin(a) * (kDialRadius - 10), kAccent, 3.5f);
+    p.circle(kDialX, kDialY, 6, kAccent);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", int(std::lround(speed)));
+    p.text({kDialX - 50, kDialY + 14, 100, 30}, digits, 28, kInk, Painter::Align::Center, true);
+    p.text({kDialX - 50, kDialY + 40, 100, 18}, "km/h", 15, kDim);
+
+    // Gear.
+    Rect gear{190, 572, 64, 64};
+    p.fill(gear, {1, 1, 1, 0.1f}, 10);
+    p.outline(gear, kDim, 10, 1.5f);
+    p.text(gear, gearLabel(v.gear()), 40, v.gear() < 0 ? kAccent : kInk, Painter::Align::Center, true);
+    p.text({190, 638, 64, 18}, "GEAR", 14, kDim);
+
+    // Fuel.
+    float fuel = v.fuelCapacity > 0 ? std::clamp(v.fuel / v.fuelCapacity, 0.0f, 1.0f) : 0.0f;
+    p.text({272, 570, 130, 18}, "FUEL", 14, kDim, Painter::Align::Left);
+    Rect bar{272, 590, 130, 16};
+    p.fill(bar, {1, 1, 1, 0.12f}, 8);
+    p.fill({bar.x, bar.y, bar.w * fuel, bar.h}, fuel < 0.15f ? kWarn : kAccent, 8);
+
+    // Engine.
+    bool running = v.engineRunning(), starting = v.engineStarting();
+    Color lamp = running ? kGood : starting ? kAccent : kWarn;
+    p.circle(280, 635, 7, lamp);
+    p.text({294, 624, 120, 22}, running ? "ENGINE ON" : starting ? "STARTING" : "ENGINE OFF", 16, kInk, Painter::Align::Left, true);
+    if (!running && !starting) p.text({272, 652, 140, 20}, "press E to start", 14, kDim, Painter::Align::Left);
+    else {
+        char rpm[32];
+        std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(v.rpm())));
+        p.text({272, 652, 140, 20}, rpm, 14, kDim, Painter::Align::Left);
+    }
+}
+
+void Hud::keyHelp(Painter& p, float opacity) {
+    const float lineHeight = 23;
+    Rect box{20, 100, 330, 50 + lineHeight * float(kKeyLineCount)};
+    p.shadow(box, 14, 0.25f * opacity);
+    p.fill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14);
+    p.text({box.x + 16, box.y + 8, box.w - 32, 32}, "Controls", 22, {1, 1, 1, opacity}, Painter::Align::Left, true);
+    for (int i = 0; i < kKeyLineCount; ++i) {
+        float y = box.y + 42 + lineHeight * float(i);
+        p.text({box.x + 16, y, 140, lineHeight}, kKeyLines[i][0], 15, {kAccent.r, kAccent.g, kAccent.b, opacity},
+               Painter::Align::Left, true);
+        p.text({box.x + 156, y, box.w - 168, lineHeight}, kKeyLines[i][1], 15, {1, 1, 1, 0.9f * opacity}, Painter::Align::Left);
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+// The driving HUD, drawn while the player's bus runs (VehicleController::findPlayer): a speed
+// dial, the gear, the fuel and the engine's state; and the list of keys, shown for the first
+// seconds of each scene in which the player's bus runs (a level start).
+#include <string>
+
+namespace rt {
+
+class Painter;
+class Runtime;
+class Scene;
+class VehicleController;
+
+class Hud {
+public:
+    static constexpr double kKeyHelpSeconds = 10;
+    static constexpr double kKeyHelpFadeSeconds = 1.5;
+
+    // "R" reverse, "N" neutral, "1".. forward gears.
+    static std::string gearLabel(int gear);
+    // The lines of the key list, also shown in the settings panel.
+    static const char* const kKeyLines[][2];
+    static const int kKeyLineCount;
+
+    // Follows scene changes for the key list's timer; call once per frame after the frame ran.
+    void update(Runtime& rt);
+    // Both go under the game's UI, so they never hide a button or a panel of the game.
+    void drawDashboard(Runtime& rt, Painter& painter);
+    void drawKeyHelp(Runtime& rt, Painter& painter);
+    // 0 hidden .. 1 fully shown.
+    float keyHelpOpacity(Runtime& rt) const;
+
+private:
+    void dashboard(const VehicleController& v, Painter& p);
+    void keyHelp(Painter& p, float opacity);
+
+    const Scene* scene_ = nullptr;
+    double vehicleSince_ = -1; // real time the first vehicle of this scene ran, -1 not yet
+};
+
+} // namespace rt

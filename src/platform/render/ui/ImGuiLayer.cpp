@@ -1,0 +1,86 @@
+#include "platform/render/ui/ImGuiLayer.h"
+
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "platform/render/gl/DriverScope.h"
+
+namespace rt {
+
+namespace {
+
+// DejaVu comes with nearly every Linux desktop (Debian: fonts-dejavu-core); without it ImGui's
+// built-in font is used.
+const char* const kRegularFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+template <size_t N>
+ImFont* loadFirst(const char* const (&paths)[N], float size) {
+    for (const char* p : paths) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            if (ImFont* f = ImGui::GetIO().Fonts->AddFontFromFileTTF(p, size, &cfg)) return f;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the settings panel's place is not worth a file
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 8;
+    style.FrameRounding = 5;
+    style.GrabRounding = 5;
+
+    regular_ = loadFirst(kRegularFonts, kFontBakeSize);
+    bold_ = loadFirst(kBoldFonts, kFontBakeSize);
+    if (!regular_) regular_ = io.Fonts->AddFontDefault();
+    if (!bold_) bold_ = regular_;
+    // ImGui's own windows use the regular font at a readable size.
+    io.FontDefault = regular_;
+    io.FontGlobalScale = 18.0f / kFontBakeSize;
+
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+ImGuiLayer::~ImGuiLayer() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void ImGuiLayer::beginFrame(float surfaceWidth, float surfaceHeight) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    if (surfaceWidth > 0 && surfaceHeight > 0) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {surfaceWidth, surfaceHeight};
+        io.DisplayFramebufferScale = {1, 1};
+    }
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::endFrame() {
+    ImGui::Render();
+    DriverScope driver;
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool ImGuiLayer::wantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
+
+} // namespace rt

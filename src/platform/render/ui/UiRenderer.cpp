@@ -1,0 +1,123 @@
+#include "platform/render/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/adnetworks/AdDisplay.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/Painter.h"
+#include "platform/render/window/KeyNames.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Text.h"
+
+namespace rt {
+
+namespace {
+
+constexpr float kPanelRounding = 14;
+constexpr float kButtonRounding = 10;
+constexpr float kPanelTitleSize = 30;
+constexpr float kMaxLabelSize = 30;
+// A panel this transparent is a layout container, not a backdrop: clicks pass through it.
+constexpr float kSeeThrough = 0.05f;
+
+void collect(SceneObject& o, std::vector<Widget*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (Widget* w : o.getComponents<Widget>())
+        if (w->shown()) out.push_back(w);
+    for (size_t i = 0; i < o.childCount(); ++i) collect(o.child(i), out);
+}
+
+Color greyed(const Color& c) {
+    float l = Painter::luminance(c);
+    Color g{l * 0.6f + 0.25f, l * 0.6f + 0.25f, l * 0.6f + 0.27f, c.a * 0.6f};
+    return g;
+}
+
+} // namespace
+
+std::vector<Widget*> UiRenderer::shownWidgets(Runtime& rt) {
+    std::vector<Widget*> out;
+    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
+        for (size_t i = 0; i < s->rootCount(); ++i) collect(s->root(i), out);
+    return out;
+}
+
+Button* UiRenderer::buttonAt(Runtime& rt, float x, float y) {
+    std::vector<Widget*> widgets = shownWidgets(rt);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        Widget* w = *it;
+        if (!w->rect.contains(x, y)) continue;
+        if (auto* b = dynamic_cast<Button*>(w)) return b;
+        if (auto* panel = dynamic_cast<Panel*>(w); panel && panel->color.a > kSeeThrough) return nullptr;
+    }
+    return nullptr;
+}
+
+Button* UiRenderer::buttonForKey(Runtime& rt, const std::string& key) {
+    std::vector<Widget*> widgets = shownWidgets(rt);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (auto* b = dynamic_cast<Button*>(*it); b && !b->key.empty() && KeyNames::same(b->key, key)) return b;
+    return nullptr;
+}
+
+bool UiRenderer::clickAt(Runtime& rt, float x, float y) {
+    if (AdDisplay* ads = rt.findSystem<AdDisplay>(); ads && AdOverlay::click(*ads, x, y)) return true;
+    Button* b = buttonAt(rt, x, y);
+    return b && b->click();
+}
+
+bool UiRenderer::pressKey(Runtime& rt, const std::string& key) {
+    if (AdDisplay* ads = rt.findSystem<AdDisplay>(); ads && AdOverlay::key(*ads, key)) return true;
+    Button* b = buttonForKey(rt, key);
+    return b && b->click();
+}
+
+void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, bool pointerDown) {
+    float refX = -1e9f, refY = -1e9f;
+    if (pointerX >= 0 && pointerY >= 0) p.layout().toReference(pointerX, pointerY, refX, refY);
+    Button* hovered = buttonAt(rt, refX, refY);
+
+    for (Widget* w : shownWidgets(rt)) {
+        if (auto* panel = dynamic_cast<Panel*>(w)) {
+            p.shadow(panel->rect, kPanelRounding, 0.3f * panel->color.a);
+            p.fill(panel->rect, panel->color, kPanelRounding);
+            p.outline(panel->rect, {1, 1, 1, 0.08f * panel->color.a}, kPanelRounding, 1.5f);
+            if (!panel->title.empty()) {
+                Rect title{panel->rect.x + 16, panel->rect.y + 10, panel->rect.w - 32, kPanelTitleSize * 1.4f};
+                p.text(title, panel->title, kPanelTitleSize, {1, 1, 1, 0.95f}, Painter::Align::Center, true);
+            }
+        } else if (auto* button = dynamic_cast<Button*>(w)) {
+            Color fill = button->color;
+            bool live = button->interactable;
+            if (!live) fill = greyed(fill);
+            else if (button == hovered) fill = Painter::shade(fill, pointerDown ? -0.18f : 0.14f);
+            if (live) p.shadow(button->rect, kButtonRounding, 0.3f * fill.a);
+            p.fill(button->rect, fill, kButtonRounding);
+            // A lighter top half gives the button a little body.
+            Rect top{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f};
+            p.fill(top, {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2);
+            Color ink = Painter::luminance(fill) > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
+            if (!live) ink.a = 0.55f;
+            float size = std::min(kMaxLabelSize, button->rect.h * 0.48f);
+            Rect inner{button->rect.x + 6, button->rect.y, button->rect.w - 12, button->rect.h};
+            p.text(inner, button->label, size, ink, Painter::Align::Center, true);
+        } else if (auto* text = dynamic_cast<Text*>(w)) {
+            Painter::Align a = text->align == Text::Align::Left    ? Painter::Align::Left
+                               : text->align == Text::Align::Right ? Painter::Align::Right
+                                                                   : Painter::Align::Center;
+            p.text(text->rect, text->text, text->fontSize, text->color, a, text->fontSize >= 28);
+        } else if (auto* image = dynamic_cast<Image*>(w)) {
+            unsigned tex = 0;
+            if (image->picture.alive()) tex = textures_.get(image->picture->file(), rt.log()).id;
+            if (tex) p.image(tex, image->rect, image->color);
+            else p.fill(image->rect, image->color, 6);
+        }
+    }
+}
+
+} // namespace rt

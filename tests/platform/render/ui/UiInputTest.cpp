@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/adnetworks/AdDisplay.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ui/UiLayout.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Text.h"
+
+using namespace rt;
+
+namespace {
+
+struct LayoutCase {
+    float w, h;
+    float scale, offsetX, offsetY;
+};
+
+class UiLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+} // namespace
+
+TEST_P(UiLayoutTest, ScalesTheReferenceScreenUniformlyAndCentresIt) {
+    const LayoutCase& c = GetParam();
+    UiLayout l(c.w, c.h);
+    EXPECT_FLOAT_EQ(l.scale(), c.scale);
+    EXPECT_FLOAT_EQ(l.offsetX(), c.offsetX);
+    EXPECT_FLOAT_EQ(l.offsetY(), c.offsetY);
+    Rect r = l.toSurface({640, 360, 100, 50});
+    EXPECT_FLOAT_EQ(r.x + r.w / 2 - 50 * c.scale, c.w / 2); // the centre stays the centre
+    float rx, ry;
+    l.toReference(r.x, r.y, rx, ry);
+    EXPECT_NEAR(rx, 640, 1e-3);
+    EXPECT_NEAR(ry, 360, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, UiLayoutTest,
+                         ::testing::Values(LayoutCase{1280, 720, 1, 0, 0}, LayoutCase{1920, 1080, 1.5f, 0, 0},
+                                           LayoutCase{640, 360, 0.5f, 0, 0},
+                                           LayoutCase{1280, 1024, 1, 0, 152},   // bars above and below
+                                           LayoutCase{2560, 720, 1, 640, 0}));  // bars at the sides
+
+namespace {
+
+// Counts the clicks that reach it through a button's bound operation.
+struct ClickTarget : Component {
+    std::vector<std::string> got;
+};
+
+const OperationInfo kRecord{"Record", OpArg::Kind::String, [](Component& c, const OpArg& a) {
+                                static_cast<ClickTarget&>(c).got.push_back(a.text);
+                            }};
+
+class UiClickTest : public ::testing::Test {
+protected:
+    UiClickTest() {
+        auto scene = std::make_unique<Scene>("Ui");
+        target = &scene->createRoot("Target").addComponent<ClickTarget>();
+        SceneObject& hudRoot = scene->createRoot("Hud");
+        play = &button(hudRoot, "Play", {100, 100, 200, 60}, "");
+        pause = &button(hudRoot, "Pause", {1100, 20, 100, 60}, "Escape");
+        SceneObject& pausePanel = scene->createRoot("PausePanel");
+        panel = &pausePanel.addComponent<Panel>();
+        panel->rect = {0, 0, 640, 720};
+        resume = &button(pausePanel, "Resume", {200, 300, 200, 60}, "Escape");
+        restart = &button(pausePanel, "Restart", {200, 400, 200, 60}, "R");
+        SceneObject& label = pausePanel.addChild("Label");
+        label.addComponent<Text>().rect = {200, 300, 200, 60}; // a label over Resume
+        pausePanel.setActive(false);
+        rt.installScene(std::move(scene));
+    }
+
+    Button& button(SceneObject& parent, const std::string& name, Rect r, const std::string& key) {
+        SceneObject& o = parent.addChild(name);
+        Button& b = o.addComponent<Button>();
+        b.rect = r;
+        b.label = name;
+        b.key = key;
+        b.onClick = OpCall{target, &kRecord, OpArg{OpArg::Kind::String, name, 0}};
+        return b;
+    }
+
+    std::vector<std::string> frame() {
+        rt.frame(1.0 / 60);
+        auto got = target->got;
+        target->got.clear();
+        return got;
+    }
+
+    Runtime rt;
+    ClickTarget* target;
+    Panel* panel;
+    Button *play, *pause, *resume, *restart;
+};
+
+} // namespace
+
+TEST_F(UiClickTest, AClickReachesTheTopmostShownButtonUnderIt) {
+    EXPECT_EQ(UiRenderer::buttonAt(rt, 150, 120), play);
+    EXPECT_EQ(UiRenderer::buttonAt(rt, 99, 120), nullptr);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, 150, 120));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Play"}));
+
+    // The pause panel covers Play: the click stops at the panel; the label over Resume lets
+    // the click through to it.
+    panel->object().setActive(true);
+    EXPECT_FALSE(UiRenderer::clickAt(rt, 150, 120));
+    EXPECT_TRUE(UiRenderer::clickAt(rt, 250, 320));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Resume"}));
+
+    // A see-through panel is only a container.
+    panel->color.a = 0;
+    EXPECT_EQ(UiRenderer::buttonAt(rt, 150, 120), play);
+
+    // Greyed buttons take no clicks.
+    panel->object().setActive(false);
+    play->interactable = false;
+    EXPECT_FALSE(UiRenderer::clickAt(rt, 150, 120));
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+}
+
+TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "Escape"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Pause"}));
+    EXPECT_FALSE(UiRenderer::pressKey(rt, "R")); // Restart is hidden with its panel
+
+    panel->object().setActive(true);
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "escape")); // names compare without case
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Resume", "Restart"}));
+    EXPECT_FALSE(UiRenderer::pressKey(rt, "H"));
+}
+
+TEST_F(UiClickTest, AnInterstitialTakesEveryClickAndKeyUntilClosed) {
+    AdDisplay& ads = rt.system<AdDisplay>();
+    int closed = 0;
+    ads.showInterstitial("Test ad", [&] { ++closed; });
+
+    EXPECT_TRUE(UiRenderer::clickAt(rt, 150, 120));  // swallowed, Play not clicked
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));      // swallowed
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    EXPECT_TRUE(ads.interstitial().shown);
+
+    const Rect& c = AdDisplay::kCloseButton;
+    EXPECT_TRUE(UiRenderer::clickAt(rt, c.x + c.w / 2, c.y + c.h / 2));
+    EXPECT_FALSE(ads.interstitial().shown);
+    EXPECT_EQ(closed, 1);
+
+    ads.showInterstitial("Again", [&] { ++closed; });
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "Escape")); // closes it rather than pausing the game
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    ads.closeInterstitial(); // nothing shown: no second call
+    EXPECT_EQ(closed, 2);
+}
+
+TEST(AdDisplayTest, OneBannerPerSlot) {
+    Runtime rt;
+    AdDisplay& ads = rt.system<AdDisplay>();
+    ads.showBanner("top-left", "First", {0, 0, 320, 50});
+    ads.showBanner("top-right", "Second", {960, 0, 320, 50});
+    ads.showBanner("top-left", "Replaced", {0, 0, 300, 50});
+    ASSERT_EQ(ads.banners().size(), 2u);
+    EXPECT_EQ(ads.banners()[0].label, "Replaced");
+    ads.hideBanner("top-left");
+    ads.hideBanner("nowhere");
+    ASSERT_EQ(ads.banners().size(), 1u);
+    EXPECT_EQ(ads.banners()[0].slot, "top-right");
+}
