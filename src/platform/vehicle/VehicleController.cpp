@@ -120,7 +120,11 @@ void VehicleController::update() {
     DrivingControls* dc = controls.get();
     bool driven = controls.empty() || (dc && dc->running());
 
-    if (driven && rt.input().wasPressed("engine")) toggleEngine();
+    // The engine key does what the dashboard's engine button does, also while the game has taken
+    // the driving controls away (a stop, the petrol pump asking for the engine off): it toggles
+    // the player's bus. A vehicle that is not the player's answers it only while it is driven.
+    bool keyIsMine = object().compareTag(kPlayerTag) ? findPlayer(rt) == this : driven;
+    if (keyIsMine && rt.input().wasPressed("engine")) toggleEngine();
 
     if (starting_) {
         startTimer_ -= dt;

@@ -187,10 +187,12 @@ TEST_F(VehicleControllerTest, InactiveDrivingControlsLeaveTheBusWithoutInput) {
     run(rt, 2);
     EXPECT_NEAR(vc.speedKmh(), 0, 0.5f);
     EXPECT_EQ(vc.steeringAngle(), 0);
-    // The engine key is the driver's too.
+    // The engine key is not: like the dashboard's engine button it still toggles the player's
+    // bus (the petrol pump asks for the engine off while the controls are away).
     input.press("engine");
     rt.frame(kStep);
-    EXPECT_TRUE(vc.engineRunning());
+    EXPECT_FALSE(vc.engineRunning());
+    startAndWait(rt, vc);
 
     vc.controls->object().setActive(true);
     run(rt, 1);
