@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/shell/Numbers.h"
+#include "platform/core/Quote.h"
 
 namespace shell {
 
@@ -31,15 +32,15 @@ struct Reader {
 
 int selectionValue(const std::string& name, const std::string& text) {
     auto v = parseInteger(text);
-    if (!v) throw UsageError(name + ": '" + text + "' is not a whole number");
+    if (!v) throw UsageError(name + ": " + rt::inQuotes(text) + " is not a whole number");
     if (*v < 0 || *v > Options::kMaxSelection)
-        throw UsageError(name + ": " + text + " is out of range (0 to " + std::to_string(Options::kMaxSelection) + ")");
+        throw UsageError(name + ": " + rt::clipped(text, rt::kMaxQuoted) + " is out of range (0 to " + std::to_string(Options::kMaxSelection) + ")");
     return int(*v);
 }
 
 double secondsValue(const std::string& name, const std::string& text, double low, bool lowIncluded, double high) {
     auto v = parseDecimal(text);
-    if (!v) throw UsageError(name + ": '" + text + "' is not a number of seconds");
+    if (!v) throw UsageError(name + ": " + rt::inQuotes(text) + " is not a number of seconds");
     if (*v < low || (!lowIncluded && *v == low) || *v > high) {
         auto num = [](double d) {
             std::string s = std::to_string(d);
@@ -47,7 +48,7 @@ double secondsValue(const std::string& name, const std::string& text, double low
             if (s.back() == '.') s.pop_back();
             return s;
         };
-        throw UsageError(name + ": " + text + " is out of range (" + (lowIncluded ? "at least " : "more than ") +
+        throw UsageError(name + ": " + rt::clipped(text, rt::kMaxQuoted) + " is out of range (" + (lowIncluded ? "at least " : "more than ") +
                          num(low) + " and at most " + num(high) + ")");
     }
     return *v;
@@ -67,7 +68,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
     Reader r(args);
     for (; r.i < args.size(); ++r.i) {
         const std::string& arg = args[r.i];
-        if (arg.rfind("--", 0) != 0 || arg == "--") throw UsageError("unexpected argument '" + arg + "'");
+        if (arg.rfind("--", 0) != 0 || arg == "--") throw UsageError("unexpected argument " + rt::inQuotes(arg));
         std::string name = arg;
         std::optional<std::string> inlineValue;
         if (auto eq = arg.find('='); eq != std::string::npos) {
@@ -80,7 +81,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at"};
-        if (!known.count(name)) throw UsageError("unknown option '" + arg + "'");
+        if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
         if (name == "--autopilot" || name == "--help") {
@@ -96,7 +97,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         else if (name == "--script") o.script = v;
         else if (name == "--seconds") o.seconds = secondsValue(name, v, 0, false, kMaxSeconds);
         else if (name == "--step") {
-            o.step = secondsValue(name, v, 0, false, kMaxStep);
+            o.step = secondsValue(name, v, kMinStep, true, kMaxStep);
             o.stepGiven = true;
         } else if (name == "--seed") {
             // Any 64-bit value is a seed, but only written as plain decimal digits.
@@ -109,7 +110,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
                 seed = seed * 10 + d;
             }
             if (!digits || overflow)
-                throw UsageError("--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615");
+                throw UsageError("--seed: " + rt::inQuotes(v) + " is not a whole number from 0 to 18446744073709551615");
             o.seed = seed;
         } else if (name == "--trace") o.trace = v;
         else if (name == "--root") o.root = v;
@@ -132,7 +133,7 @@ std::string Options::usage(Program program) {
          "  --script FILE     run the timed actions of FILE (see docs/sim.md)\n";
     u += program == Program::Sim
              ? "  --seconds S       run S seconds of frames at most (default 600)\n"
-               "  --step S          length of one frame in seconds (default 1/60, at most 0.1)\n"
+               "  --step S          length of one frame in seconds (default 1/60, 0.001 to 0.1)\n"
              : "  --seconds S       quit after S seconds\n"
                "  --step S          run fixed frames of S seconds instead of measuring them\n";
     u += "  --seed N          seed of the game's random numbers (default 1)\n"

@@ -20,6 +20,7 @@ public:
     enum class Program { Sim, Window };
 
     static constexpr double kDefaultStep = 1.0 / 60.0;
+    static constexpr double kMinStep = 0.001;        // shorter frames would make a run endless
     static constexpr double kMaxStep = 0.1;          // longer frames would outrun the physics step cap
     static constexpr double kDefaultSimSeconds = 600; // a whole route level fits (405 s count-down)
     static constexpr double kMaxSeconds = 1e7;
