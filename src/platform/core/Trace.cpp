@@ -37,6 +37,7 @@ void Trace::event(const std::string& name, const TraceFields& fields) {
     if (out_) {
         *out_ << text << '\n';
         out_->flush(); // a trace must survive a crash of the run it describes
+        if (!*out_) failed_ = true;
     }
 }
 

@@ -68,11 +68,16 @@ public:
 
     void event(const std::string& name, const TraceFields& fields = {});
 
+    // The sink refused a line (a full disk, a closed pipe): the trace is incomplete from there on.
+    // The run checks this and stops, since a trace with lines missing would mislead its reader.
+    bool failed() const { return failed_; }
+
 private:
     std::ostream* out_ = nullptr;
     std::unique_ptr<std::ostream> owned_;
     Clock clock_;
     std::function<void(const std::string&)> listener_;
+    bool failed_ = false;
 };
 
 } // namespace rt
