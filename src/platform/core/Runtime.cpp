@@ -36,7 +36,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Store> store)
 Runtime::~Runtime() {
     // No commit here: an orderly exit has flushed the store, and the writes of a frame that a
     // fatal error cut short must not be saved half done.
-    current_ = this; // components may reach Runtime::get() in their last callbacks
+    current_ = this; // waits made in components' last callbacks read this runtime's clock
     uninstallScene(scene_);
     uninstallScene(persistent_);
     for (auto& e : sequences_)

@@ -1,6 +1,6 @@
 #pragma once
 // The runtime: owns the running scene, the clock, the random source, the trace and log, the
-// store, the systems (physics, audio) and the frame loop.
+// store the app gives it, the systems (physics, audio, engine hooks) and the frame loop.
 //
 //   frame(dt):  1 input + main-thread work   2 physics fixed steps + contact reports
 //               3 UI clicks, start phase, update()   4 sequence resumption   5 lateUpdate()
