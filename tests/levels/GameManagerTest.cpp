@@ -1,3 +1,11 @@
+// The route mode's level controller on a small route scene (GamePlayScene.h).
+//
+//   count-down label   the digits' format
+//   set-up             level and bus from the selection, start point, instruction
+//   count-down         Skip, time running out, pause and resume, carried into the next level
+//   buttons            restart, next, menu, names, radio, door and horn
+//   end states         completion and failure in either order (a table)
+//   banners            the top banner while driving
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,10 @@
+// The validating loader on small scenes written in the test.
+//
+//   Probe, fixture     a component with a field of every kind; assets under a temporary root
+//   bad scenes         one table: each malformed input and the message naming its place
+//   messages           outside text cut and escaped
+//   a good scene       every value and reference set
+//   paths              what counts as a path inside a folder
 #include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,10 @@
+// The vehicle kit on the test bus rig (BusRig.h).
+//
+//   engine             start delay, stop, empty tank, the hooks per runtime
+//   driving            standing, driving, steering, brake and reverse, controls taken away,
+//                      the engine key and the dashboard buttons
+//   wheels             the WheelSet the window draws from
+//   controls, camera   steering ease, the chase camera, determinism of a drive
 #include <gtest/gtest.h>
 
 #include <cmath>
