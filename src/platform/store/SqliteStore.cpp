@@ -2,11 +2,17 @@
 //
 //   opening          classifying errors (damaged file or passing trouble), checked open,
 //                    putting a damaged file aside under a fresh name
+//   the lock         one store per file, held for the store's life
 //   SqliteStore      open, prepared statements, write, commit in one transaction
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +190,16 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
+// The store's file with links, "." and ".." resolved, so that one file has one name whatever the
+// spelling: SQLite itself names the companions after the file that a link leads to.
+std::string resolvedFile(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return path;
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : resolved).string();
+}
+
 bool taken(const std::string& name) {
     std::error_code ec;
     return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
@@ -217,50 +233,87 @@ std::string moveAside(const std::string& path) {
 
 } // namespace
 
+// ---- the lock ---------------------------------------------------------------------------------
+
+// Two games on one file would each keep their own copy of the values and write absolute ones, so
+// the second would silently undo the first's progress (or pay a completion twice). An advisory
+// lock on a file of its own keeps them apart; flock() rather than fcntl() locks, because those
+// belong to the process and any close of the database file (which SQLite does itself) would drop
+// them. The lock file is left in place when the store closes: removing it would let a game that
+// is just opening it lock a file nobody else can find.
+SqliteStore::FolderLock SqliteStore::lockFor(const std::string& file) {
+    const std::string name = file + kLockSuffix;
+    std::string folder = fs::path(file).parent_path().string();
+    // Non-blocking, so that a FIFO under that name cannot hang the game.
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) throw std::runtime_error("cannot make the lock file '" + name + "': " + std::strerror(errno));
+    FolderLock lock(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw std::runtime_error("the lock file '" + name + "' is not a regular file");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw std::runtime_error("another running game is using the saved progress in the folder '" + folder +
+                                     "' (it holds '" + name + "'); close that game first");
+        throw std::runtime_error("cannot lock '" + name + "': " + std::strerror(errno));
+    }
+    return lock;
+}
+
+SqliteStore::FolderLock::~FolderLock() {
+    if (fd >= 0) ::close(fd);
+}
+
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteStore::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
     if (notice) notice->clear();
-    fs::path file(path);
     std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
+    if (fs::path(path).has_parent_path()) {
+        fs::create_directories(fs::path(path).parent_path(), ec);
         if (ec)
             throw std::runtime_error("cannot create the folder of the saved progress '" + path + "': " + ec.message());
     }
+    const std::string file = resolvedFile(path);
     fs::file_status status = fs::status(file, ec);
     bool existed = status.type() != fs::file_type::not_found;
-    if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + path + "': " + ec.message());
-    if (fs::is_directory(status)) throw std::runtime_error("the saved progress '" + path + "' is a folder, not a file");
+    if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + file + "': " + ec.message());
+    if (fs::is_directory(status)) throw std::runtime_error("the saved progress '" + file + "' is a folder, not a file");
+
+    // Before anything else looks at the file: a damaged one must not be put aside under a game
+    // that is still using it.
+    FolderLock lock = lockFor(file);
 
     std::string kept, why;
     if (existed) {
         Opened found;
-        openChecked(path, false, found);
+        openChecked(file, false, found);
         if (found.trouble == Trouble::None)
-            return std::unique_ptr<SqliteStore>(new SqliteStore(path, found.release(), std::move(found.rows)));
+            return std::unique_ptr<SqliteStore>(
+                new SqliteStore(path, std::move(lock), found.release(), std::move(found.rows)));
         if (found.trouble == Trouble::Fatal)
-            throw std::runtime_error("cannot open the saved progress '" + path + "': " + found.reason);
+            throw std::runtime_error("cannot open the saved progress '" + file + "': " + found.reason);
         why = found.reason;
         found.close(); // before the rename, so that nothing is written to the kept file afterwards
-        kept = moveAside(path);
+        kept = moveAside(file);
     }
 
     Opened fresh;
-    openChecked(path, true, fresh);
+    openChecked(file, true, fresh);
     if (fresh.trouble != Trouble::None)
-        throw std::runtime_error("cannot create the saved progress '" + path + "': " + fresh.reason +
+        throw std::runtime_error("cannot create the saved progress '" + file + "': " + fresh.reason +
                                  (kept.empty() ? "" : " (the unreadable earlier file was kept as '" + kept + "')"));
-    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, fresh.release(), {}));
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), fresh.release(), {}));
     if (!kept.empty() && notice)
-        *notice = "The saved progress '" + path + "' could not be used (" + why + "). It was kept as '" + kept +
+        *notice = "The saved progress '" + file + "' could not be used (" + why + "). It was kept as '" + kept +
                   "' and a fresh one was started.";
     return store;
 }
 
-SqliteStore::SqliteStore(std::string path, sqlite3* db, std::unordered_map<std::string, int32_t> committed)
-    : path_(std::move(path)), db_(db), committed_(std::move(committed)) {
+SqliteStore::SqliteStore(std::string path, FolderLock lock, sqlite3* db,
+                         std::unordered_map<std::string, int32_t> committed)
+    : path_(std::move(path)), lock_(std::move(lock)), db_(db), committed_(std::move(committed)) {
     // IMMEDIATE takes the write lock at once, so a busy file fails the commit before any row.
     begin_ = prepare("BEGIN IMMEDIATE");
     upsert_ = prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) "

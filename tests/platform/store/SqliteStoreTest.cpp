@@ -105,6 +105,7 @@ TEST_F(SqliteStoreTest, KillAfterCommitKeepsTheCommitAndLosesOnlyLaterWrites) {
     // The file left by the kill also takes new commits.
     s->write("cash", 7);
     s->commit();
+    s.reset();
     EXPECT_EQ(reopen()->read("cash"), 7);
 }
 
@@ -129,6 +130,50 @@ TEST_F(SqliteStoreTest, KillInTheMiddleOfACommitLeavesNeitherWrite) {
     auto s = reopen();
     EXPECT_FALSE(s->exists("bus.unlocked"));
     EXPECT_FALSE(s->exists("cash"));
+}
+
+TEST_F(SqliteStoreTest, OneStorePerFileUntilItsProcessDiesEvenByKillNine) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        close(ready[0]);
+        std::unique_ptr<SqliteStore> s;
+        try {
+            s = SqliteStore::open(path);
+            s->write("Cash", 5000);
+            s->commit();
+        } catch (...) {
+            _exit(3);
+        }
+        char ok = 1;
+        if (write(ready[1], &ok, 1) != 1) _exit(4);
+        for (;;) pause(); // holds the store until killed
+    }
+    close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1) << "the first game did not open its store";
+    close(ready[0]);
+
+    try {
+        SqliteStore::open(path);
+        ADD_FAILURE() << "a second game opened the store of a running one";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'" + dir.path().string() + "'"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+
+    // The killed game's lock file is still there, its lock is not.
+    EXPECT_TRUE(storetest::fs::exists(path + SqliteStore::kLockSuffix));
+    auto s = reopen();
+    EXPECT_EQ(s->read("Cash"), 5000);
+    // Within one process too, a second store waits for the first to close.
+    EXPECT_THROW(SqliteStore::open(path), std::runtime_error);
+    s.reset();
+    EXPECT_EQ(reopen()->read("Cash"), 5000);
 }
 
 TEST_F(SqliteStoreTest, KeysWithQuotesOrSqlAreStoredLiterally) {
@@ -166,6 +211,7 @@ TEST_F(SqliteStoreTest, ReadableFilesAreOpenedInPlace) {
         auto s = reopen();
         s->write("flag", 1);
         s->commit();
+        s.reset();
         EXPECT_EQ(reopen()->read("flag"), 1);
         EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
     }

@@ -28,6 +28,7 @@ public:
         path_ = fs::path(testing::TempDir()) / ("busgame-store-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(path_);
         fs::create_directories(path_);
+        path_ = fs::canonical(path_); // the store names its files by their resolved names
     }
     ~TempFolder() {
         std::error_code ec;
