@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -56,22 +55,28 @@ struct Opened {
     }
 };
 
-// An error met while reading the file says the file is bad. While preparing a good file for use
-// (switching to WAL, creating the table) only corruption does: a full disk, a lock or a folder we
-// may not write to are no reason to put readable progress aside.
-Trouble classify(int rc, bool reading) {
+// Only what SQLite calls damage says that the file is bad. Anything else is a passing trouble:
+// no file handles left, no permission, an I/O error, a read-only disk, a lock held by another
+// program. Putting readable progress aside for one of those would greet the player with an empty
+// store on the next start, so the open fails instead, naming the cause, and moves nothing.
+Trouble classify(int rc) {
     switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return Trouble::Damaged;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_IOERR:
-        return reading ? Trouble::Damaged : Trouble::Fatal;
     default:
         return Trouble::Fatal;
     }
+}
+
+// SQLite's message, and the system's when it had one ("unable to open database file" alone does
+// not tell the player what to mend).
+std::string sqliteReason(sqlite3* db, int rc) {
+    if (!db) return sqlite3_errstr(rc);
+    std::string reason = sqlite3_errmsg(db);
+    if (int sys = sqlite3_system_errno(db); sys != 0 && classify(rc) == Trouble::Fatal)
+        reason += std::string(" (") + std::strerror(sys) + ")";
+    return reason;
 }
 
 // Runs one fixed statement, calling onRow for each row; returns SQLITE_OK or the error code.
@@ -106,25 +111,29 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         out.trouble = t;
         out.reason = std::move(reason);
     };
-    auto failRc = [&](int rc, bool reading) {
-        fail(classify(rc, reading), out.db ? sqlite3_errmsg(out.db) : sqlite3_errstr(rc));
-    };
+    auto failRc = [&](int rc) { fail(classify(rc), sqliteReason(out.db, rc)); };
 
     // SQLite itself would open the -wal of a file that is not a database at all, and rewrite the
     // -shm, before saying so; look at the header first so that such a file is kept untouched. An
     // empty file is a store that was never written (ours holds a page as soon as it is in WAL mode).
+    // Failing to open or read it says nothing about its contents.
     if (!create) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(Trouble::Damaged, "it cannot be read");
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return fail(Trouble::Fatal, std::string("it cannot be opened: ") + std::strerror(errno));
         char header[16] = {};
-        in.read(header, sizeof header);
-        if (in.gcount() != 0 && (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
+        ssize_t got;
+        do got = ::read(fd, header, sizeof header);
+        while (got < 0 && errno == EINTR);
+        int readError = errno;
+        ::close(fd);
+        if (got < 0) return fail(Trouble::Fatal, std::string("it cannot be read: ") + std::strerror(readError));
+        if (got != 0 && (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
             return fail(Trouble::Damaged, "it is not a database");
     }
 
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr);
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not fold the WAL into it: a file that is
@@ -135,7 +144,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     rc = query(out.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
         if (check.empty()) check = columnText(s, 0);
     });
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
     if (check != "ok") return fail(Trouble::Damaged, "it failed the integrity check: " + check);
 
     struct Column {
@@ -146,7 +155,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     rc = query(out.db, "PRAGMA table_info(progress)", [&](sqlite3_stmt* s) {
         columns.push_back({columnText(s, 1), upper(columnText(s, 2)), sqlite3_column_int(s, 5)});
     });
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
 
     bool fresh = columns.empty();
     if (fresh) {
@@ -154,7 +163,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         // else's data, which must not be mixed with ours.
         int objects = 0;
         rc = query(out.db, "SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
-        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (rc != SQLITE_OK) return failRc(rc);
         if (objects != 0) return fail(Trouble::Damaged, "it is a database without a progress table");
     } else {
         bool shaped = columns.size() == 2 && columns[0].name == "key" && columns[0].type == "TEXT" &&
@@ -172,7 +181,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
             }
             out.rows.emplace(columnText(s, 0), static_cast<int32_t>(v));
         });
-        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (rc != SQLITE_OK) return failRc(rc);
         if (badRow) return fail(Trouble::Damaged, "it holds a row that is not a text key with a 32-bit integer value");
     }
 
@@ -180,12 +189,12 @@ void openChecked(const std::string& path, bool create, Opened& out) {
 
     std::string mode;
     rc = query(out.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
-    if (rc != SQLITE_OK) return failRc(rc, false);
+    if (rc != SQLITE_OK) return failRc(rc);
     if (mode != "wal") return fail(Trouble::Fatal, "it could not be switched to WAL mode (it stays in '" + mode + "')");
     // A commit then survives the game being killed, only not a power cut, and costs a fraction of FULL.
     rc = query(out.db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK && fresh) rc = query(out.db, kCreateTable);
-    if (rc != SQLITE_OK) return failRc(rc, false);
+    if (rc != SQLITE_OK) return failRc(rc);
 
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
@@ -244,8 +253,9 @@ std::string moveAside(const std::string& path) {
 SqliteStore::FolderLock SqliteStore::lockFor(const std::string& file) {
     const std::string name = file + kLockSuffix;
     std::string folder = fs::path(file).parent_path().string();
-    // Non-blocking, so that a FIFO under that name cannot hang the game.
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    // Non-blocking, so that a FIFO under that name cannot hang the game; read-only, which is
+    // enough for flock(), so that a lock file another user of the folder made still serves.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) throw std::runtime_error("cannot make the lock file '" + name + "': " + std::strerror(errno));
     FolderLock lock(fd);
     struct stat st {};

@@ -26,14 +26,16 @@ public:
     // link is followed: the file it names is the store, its companions and lock lie beside that
     // one, and messages name it so.
     //
-    // A file that cannot be read or is not a progress database (garbage, damaged pages, another
-    // schema) is never deleted: it is renamed, with its -wal and -shm companions, to
-    // `path.corrupt-N` for the first N whose names are all free, a fresh store is started in its
-    // place and `*notice` receives a message naming both files. Otherwise `*notice` is cleared.
+    // A file that is really damaged (not a database, damaged pages, another schema) is never
+    // deleted: it is renamed, with its -wal and -shm companions, to `path.corrupt-N` for the
+    // first N whose names are all free, a fresh store is started in its place and `*notice`
+    // receives a message naming both files. Otherwise `*notice` is cleared.
     //
-    // Throws std::runtime_error naming the path when no usable store can be had there: another
-    // store holds the lock (the message names the folder), the folder or file cannot be created,
-    // the file is read-only or in use, or it could not be moved aside.
+    // Throws std::runtime_error naming the file or folder and the cause, moving nothing, when no
+    // usable store can be had there: another store holds the lock (the message names the
+    // folder); the folder or the file cannot be created, opened or read for a passing reason (no
+    // permission, no file handles left, an I/O error, a read-only disk); another program keeps
+    // the file locked; or a damaged file could not be moved aside.
     static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* notice = nullptr);
 
     // Pending writes are dropped, not committed: committing here could save half of a frame's

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <stdexcept>
@@ -320,5 +323,134 @@ TEST_F(SqliteStoreTest, EachDamagedFileIsKeptUnderANameNotUsedBefore) {
     EXPECT_EQ(readBytes(path + ".corrupt-2-shm"), "first shm");
     EXPECT_EQ(readBytes(path + ".corrupt-3"), "second garbage");
 }
+
+// --- Passing trouble ---------------------------------------------------------------------------
+
+// A VFS in front of the default one that makes SQLite meet one passing trouble on the main file,
+// whoever runs as what: the way to show the store an I/O error or a full table of file handles.
+class TroubledVfs {
+public:
+    enum class Kind { NoHandleLeft, IoError, ReadOnlyDisk };
+
+    explicit TroubledVfs(Kind kind) {
+        kind_ = kind;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "troubled";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = &TroubledVfs::open;
+        vfs_.xAccess = &TroubledVfs::access;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~TroubledVfs() { sqlite3_vfs_unregister(&vfs_); }
+    TroubledVfs(const TroubledVfs&) = delete;
+    TroubledVfs& operator=(const TroubledVfs&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (flags & SQLITE_OPEN_MAIN_DB) {
+            if (kind_ == Kind::NoHandleLeft) {
+                file->pMethods = nullptr;
+                errno = EMFILE;
+                return SQLITE_CANTOPEN;
+            }
+            if (kind_ == Kind::ReadOnlyDisk)
+                flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        return base_->xOpen(base_, name, file, flags, outFlags);
+    }
+    static int access(sqlite3_vfs*, const char* name, int flags, int* result) {
+        if (kind_ == Kind::IoError) {
+            errno = EIO;
+            return SQLITE_IOERR_ACCESS;
+        }
+        return base_->xAccess(base_, name, flags, result);
+    }
+
+    static inline Kind kind_;
+    static inline sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+};
+
+struct Passing {
+    const char* name;
+    const char* cause; // what the message must say
+    // Tries to open the store at `path` while the trouble lasts; returns the error's text.
+    std::function<std::string(const std::string& path)> open;
+};
+
+void PrintTo(const Passing& p, std::ostream* os) { *os << p.name; }
+
+std::string openError(const std::string& path) {
+    try {
+        SqliteStore::open(path);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::string openErrorWith(TroubledVfs::Kind kind, const std::string& path) {
+    TroubledVfs vfs(kind);
+    return openError(path);
+}
+
+const Passing kPassings[] = {
+    {"NoPermission", "Permission denied", [](const std::string& p) {
+         storetest::fs::permissions(storetest::fs::path(p).parent_path(), storetest::fs::perms::all);
+         storetest::fs::permissions(p, storetest::fs::perms::none);
+         std::string error = storetest::errorInChild([&] {
+             storetest::becomePlayerWithoutRootRights();
+             SqliteStore::open(p);
+         });
+         storetest::fs::permissions(p, storetest::fs::perms::owner_read | storetest::fs::perms::owner_write);
+         return error;
+     }},
+    {"NoFileHandleLeftForTheFile", "Too many open files", [](const std::string& p) {
+         return storetest::errorInChild([&] {
+             // Room for the lock file, none for the save file itself.
+             int next = dup(0);
+             close(next);
+             rlimit before{};
+             getrlimit(RLIMIT_NOFILE, &before);
+             rlimit tight = before;
+             tight.rlim_cur = rlim_t(next) + 1;
+             if (setrlimit(RLIMIT_NOFILE, &tight) != 0) throw std::runtime_error("setrlimit");
+             try {
+                 SqliteStore::open(p);
+             } catch (...) {
+                 setrlimit(RLIMIT_NOFILE, &before); // the sanitizers want a handle to look at the error
+                 throw;
+             }
+         });
+     }},
+    {"NoFileHandleLeftForSqlite", "Too many open files",
+     [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::NoHandleLeft, p); }},
+    {"IoError", "I/O error", [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::IoError, p); }},
+    {"ReadOnlyDisk", "read-only", [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::ReadOnlyDisk, p); }},
+};
+
+class PassingTroubleTest : public SqliteStoreTest, public testing::WithParamInterface<Passing> {};
+
+TEST_P(PassingTroubleTest, IsAnErrorNamingFileAndCauseAndMovesNothing) {
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    const std::string original = readBytes(path);
+
+    std::string error = GetParam().open(path);
+    EXPECT_NE(error.find("'" + path + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().cause), std::string::npos) << error;
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+
+    // Once the trouble has passed, the progress is all there.
+    EXPECT_EQ(reopen()->read("Cash"), 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PassingTroubleTest, testing::ValuesIn(kPassings),
+                         [](const testing::TestParamInfo<Passing>& info) { return std::string(info.param.name); });
 
 } // namespace
