@@ -1,12 +1,19 @@
 // The saved progress as the player meets it through busgame-sim: what the runner refuses before
 // the first frame (another game on the folder, a trace that would overwrite the save, files it
 // could not write), and how it keeps the progress when saving fails while it runs.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,50 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     e2e::Finished run(std::vector<std::string> args) { return e2e::runSim(args, dir.string()); }
+
+    // As run(), but without the rights that let root write any file, so that permissions apply
+    // to the runner as they do to a player (the same as run() when the tests are not root).
+    e2e::Finished runAsPlayer(std::vector<std::string> args) {
+        std::string outPath = (dir / "stdout.txt").string(), errPath = (dir / "stderr.txt").string();
+        std::vector<std::string> all = {BUSGAME_SIM_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int in = ::open("/dev/null", O_RDONLY);
+            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
+            constexpr uid_t kNobody = 65534;
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(121);
+            execv(argv[0], argv.data());
+            _exit(122);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        e2e::Finished f;
+        f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        f.out = slurp(outPath);
+        f.err = slurp(errPath);
+        return f;
+    }
+
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // A store holding Cash 1500, closed.
+    void seedStore() {
+        auto s = rt::SqliteStore::open(store);
+        s->write("Cash", 1500);
+        s->commit();
+    }
 
     // A refusal before the first frame: exit 2, one line naming `named`, no frame run.
     static void expectRefused(const e2e::Finished& f, const std::string& named) {
@@ -62,4 +113,43 @@ TEST_F(SaveFolderTest, ASecondGameOnTheSameFolderIsRefusedUntilTheFirstEnds) {
     e2e::Finished f = run({"--scene", "Demo", "--data-dir", data, "--seconds", "0.1"});
     EXPECT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(f.err, "");
+}
+
+TEST_F(SaveFolderTest, SaveFilesItCannotUseAreRefusedByNameBeforeTheFirstFrame) {
+    using fs::perms;
+    const perms everyone = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                           perms::others_read | perms::others_write;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    struct Case {
+        std::string name;
+        std::string named;           // the file the message must name
+        std::function<void()> make;  // lays out the data folder
+    };
+    // The player's runs may create files in the folder, and use every file of it but one.
+    auto forPlayer = [&](const std::string& file, perms mode) {
+        fs::permissions(data, perms::all);
+        for (const auto& entry : fs::directory_iterator(data)) fs::permissions(entry.path(), everyone);
+        fs::permissions(file, mode);
+    };
+    std::vector<Case> cases = {
+        {"a FIFO named like the save file", store, [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }},
+        {"a save file the player cannot read", store, [&] {
+             seedStore();
+             forPlayer(store, perms::none);
+         }},
+        {"a WAL the player cannot write", store + "-wal", [&] {
+             seedStore();
+             std::ofstream(store + "-wal").flush(); // left by a run with other rights
+             forPlayer(store + "-wal", readOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.make();
+        ASSERT_FALSE(HasFatalFailure());
+        expectRefused(runAsPlayer({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "0.1"}), c.named);
+        EXPECT_FALSE(fs::exists(store + ".corrupt-1"));
+    }
 }

@@ -28,6 +28,10 @@ namespace {
 // How long to wait for another process that holds the file locked before giving up.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The files SQLite keeps beside the store while it uses it. A -journal appears only before the
+// switch to WAL, when the file is first made.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 
@@ -116,9 +120,10 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     // SQLite itself would open the -wal of a file that is not a database at all, and rewrite the
     // -shm, before saying so; look at the header first so that such a file is kept untouched. An
     // empty file is a store that was never written (ours holds a page as soon as it is in WAL mode).
-    // Failing to open or read it says nothing about its contents.
+    // Failing to open or read it says nothing about its contents. It is opened for writing too,
+    // so that a file the player may only read is found now, not at the first commit.
     if (!create) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return fail(Trouble::Fatal, std::string("it cannot be opened: ") + std::strerror(errno));
         char header[16] = {};
         ssize_t got;
@@ -195,18 +200,71 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     rc = query(out.db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK && fresh) rc = query(out.db, kCreateTable);
     if (rc != SQLITE_OK) return failRc(rc);
+    // Take the write lock once, as every commit will: a WAL that SQLite could open only for
+    // reading, or another program holding the file, shows here rather than at a level's end.
+    rc = query(out.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = query(out.db, "ROLLBACK");
+    if (rc != SQLITE_OK) return failRc(rc);
 
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 // The store's file with links, "." and ".." resolved, so that one file has one name whatever the
-// spelling: SQLite itself names the companions after the file that a link leads to.
+// spelling: SQLite itself names the companions after the file that a link leads to, and makes
+// that file when a link leads nowhere yet.
 std::string resolvedFile(const std::string& path) {
     std::error_code ec;
-    fs::path absolute = fs::absolute(path, ec);
+    fs::path file = fs::absolute(path, ec);
     if (ec) return path;
-    fs::path resolved = fs::weakly_canonical(absolute, ec);
-    return (ec ? absolute.lexically_normal() : resolved).string();
+    // weakly_canonical() leaves a link to a missing file as it is; follow it by hand.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(file, ec)); ++hops) {
+        fs::path target = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    fs::path resolved = fs::weakly_canonical(file, ec);
+    return (ec ? file.lexically_normal() : resolved).string();
+}
+
+// What a name that is not a plain file holds, for a message; empty for a regular file.
+std::string notRegular(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
+// SQLite would block for good opening a FIFO under one of the store's names, and read or write
+// whatever a device gives: refuse every name that holds anything but a plain file.
+void requirePlainFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) continue; // not there yet, or a trouble the open meets
+        if (std::string kind = notRegular(st); !kind.empty())
+            throw std::runtime_error("'" + name + "' is " + kind + ", not a regular file: the saved progress "
+                                     "cannot use it (move it out of the way)");
+    }
+}
+
+// A companion or a folder that the player may not write shows only at the first commit, which
+// may be the one of a completed level: find it now, while the game can still refuse to start.
+void requireWritable(const std::string& file) {
+    std::string folder = fs::path(file).parent_path().string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw std::runtime_error("cannot write in the folder of the saved progress '" + folder +
+                                 "': " + std::strerror(errno));
+    for (const char* suffix : kCompanions) {
+        std::string name = file + suffix;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) continue; // made when needed, in the folder just checked
+        int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            throw std::runtime_error("cannot write '" + name + "', which the saved progress needs: " +
+                                     std::strerror(errno));
+        ::close(fd);
+    }
 }
 
 bool taken(const std::string& name) {
@@ -214,13 +272,18 @@ bool taken(const std::string& name) {
     return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
 }
 
-// Renames the file and its companions to the first `path.corrupt-N` whose three names are all
+// Renames the file and its companions to the first `path.corrupt-N` whose names are all
 // free, so that no earlier kept file is ever overwritten. Returns the new name.
 std::string moveAside(const std::string& path) {
-    static const char* const kCompanions[] = {"-wal", "-shm"};
+    auto free = [](const std::string& kept) {
+        if (taken(kept)) return false;
+        for (const char* suffix : kCompanions)
+            if (taken(kept + suffix)) return false;
+        return true;
+    };
     for (int n = 1;; ++n) {
         std::string kept = path + ".corrupt-" + std::to_string(n);
-        if (taken(kept) || taken(kept + "-wal") || taken(kept + "-shm")) continue;
+        if (!free(kept)) continue;
         // The companions go first: if the game dies half way, the main file is still in place and
         // is put aside again on the next start, instead of a fresh file meeting an old WAL.
         for (const char* suffix : kCompanions) {
@@ -274,6 +337,14 @@ SqliteStore::FolderLock::~FolderLock() {
     if (fd >= 0) ::close(fd);
 }
 
+std::vector<std::string> SqliteStore::files(const std::string& path) {
+    std::string file = resolvedFile(path);
+    std::vector<std::string> names{file};
+    for (const char* suffix : kCompanions) names.push_back(file + suffix);
+    names.push_back(file + kLockSuffix);
+    return names;
+}
+
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteStore::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
@@ -286,14 +357,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
             throw std::runtime_error("cannot create the folder of the saved progress '" + path + "': " + ec.message());
     }
     const std::string file = resolvedFile(path);
+    requirePlainFiles(files(file));
     fs::file_status status = fs::status(file, ec);
     bool existed = status.type() != fs::file_type::not_found;
     if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + file + "': " + ec.message());
-    if (fs::is_directory(status)) throw std::runtime_error("the saved progress '" + file + "' is a folder, not a file");
 
     // Before anything else looks at the file: a damaged one must not be put aside under a game
     // that is still using it.
     FolderLock lock = lockFor(file);
+    requireWritable(file);
 
     std::string kept, why;
     if (existed) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Store.h"
 
@@ -27,16 +28,23 @@ public:
     // one, and messages name it so.
     //
     // A file that is really damaged (not a database, damaged pages, another schema) is never
-    // deleted: it is renamed, with its -wal and -shm companions, to `path.corrupt-N` for the
-    // first N whose names are all free, a fresh store is started in its place and `*notice`
+    // deleted: it is renamed, with its -wal, -shm and -journal companions, to `path.corrupt-N`
+    // for the first N whose names are all free, a fresh store is started in its place and `*notice`
     // receives a message naming both files. Otherwise `*notice` is cleared.
     //
     // Throws std::runtime_error naming the file or folder and the cause, moving nothing, when no
     // usable store can be had there: another store holds the lock (the message names the
-    // folder); the folder or the file cannot be created, opened or read for a passing reason (no
-    // permission, no file handles left, an I/O error, a read-only disk); another program keeps
-    // the file locked; or a damaged file could not be moved aside.
+    // folder); one of the store's names holds something that is not a plain file (a folder, a
+    // FIFO, a device), which is refused before SQLite opens anything; the folder, the file or a
+    // companion cannot be created, read or written for a passing reason (no permission, no file
+    // handles left, an I/O error, a read-only disk); another program keeps the file locked; or a
+    // damaged file could not be moved aside. Whatever a commit will need to write is checked
+    // here, so that a run does not find it out when a level ends.
     static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* notice = nullptr);
+
+    // The files of a store at `path`: the store itself, then its -wal, -shm and -journal
+    // companions and its lock file, all after following a link at `path`.
+    static std::vector<std::string> files(const std::string& path);
 
     // Pending writes are dropped, not committed: committing here could save half of a frame's
     // writes (a bought item without the cash that paid for it). Call flush() first to keep them.

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -452,5 +453,113 @@ TEST_P(PassingTroubleTest, IsAnErrorNamingFileAndCauseAndMovesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PassingTroubleTest, testing::ValuesIn(kPassings),
                          [](const testing::TestParamInfo<Passing>& info) { return std::string(info.param.name); });
+
+// --- What the store refuses to use ----------------------------------------------------------------
+
+struct Blocker {
+    const char* name;
+    const char* suffix; // which of the store's names it takes
+    const char* kind;   // what the message calls it
+    std::function<void(const std::string& at)> make;
+};
+
+void PrintTo(const Blocker& b, std::ostream* os) { *os << b.name; }
+
+void makeFifo(const std::string& at) {
+    storetest::fs::remove(at); // the lock file stays after a store closes
+    ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+}
+
+const Blocker kBlockers[] = {
+    {"FifoAsTheFile", "", "a FIFO", makeFifo},
+    {"FolderAsTheWal", "-wal", "a folder", [](const std::string& at) { storetest::fs::create_directory(at); }},
+    {"FifoAsTheShm", "-shm", "a FIFO", makeFifo},
+    {"FifoAsTheLock", SqliteStore::kLockSuffix, "a FIFO", makeFifo},
+};
+
+class NotAPlainFileTest : public SqliteStoreTest, public testing::WithParamInterface<Blocker> {};
+
+TEST_P(NotAPlainFileTest, IsRefusedByNameBeforeSqliteOpensIt) {
+    const Blocker& b = GetParam();
+    const bool companion = *b.suffix != 0;
+    if (companion) {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    const std::string taken = path + b.suffix;
+    b.make(taken);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Returning at all is the first check: SQLite would wait for good for a FIFO's writer.
+    std::string error = openError(path);
+    EXPECT_NE(error.find("'" + taken + "' is " + b.kind), std::string::npos) << error;
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+    EXPECT_FALSE(storetest::fs::is_regular_file(taken)) << "it was replaced";
+
+    storetest::fs::remove(taken);
+    EXPECT_EQ(reopen()->read("Cash"), companion ? 1500 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAPlainFileTest, testing::ValuesIn(kBlockers),
+                         [](const testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ALinkIsFollowedToWhatItNames) {
+    // To a device: refused under the device's name.
+    storetest::fs::create_symlink("/dev/null", path);
+    EXPECT_NE(openError(path).find("'/dev/null' is a device"), std::string::npos) << openError(path);
+
+    // To a file elsewhere: that file is the store, with its companions and lock beside it.
+    storetest::fs::remove(path);
+    storetest::fs::create_directory(dir / "elsewhere");
+    const std::string real = dir / "elsewhere/real.db";
+    storetest::fs::create_symlink(real, path);
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+        EXPECT_TRUE(storetest::fs::exists(real + SqliteStore::kLockSuffix));
+        EXPECT_THROW(SqliteStore::open(real), std::runtime_error) << "the same store under its own name";
+    }
+    EXPECT_EQ(RawDb(real).value("Cash"), 1500);
+    EXPECT_EQ(SqliteStore::files(path), (std::vector<std::string>{real, real + "-wal", real + "-shm", real + "-journal",
+                                                                  real + SqliteStore::kLockSuffix}));
+}
+
+TEST_F(SqliteStoreTest, FilesThePlayerCannotWriteAreFoundAtOpenNotAtTheFirstCommit) {
+    namespace fs = storetest::fs;
+    // A game run once with other rights (as root, say) was killed and left its WAL behind.
+    int status = storetest::runInChild([&] {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+
+    const fs::perms everyone = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const char* suffix : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("read-only: progress.db") + suffix);
+        for (const std::string& name : {path, path + "-wal", path + "-shm", path + SqliteStore::kLockSuffix})
+            fs::permissions(name, everyone);
+        fs::permissions(path + suffix, readOnly);
+        const std::string wal = readBytes(path + "-wal");
+
+        std::string error = storetest::errorInChild([&] {
+            storetest::becomePlayerWithoutRootRights();
+            SqliteStore::open(path);
+        });
+        EXPECT_NE(error.find("'" + path + suffix + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        EXPECT_EQ(readBytes(path + "-wal"), wal);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+    fs::permissions(path, everyone);
+    EXPECT_EQ(reopen()->read("Cash"), 1500);
+}
 
 } // namespace
