@@ -39,10 +39,12 @@ protected:
 
     e2e::Finished run(std::vector<std::string> args) { return e2e::runSim(args, dir.string()); }
 
-    // As run(), but without the rights that let root write any file, so that permissions apply
-    // to the runner as they do to a player (the same as run() when the tests are not root).
-    e2e::Finished runAsPlayer(std::vector<std::string> args) {
-        std::string outPath = (dir / "stdout.txt").string(), errPath = (dir / "stderr.txt").string();
+    // As run(), with standard output sent to `stdoutTo` when one is given, and with
+    // `asPlayer` without the rights that let root write any file, so that permissions apply to
+    // the runner as they do to a player (nothing changes when the tests are not root).
+    e2e::Finished runWith(std::vector<std::string> args, bool asPlayer, std::string stdoutTo = "") {
+        std::string outPath = stdoutTo.empty() ? (dir / "stdout.txt").string() : stdoutTo;
+        std::string errPath = (dir / "stderr.txt").string();
         std::vector<std::string> all = {BUSGAME_SIM_BINARY};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -51,11 +53,12 @@ protected:
         pid_t pid = fork();
         if (pid == 0) {
             int in = ::open("/dev/null", O_RDONLY);
-            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
             int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
             constexpr uid_t kNobody = 65534;
-            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            if (asPlayer && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
                 _exit(121);
             execv(argv[0], argv.data());
             _exit(122);
@@ -64,7 +67,7 @@ protected:
         waitpid(pid, &status, 0);
         e2e::Finished f;
         f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        f.out = slurp(outPath);
+        f.out = stdoutTo.empty() ? slurp(outPath) : "";
         f.err = slurp(errPath);
         return f;
     }
@@ -149,7 +152,44 @@ TEST_F(SaveFolderTest, SaveFilesItCannotUseAreRefusedByNameBeforeTheFirstFrame) 
         fs::create_directories(data);
         c.make();
         ASSERT_FALSE(HasFatalFailure());
-        expectRefused(runAsPlayer({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "0.1"}), c.named);
+        expectRefused(runWith({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "0.1"}, true), c.named);
         EXPECT_FALSE(fs::exists(store + ".corrupt-1"));
     }
+}
+
+TEST_F(SaveFolderTest, ATraceThatWouldOverwriteTheSaveIsRefusedWhateverItsSpelling) {
+    seedStore();
+    fs::create_directories(dir / "sub");
+    fs::create_symlink(store, dir / "trace-link.jsonl");
+    const std::string original = slurp(store);
+    const std::string lock = store + rt::SqliteStore::kLockSuffix;
+    struct Case {
+        std::string trace, named;
+    };
+    const std::vector<Case> cases = {
+        {store, store},
+        {(dir / "sub/../data/progress.db").string(), store},
+        {fs::relative(store, fs::current_path()).string(), store},
+        {(dir / "trace-link.jsonl").string(), store},
+        {store + "-wal", store + "-wal"}, // not there while no game runs
+        {store + "-shm", store + "-shm"},
+        {lock, lock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        expectRefused(run({"--scene", "Demo", "--data-dir", data, "--trace", c.trace, "--seconds", "0.1"}), c.named);
+        EXPECT_EQ(slurp(store), original);
+        EXPECT_FALSE(fs::exists(store + "-wal"));
+    }
+    // Standard output sent to the save file by the caller: too late to save what the shell cut,
+    // but nothing more is written into it.
+    e2e::Finished f = runWith({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "0.1"}, false, store);
+    EXPECT_EQ(f.exitCode, 2) << f.err;
+    EXPECT_NE(f.err.find("standard output is the saved progress file '" + store + "'"), std::string::npos) << f.err;
+    EXPECT_EQ(slurp(store), original);
+
+    // A trace beside the save is fine, and the progress is still all there.
+    f = run({"--scene", "Demo", "--data-dir", data, "--trace", data + "/trace.jsonl", "--seconds", "0.1"});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(rt::SqliteStore::open(store)->read("Cash"), 1500);
 }

@@ -1,8 +1,10 @@
 // The saved progress on SQLite.
 //
 //   opening          classifying errors (damaged file or passing trouble), checked open,
+//                    resolving links, the checks before SQLite (plain files, all writable),
 //                    putting a damaged file aside under a fresh name
 //   the lock         one store per file, held for the store's life
+//   names            the store's files, and which of them another path names
 //   SqliteStore      open, prepared statements, write, commit in one transaction
 #include "platform/store/SqliteStore.h"
 
@@ -22,6 +24,8 @@
 namespace rt {
 
 namespace fs = std::filesystem;
+
+// ---- opening ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -337,6 +341,8 @@ SqliteStore::FolderLock::~FolderLock() {
     if (fd >= 0) ::close(fd);
 }
 
+// ---- names ----------------------------------------------------------------------------------
+
 std::vector<std::string> SqliteStore::files(const std::string& path) {
     std::string file = resolvedFile(path);
     std::vector<std::string> names{file};
@@ -344,6 +350,23 @@ std::vector<std::string> SqliteStore::files(const std::string& path) {
     names.push_back(file + kLockSuffix);
     return names;
 }
+
+std::string SqliteStore::fileNamedBy(const std::string& path, const std::string& other) {
+    struct stat otherStat {};
+    const bool otherExists = ::stat(other.c_str(), &otherStat) == 0;
+    const std::string otherName = resolvedFile(other);
+    for (const std::string& name : files(path)) {
+        struct stat st {};
+        if (otherExists && ::stat(name.c_str(), &st) == 0) {
+            if (st.st_dev == otherStat.st_dev && st.st_ino == otherStat.st_ino) return name;
+        } else if (name == otherName) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// ---- SqliteStore ----------------------------------------------------------------------------
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteStore::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }

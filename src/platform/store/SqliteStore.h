@@ -45,6 +45,10 @@ public:
     // The files of a store at `path`: the store itself, then its -wal, -shm and -journal
     // companions and its lock file, all after following a link at `path`.
     static std::vector<std::string> files(const std::string& path);
+    // The one of files(path) that `other` names, also through another spelling of it (a link,
+    // "..", a relative path, a hard link): the same file where both exist, the same resolved
+    // name where one of them does not. Empty when `other` names none of them.
+    static std::string fileNamedBy(const std::string& path, const std::string& other);
 
     // Pending writes are dropped, not committed: committing here could save half of a frame's
     // writes (a bought item without the cash that paid for it). Call flush() first to keep them.

@@ -526,6 +526,35 @@ TEST_F(SqliteStoreTest, ALinkIsFollowedToWhatItNames) {
                                                                   real + SqliteStore::kLockSuffix}));
 }
 
+TEST_F(SqliteStoreTest, AnyOtherSpellingOfOneOfItsFilesIsKnownForIt) {
+    namespace fs = storetest::fs;
+    SqliteStore::open(path); // leaves the file and its lock; the WAL went with the clean close
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(path, dir / "link.db");
+    fs::create_symlink(path + "-wal", dir / "to-the-wal"); // leads nowhere yet
+    fs::create_hard_link(path, dir / "hard.db");
+    fs::copy_file(path, dir / "copy.db");
+    const std::string relative = fs::relative(path, fs::current_path()).string();
+
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {path, path},
+        {dir / "sub/../progress.db", path},
+        {relative, path},
+        {dir / "link.db", path},
+        {dir / "hard.db", path},
+        {path + "-wal", path + "-wal"},
+        {dir / "sub/../progress.db-shm", path + "-shm"},
+        {dir / "to-the-wal", path + "-wal"},
+        {path + SqliteStore::kLockSuffix, path + SqliteStore::kLockSuffix},
+        {dir / "copy.db", ""},
+        {dir / "trace.jsonl", ""},
+        {path + ".corrupt-1", ""},
+        {dir.path().string(), ""},
+    };
+    for (const auto& [other, named] : cases) EXPECT_EQ(SqliteStore::fileNamedBy(path, other), named) << other;
+}
+
 TEST_F(SqliteStoreTest, FilesThePlayerCannotWriteAreFoundAtOpenNotAtTheFirstCommit) {
     namespace fs = storetest::fs;
     // A game run once with other rights (as root, say) was killed and left its WAL behind.
