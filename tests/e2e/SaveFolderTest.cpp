@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,44 @@ protected:
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // Runs SQL on the store file behind the runner's back; returns the first column of the first
+    // row, or -1 when there is none.
+    long long sql(const std::string& text) {
+        sqlite3* db = nullptr;
+        long long result = -1;
+        if (sqlite3_open(store.c_str(), &db) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 10000);
+            sqlite3_stmt* s = nullptr;
+            const char* rest = text.c_str();
+            while (*rest && sqlite3_prepare_v2(db, rest, -1, &s, &rest) == SQLITE_OK && s) {
+                int rc = sqlite3_step(s);
+                if (rc == SQLITE_ROW) result = sqlite3_column_int64(s, 0);
+                else if (rc != SQLITE_DONE) ADD_FAILURE() << sqlite3_errmsg(db) << " in: " << text;
+                sqlite3_finalize(s);
+                s = nullptr;
+            }
+        }
+        sqlite3_close(db);
+        return result;
+    }
+
+    // A store whose commits fail, as on a full disk, until openGate(); reads go on.
+    void seedFailingStore() {
+        seedStore();
+        sql("CREATE TABLE gate(closed INTEGER); INSERT INTO gate VALUES(1);"
+            "CREATE TRIGGER full_on_insert BEFORE INSERT ON progress WHEN (SELECT closed FROM gate) "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+            "CREATE TRIGGER full_on_update BEFORE UPDATE ON progress WHEN (SELECT closed FROM gate) "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    }
+    void openGate() { sql("UPDATE gate SET closed = 0"); }
+    long long saved(const std::string& key) { return sql("SELECT value FROM progress WHERE key = '" + key + "'"); }
+
+    static bool isStoreNotice(const json& line) {
+        return line["event"] == "log" && line["level"] == "warning" &&
+               line["text"].get<std::string>().rfind("saved progress not written yet: ", 0) == 0;
     }
 
     // A store holding Cash 1500, closed.
@@ -192,4 +231,52 @@ TEST_F(SaveFolderTest, ATraceThatWouldOverwriteTheSaveIsRefusedWhateverItsSpelli
     f = run({"--scene", "Demo", "--data-dir", data, "--trace", data + "/trace.jsonl", "--seconds", "0.1"});
     EXPECT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(rt::SqliteStore::open(store)->read("Cash"), 1500);
+}
+
+TEST_F(SaveFolderTest, ACommitThatFailsDuringTheRunIsRetriedAtEveryFrameEndWithOneNotice) {
+    seedFailingStore();
+    e2e::LiveSim sim({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "100000"});
+    int notices = 0;
+    bool opened = false, savedWhileRunning = false;
+    std::string line;
+    while (!savedWhileRunning && sim.readLine(line)) {
+        json l = json::parse(line);
+        if (isStoreNotice(l)) {
+            ++notices;
+            EXPECT_NE(l["text"].get<std::string>().find("disk is full"), std::string::npos) << l;
+        }
+        // A second of frames whose commits all failed, then the disk has room again. The run is
+        // ahead of its trace as read here, so look at the file after every line from then on.
+        if (l["event"] == "log" && l["text"] == "DemoBeacon game tick 1") {
+            EXPECT_EQ(saved("DemoRuns"), -1) << "a commit got through the full disk";
+            openGate();
+            opened = true;
+        }
+        if (l["event"] == "log" && l["text"] == "DemoBeacon game tick 600") break;
+        savedWhileRunning = opened && saved("DemoRuns") == 1;
+    }
+    ASSERT_TRUE(opened) << "the run ended early";
+    // Saved by a frame end of the run, not by its exit: the run is still going.
+    EXPECT_TRUE(savedWhileRunning) << "ten minutes of frames and no retry got through";
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(saved("Cash"), 1500);
+    sim.killHard();
+    EXPECT_EQ(sim.wait(), -SIGKILL);
+}
+
+TEST_F(SaveFolderTest, WhenTheLastTryAtExitFailsTooTheRunnerSaysSoAndExitsNonZero) {
+    seedFailingStore();
+    e2e::Finished f = run({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--seconds", "0.5"});
+    EXPECT_EQ(f.exitCode, 3) << f.err;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+    EXPECT_EQ(f.err.rfind("busgame-sim: saved progress: ", 0), 0u) << f.err;
+    EXPECT_NE(f.err.find("'" + store + "'"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("disk is full"), std::string::npos) << f.err;
+    std::vector<json> trace = e2e::traceLines(f.out);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), isStoreNotice), 1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back()["event"], "run_end");
+    EXPECT_EQ(trace.back()["exit"], 3);
+    EXPECT_EQ(saved("DemoRuns"), -1);
+    EXPECT_EQ(saved("Cash"), 1500);
 }

@@ -91,6 +91,42 @@ TEST_F(SqliteStoreTest, FailedCommitWritesNothingAndKeepsWritesForTheNextCommit)
     EXPECT_EQ(other.value("cash"), 200);
 }
 
+TEST_F(SqliteStoreTest, ACommitThatFindsTheDiskFullKeepsItsWritesForALaterOne) {
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    std::string error = storetest::errorInChild([&] {
+        auto s = SqliteStore::open(path);
+        // The WAL may not grow any more: a commit's writes fail there, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit full = before;
+        full.rlim_cur = rlim_t(storetest::fs::exists(path + "-wal") ? storetest::fs::file_size(path + "-wal") : 0);
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) throw std::runtime_error("setrlimit");
+        for (int i = 0; i < 200; ++i) s->write("route." + std::to_string(i), i);
+        s->write("Cash", 6500);
+        bool failed = false;
+        try {
+            s->commit();
+        } catch (const std::runtime_error& e) {
+            failed = std::string(e.what()).find("'" + path + "'") != std::string::npos;
+        }
+        if (!failed) throw std::runtime_error("the commit did not fail naming the file");
+        if (s->read("Cash") != 6500) throw std::runtime_error("the failed commit lost a pending value");
+        if (RawDb(path).value("Cash") != 1500) throw std::runtime_error("the failed commit left part of itself");
+
+        setrlimit(RLIMIT_FSIZE, &before); // space again
+        s->commit();
+    });
+    EXPECT_EQ(error, "");
+    auto s = reopen();
+    EXPECT_EQ(s->read("Cash"), 6500);
+    EXPECT_EQ(s->read("route.199"), 199);
+}
+
 TEST_F(SqliteStoreTest, KillAfterCommitKeepsTheCommitAndLosesOnlyLaterWrites) {
     int status = storetest::runInChild([&] {
         auto s = SqliteStore::open(path);
