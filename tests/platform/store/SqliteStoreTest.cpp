@@ -623,7 +623,7 @@ TEST_F(SqliteStoreTest, FilesThePlayerCannotWriteAreFoundAtOpenNotAtTheFirstComm
         EXPECT_EQ(readBytes(path + "-wal"), wal);
         EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
     }
-    fs::permissions(path, everyone);
+    for (const std::string& name : {path, path + "-wal"}) fs::permissions(name, everyone);
     EXPECT_EQ(reopen()->read("Cash"), 1500);
 }
 
