@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/store/MemoryStore.h"
 #include "progress/SavedProgress.h"
 
 namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 struct UnlockCase {
     std::optional<int> before; // nothing: the key was never written
@@ -32,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
                                            UnlockCase{3, 1, 3},              // replay of an earlier level
                                            UnlockCase{std::nullopt, 0, 1},   // empty store: level 0 is open
                                            UnlockCase{std::nullopt, 1, 0},   // a level beyond the open one
-                                           UnlockCase{29, 29, 30}));         // no upper bound
+                                           UnlockCase{29, 29, 30},           // no upper bound
+                                           UnlockCase{kMax, kMax, kMax}));   // but the largest value holds
 
 TEST(SavedProgressCash, AddsToTheSavedTotal) {
     rt::MemoryStore store;
@@ -41,5 +47,42 @@ TEST(SavedProgressCash, AddsToTheSavedTotal) {
     SavedProgress::AddCash(store, "Cash", 2500);
     EXPECT_EQ(store.read("Cash"), 7500);
 }
+
+TEST(SavedProgressCash, StopsAtTheEndsOfTheSavedRangeInsteadOfWrapping) {
+    rt::MemoryStore store;
+    store.write("Cash", kMax - 3000);
+    SavedProgress::AddCash(store, "Cash", 5000);
+    EXPECT_EQ(store.read("Cash"), kMax);
+    SavedProgress::AddCash(store, "Cash", 5000); // already at the top: stays there
+    EXPECT_EQ(store.read("Cash"), kMax);
+    SavedProgress::AddCash(store, "Cash", -1); // and a purchase still takes from it
+    EXPECT_EQ(store.read("Cash"), kMax - 1);
+
+    store.write("Cash", kMin + 10);
+    SavedProgress::AddCash(store, "Cash", -5000);
+    EXPECT_EQ(store.read("Cash"), kMin);
+}
+
+struct SumCase {
+    int32_t value;
+    int64_t amount;
+    int32_t sum;
+};
+
+class SavedProgressSum : public ::testing::TestWithParam<SumCase> {};
+
+TEST_P(SavedProgressSum, IsHeldToThe32BitRange) {
+    const SumCase& c = GetParam();
+    EXPECT_EQ(SavedProgress::SaturatingAdd(c.value, c.amount), c.sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, SavedProgressSum,
+                         ::testing::Values(SumCase{kMax - 1, 1, kMax}, SumCase{kMax, 1, kMax},
+                                           SumCase{kMax, -1, kMax - 1}, SumCase{kMin + 1, -1, kMin},
+                                           SumCase{kMin, -1, kMin}, SumCase{kMin, 1, kMin + 1},
+                                           SumCase{kMin, int64_t(kMax) - kMin, kMax}, // the widest step in range
+                                           SumCase{0, std::numeric_limits<int64_t>::max(), kMax},
+                                           SumCase{0, std::numeric_limits<int64_t>::min(), kMin},
+                                           SumCase{-7, 7, 0}));
 
 } // namespace

@@ -29,6 +29,22 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
     rt::Runtime& rt = *runtime_;
     EngineSwitchHooks::install(rt); // the game's reactions to the vehicle kit's engine switch
 
+    // The store's place is known before the trace is opened: a trace file that is the save file
+    // (or one of its companions) would be truncated, and the progress with it.
+    std::string storePath;
+    try {
+        storePath = rt::DataDir::progressPath(options.dataDir);
+    } catch (const std::runtime_error& e) {
+        throw BootError(std::string("saved progress: ") + e.what());
+    }
+    if (!options.trace.empty()) {
+        bool toStdout = options.trace == "-";
+        std::string hit = rt::SqliteStore::fileNamedBy(storePath, toStdout ? "/dev/stdout" : options.trace);
+        if (!hit.empty())
+            throw BootError(std::string("--trace: ") + (toStdout ? "standard output" : "'" + options.trace + "'") +
+                            " is the saved progress file '" + hit + "'; writing the trace there would destroy it");
+    }
+
     if (options.trace == "-") {
         rt.trace().setSink(&std::cout);
     } else if (!options.trace.empty()) {
@@ -48,8 +64,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
 
     std::string notice;
     try {
-        std::string path = rt::DataDir::progressPath(options.dataDir);
-        rt.setStore(rt::SqliteStore::open(path, &notice));
+        rt.setStore(rt::SqliteStore::open(storePath, &notice));
     } catch (const std::runtime_error& e) {
         throw BootError(std::string("saved progress: ") + e.what());
     }

@@ -1,15 +1,22 @@
 // The saved progress on SQLite.
 //
 //   opening          classifying errors (damaged file or passing trouble), checked open,
+//                    resolving links, the checks before SQLite (plain files, all writable),
 //                    putting a damaged file aside under a fresh name
+//   the lock         one store per file, held for the store's life
+//   names            the store's files, and which of them another path names
 //   SqliteStore      open, prepared statements, write, commit in one transaction
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -18,10 +25,16 @@ namespace rt {
 
 namespace fs = std::filesystem;
 
+// ---- opening ----------------------------------------------------------------------------------
+
 namespace {
 
 // How long to wait for another process that holds the file locked before giving up.
 constexpr int kBusyTimeoutMs = 2000;
+
+// The files SQLite keeps beside the store while it uses it. A -journal appears only before the
+// switch to WAL, when the file is first made.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
@@ -50,22 +63,28 @@ struct Opened {
     }
 };
 
-// An error met while reading the file says the file is bad. While preparing a good file for use
-// (switching to WAL, creating the table) only corruption does: a full disk, a lock or a folder we
-// may not write to are no reason to put readable progress aside.
-Trouble classify(int rc, bool reading) {
+// Only what SQLite calls damage says that the file is bad. Anything else is a passing trouble:
+// no file handles left, no permission, an I/O error, a read-only disk, a lock held by another
+// program. Putting readable progress aside for one of those would greet the player with an empty
+// store on the next start, so the open fails instead, naming the cause, and moves nothing.
+Trouble classify(int rc) {
     switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return Trouble::Damaged;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_IOERR:
-        return reading ? Trouble::Damaged : Trouble::Fatal;
     default:
         return Trouble::Fatal;
     }
+}
+
+// SQLite's message, and the system's when it had one ("unable to open database file" alone does
+// not tell the player what to mend).
+std::string sqliteReason(sqlite3* db, int rc) {
+    if (!db) return sqlite3_errstr(rc);
+    std::string reason = sqlite3_errmsg(db);
+    if (int sys = sqlite3_system_errno(db); sys != 0 && classify(rc) == Trouble::Fatal)
+        reason += std::string(" (") + std::strerror(sys) + ")";
+    return reason;
 }
 
 // Runs one fixed statement, calling onRow for each row; returns SQLITE_OK or the error code.
@@ -100,25 +119,30 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         out.trouble = t;
         out.reason = std::move(reason);
     };
-    auto failRc = [&](int rc, bool reading) {
-        fail(classify(rc, reading), out.db ? sqlite3_errmsg(out.db) : sqlite3_errstr(rc));
-    };
+    auto failRc = [&](int rc) { fail(classify(rc), sqliteReason(out.db, rc)); };
 
     // SQLite itself would open the -wal of a file that is not a database at all, and rewrite the
     // -shm, before saying so; look at the header first so that such a file is kept untouched. An
     // empty file is a store that was never written (ours holds a page as soon as it is in WAL mode).
+    // Failing to open or read it says nothing about its contents. It is opened for writing too,
+    // so that a file the player may only read is found now, not at the first commit.
     if (!create) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(Trouble::Damaged, "it cannot be read");
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return fail(Trouble::Fatal, std::string("it cannot be opened: ") + std::strerror(errno));
         char header[16] = {};
-        in.read(header, sizeof header);
-        if (in.gcount() != 0 && (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
+        ssize_t got;
+        do got = ::read(fd, header, sizeof header);
+        while (got < 0 && errno == EINTR);
+        int readError = errno;
+        ::close(fd);
+        if (got < 0) return fail(Trouble::Fatal, std::string("it cannot be read: ") + std::strerror(readError));
+        if (got != 0 && (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
             return fail(Trouble::Damaged, "it is not a database");
     }
 
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr);
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not fold the WAL into it: a file that is
@@ -129,7 +153,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     rc = query(out.db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
         if (check.empty()) check = columnText(s, 0);
     });
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
     if (check != "ok") return fail(Trouble::Damaged, "it failed the integrity check: " + check);
 
     struct Column {
@@ -140,7 +164,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     rc = query(out.db, "PRAGMA table_info(progress)", [&](sqlite3_stmt* s) {
         columns.push_back({columnText(s, 1), upper(columnText(s, 2)), sqlite3_column_int(s, 5)});
     });
-    if (rc != SQLITE_OK) return failRc(rc, true);
+    if (rc != SQLITE_OK) return failRc(rc);
 
     bool fresh = columns.empty();
     if (fresh) {
@@ -148,7 +172,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         // else's data, which must not be mixed with ours.
         int objects = 0;
         rc = query(out.db, "SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
-        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (rc != SQLITE_OK) return failRc(rc);
         if (objects != 0) return fail(Trouble::Damaged, "it is a database without a progress table");
     } else {
         bool shaped = columns.size() == 2 && columns[0].name == "key" && columns[0].type == "TEXT" &&
@@ -166,7 +190,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
             }
             out.rows.emplace(columnText(s, 0), static_cast<int32_t>(v));
         });
-        if (rc != SQLITE_OK) return failRc(rc, true);
+        if (rc != SQLITE_OK) return failRc(rc);
         if (badRow) return fail(Trouble::Damaged, "it holds a row that is not a text key with a 32-bit integer value");
     }
 
@@ -174,14 +198,77 @@ void openChecked(const std::string& path, bool create, Opened& out) {
 
     std::string mode;
     rc = query(out.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
-    if (rc != SQLITE_OK) return failRc(rc, false);
+    if (rc != SQLITE_OK) return failRc(rc);
     if (mode != "wal") return fail(Trouble::Fatal, "it could not be switched to WAL mode (it stays in '" + mode + "')");
     // A commit then survives the game being killed, only not a power cut, and costs a fraction of FULL.
     rc = query(out.db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK && fresh) rc = query(out.db, kCreateTable);
-    if (rc != SQLITE_OK) return failRc(rc, false);
+    if (rc != SQLITE_OK) return failRc(rc);
+    // Take the write lock once, as every commit will: a WAL that SQLite could open only for
+    // reading, or another program holding the file, shows here rather than at a level's end.
+    rc = query(out.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = query(out.db, "ROLLBACK");
+    if (rc != SQLITE_OK) return failRc(rc);
 
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+// The store's file with links, "." and ".." resolved, so that one file has one name whatever the
+// spelling: SQLite itself names the companions after the file that a link leads to, and makes
+// that file when a link leads nowhere yet.
+std::string resolvedFile(const std::string& path) {
+    std::error_code ec;
+    fs::path file = fs::absolute(path, ec);
+    if (ec) return path;
+    // weakly_canonical() leaves a link to a missing file as it is; follow it by hand.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(file, ec)); ++hops) {
+        fs::path target = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    fs::path resolved = fs::weakly_canonical(file, ec);
+    return (ec ? file.lexically_normal() : resolved).string();
+}
+
+// What a name that is not a plain file holds, for a message; empty for a regular file.
+std::string notRegular(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
+// SQLite would block for good opening a FIFO under one of the store's names, and read or write
+// whatever a device gives: refuse every name that holds anything but a plain file.
+void requirePlainFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) continue; // not there yet, or a trouble the open meets
+        if (std::string kind = notRegular(st); !kind.empty())
+            throw std::runtime_error("'" + name + "' is " + kind + ", not a regular file: the saved progress "
+                                     "cannot use it (move it out of the way)");
+    }
+}
+
+// A companion or a folder that the player may not write shows only at the first commit, which
+// may be the one of a completed level: find it now, while the game can still refuse to start.
+void requireWritable(const std::string& file) {
+    std::string folder = fs::path(file).parent_path().string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw std::runtime_error("cannot write in the folder of the saved progress '" + folder +
+                                 "': " + std::strerror(errno));
+    for (const char* suffix : kCompanions) {
+        std::string name = file + suffix;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) continue; // made when needed, in the folder just checked
+        int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            throw std::runtime_error("cannot write '" + name + "', which the saved progress needs: " +
+                                     std::strerror(errno));
+        ::close(fd);
+    }
 }
 
 bool taken(const std::string& name) {
@@ -189,13 +276,18 @@ bool taken(const std::string& name) {
     return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
 }
 
-// Renames the file and its companions to the first `path.corrupt-N` whose three names are all
+// Renames the file and its companions to the first `path.corrupt-N` whose names are all
 // free, so that no earlier kept file is ever overwritten. Returns the new name.
 std::string moveAside(const std::string& path) {
-    static const char* const kCompanions[] = {"-wal", "-shm"};
+    auto free = [](const std::string& kept) {
+        if (taken(kept)) return false;
+        for (const char* suffix : kCompanions)
+            if (taken(kept + suffix)) return false;
+        return true;
+    };
     for (int n = 1;; ++n) {
         std::string kept = path + ".corrupt-" + std::to_string(n);
-        if (taken(kept) || taken(kept + "-wal") || taken(kept + "-shm")) continue;
+        if (!free(kept)) continue;
         // The companions go first: if the game dies half way, the main file is still in place and
         // is put aside again on the next start, instead of a fresh file meeting an old WAL.
         for (const char* suffix : kCompanions) {
@@ -217,50 +309,116 @@ std::string moveAside(const std::string& path) {
 
 } // namespace
 
+// ---- the lock ---------------------------------------------------------------------------------
+
+// Two games on one file would each keep their own copy of the values and write absolute ones, so
+// the second would silently undo the first's progress (or pay a completion twice). An advisory
+// lock on a file of its own keeps them apart; flock() rather than fcntl() locks, because those
+// belong to the process and any close of the database file (which SQLite does itself) would drop
+// them. The lock file is left in place when the store closes: removing it would let a game that
+// is just opening it lock a file nobody else can find.
+SqliteStore::FolderLock SqliteStore::lockFor(const std::string& file) {
+    const std::string name = file + kLockSuffix;
+    std::string folder = fs::path(file).parent_path().string();
+    // Non-blocking, so that a FIFO under that name cannot hang the game; read-only, which is
+    // enough for flock(), so that a lock file another user of the folder made still serves.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) throw std::runtime_error("cannot make the lock file '" + name + "': " + std::strerror(errno));
+    FolderLock lock(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw std::runtime_error("the lock file '" + name + "' is not a regular file");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw std::runtime_error("another running game is using the saved progress in the folder '" + folder +
+                                     "' (it holds '" + name + "'); close that game first");
+        throw std::runtime_error("cannot lock '" + name + "': " + std::strerror(errno));
+    }
+    return lock;
+}
+
+SqliteStore::FolderLock::~FolderLock() {
+    if (fd >= 0) ::close(fd);
+}
+
+// ---- names ----------------------------------------------------------------------------------
+
+std::vector<std::string> SqliteStore::files(const std::string& path) {
+    std::string file = resolvedFile(path);
+    std::vector<std::string> names{file};
+    for (const char* suffix : kCompanions) names.push_back(file + suffix);
+    names.push_back(file + kLockSuffix);
+    return names;
+}
+
+std::string SqliteStore::fileNamedBy(const std::string& path, const std::string& other) {
+    struct stat otherStat {};
+    const bool otherExists = ::stat(other.c_str(), &otherStat) == 0;
+    const std::string otherName = resolvedFile(other);
+    for (const std::string& name : files(path)) {
+        struct stat st {};
+        if (otherExists && ::stat(name.c_str(), &st) == 0) {
+            if (st.st_dev == otherStat.st_dev && st.st_ino == otherStat.st_ino) return name;
+        } else if (name == otherName) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// ---- SqliteStore ----------------------------------------------------------------------------
+
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteStore::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
     if (notice) notice->clear();
-    fs::path file(path);
     std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
+    if (fs::path(path).has_parent_path()) {
+        fs::create_directories(fs::path(path).parent_path(), ec);
         if (ec)
             throw std::runtime_error("cannot create the folder of the saved progress '" + path + "': " + ec.message());
     }
+    const std::string file = resolvedFile(path);
+    requirePlainFiles(files(file));
     fs::file_status status = fs::status(file, ec);
     bool existed = status.type() != fs::file_type::not_found;
-    if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + path + "': " + ec.message());
-    if (fs::is_directory(status)) throw std::runtime_error("the saved progress '" + path + "' is a folder, not a file");
+    if (existed && ec) throw std::runtime_error("cannot look at the saved progress '" + file + "': " + ec.message());
+
+    // Before anything else looks at the file: a damaged one must not be put aside under a game
+    // that is still using it.
+    FolderLock lock = lockFor(file);
+    requireWritable(file);
 
     std::string kept, why;
     if (existed) {
         Opened found;
-        openChecked(path, false, found);
+        openChecked(file, false, found);
         if (found.trouble == Trouble::None)
-            return std::unique_ptr<SqliteStore>(new SqliteStore(path, found.release(), std::move(found.rows)));
+            return std::unique_ptr<SqliteStore>(
+                new SqliteStore(path, std::move(lock), found.release(), std::move(found.rows)));
         if (found.trouble == Trouble::Fatal)
-            throw std::runtime_error("cannot open the saved progress '" + path + "': " + found.reason);
+            throw std::runtime_error("cannot open the saved progress '" + file + "': " + found.reason);
         why = found.reason;
         found.close(); // before the rename, so that nothing is written to the kept file afterwards
-        kept = moveAside(path);
+        kept = moveAside(file);
     }
 
     Opened fresh;
-    openChecked(path, true, fresh);
+    openChecked(file, true, fresh);
     if (fresh.trouble != Trouble::None)
-        throw std::runtime_error("cannot create the saved progress '" + path + "': " + fresh.reason +
+        throw std::runtime_error("cannot create the saved progress '" + file + "': " + fresh.reason +
                                  (kept.empty() ? "" : " (the unreadable earlier file was kept as '" + kept + "')"));
-    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, fresh.release(), {}));
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), fresh.release(), {}));
     if (!kept.empty() && notice)
-        *notice = "The saved progress '" + path + "' could not be used (" + why + "). It was kept as '" + kept +
+        *notice = "The saved progress '" + file + "' could not be used (" + why + "). It was kept as '" + kept +
                   "' and a fresh one was started.";
     return store;
 }
 
-SqliteStore::SqliteStore(std::string path, sqlite3* db, std::unordered_map<std::string, int32_t> committed)
-    : path_(std::move(path)), db_(db), committed_(std::move(committed)) {
+SqliteStore::SqliteStore(std::string path, FolderLock lock, sqlite3* db,
+                         std::unordered_map<std::string, int32_t> committed)
+    : path_(std::move(path)), lock_(std::move(lock)), db_(db), committed_(std::move(committed)) {
     // IMMEDIATE takes the write lock at once, so a busy file fails the commit before any row.
     begin_ = prepare("BEGIN IMMEDIATE");
     upsert_ = prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) "

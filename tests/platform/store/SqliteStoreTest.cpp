@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <stdexcept>
@@ -87,6 +91,42 @@ TEST_F(SqliteStoreTest, FailedCommitWritesNothingAndKeepsWritesForTheNextCommit)
     EXPECT_EQ(other.value("cash"), 200);
 }
 
+TEST_F(SqliteStoreTest, ACommitThatFindsTheDiskFullKeepsItsWritesForALaterOne) {
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    std::string error = storetest::errorInChild([&] {
+        auto s = SqliteStore::open(path);
+        // The WAL may not grow any more: a commit's writes fail there, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit full = before;
+        full.rlim_cur = rlim_t(storetest::fs::exists(path + "-wal") ? storetest::fs::file_size(path + "-wal") : 0);
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) throw std::runtime_error("setrlimit");
+        for (int i = 0; i < 200; ++i) s->write("route." + std::to_string(i), i);
+        s->write("Cash", 6500);
+        bool failed = false;
+        try {
+            s->commit();
+        } catch (const std::runtime_error& e) {
+            failed = std::string(e.what()).find("'" + path + "'") != std::string::npos;
+        }
+        if (!failed) throw std::runtime_error("the commit did not fail naming the file");
+        if (s->read("Cash") != 6500) throw std::runtime_error("the failed commit lost a pending value");
+        if (RawDb(path).value("Cash") != 1500) throw std::runtime_error("the failed commit left part of itself");
+
+        setrlimit(RLIMIT_FSIZE, &before); // space again
+        s->commit();
+    });
+    EXPECT_EQ(error, "");
+    auto s = reopen();
+    EXPECT_EQ(s->read("Cash"), 6500);
+    EXPECT_EQ(s->read("route.199"), 199);
+}
+
 TEST_F(SqliteStoreTest, KillAfterCommitKeepsTheCommitAndLosesOnlyLaterWrites) {
     int status = storetest::runInChild([&] {
         auto s = SqliteStore::open(path);
@@ -105,6 +145,7 @@ TEST_F(SqliteStoreTest, KillAfterCommitKeepsTheCommitAndLosesOnlyLaterWrites) {
     // The file left by the kill also takes new commits.
     s->write("cash", 7);
     s->commit();
+    s.reset();
     EXPECT_EQ(reopen()->read("cash"), 7);
 }
 
@@ -129,6 +170,50 @@ TEST_F(SqliteStoreTest, KillInTheMiddleOfACommitLeavesNeitherWrite) {
     auto s = reopen();
     EXPECT_FALSE(s->exists("bus.unlocked"));
     EXPECT_FALSE(s->exists("cash"));
+}
+
+TEST_F(SqliteStoreTest, OneStorePerFileUntilItsProcessDiesEvenByKillNine) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        close(ready[0]);
+        std::unique_ptr<SqliteStore> s;
+        try {
+            s = SqliteStore::open(path);
+            s->write("Cash", 5000);
+            s->commit();
+        } catch (...) {
+            _exit(3);
+        }
+        char ok = 1;
+        if (write(ready[1], &ok, 1) != 1) _exit(4);
+        for (;;) pause(); // holds the store until killed
+    }
+    close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1) << "the first game did not open its store";
+    close(ready[0]);
+
+    try {
+        SqliteStore::open(path);
+        ADD_FAILURE() << "a second game opened the store of a running one";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'" + dir.path().string() + "'"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+
+    // The killed game's lock file is still there, its lock is not.
+    EXPECT_TRUE(storetest::fs::exists(path + SqliteStore::kLockSuffix));
+    auto s = reopen();
+    EXPECT_EQ(s->read("Cash"), 5000);
+    // Within one process too, a second store waits for the first to close.
+    EXPECT_THROW(SqliteStore::open(path), std::runtime_error);
+    s.reset();
+    EXPECT_EQ(reopen()->read("Cash"), 5000);
 }
 
 TEST_F(SqliteStoreTest, KeysWithQuotesOrSqlAreStoredLiterally) {
@@ -166,6 +251,7 @@ TEST_F(SqliteStoreTest, ReadableFilesAreOpenedInPlace) {
         auto s = reopen();
         s->write("flag", 1);
         s->commit();
+        s.reset();
         EXPECT_EQ(reopen()->read("flag"), 1);
         EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
     }
@@ -273,6 +359,272 @@ TEST_F(SqliteStoreTest, EachDamagedFileIsKeptUnderANameNotUsedBefore) {
     EXPECT_EQ(readBytes(path + ".corrupt-2-wal"), "first wal");
     EXPECT_EQ(readBytes(path + ".corrupt-2-shm"), "first shm");
     EXPECT_EQ(readBytes(path + ".corrupt-3"), "second garbage");
+}
+
+// --- Passing trouble ---------------------------------------------------------------------------
+
+// A VFS in front of the default one that makes SQLite meet one passing trouble on the main file,
+// whoever runs as what: the way to show the store an I/O error or a full table of file handles.
+class TroubledVfs {
+public:
+    enum class Kind { NoHandleLeft, IoError, ReadOnlyDisk };
+
+    explicit TroubledVfs(Kind kind) {
+        kind_ = kind;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "troubled";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = &TroubledVfs::open;
+        vfs_.xAccess = &TroubledVfs::access;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~TroubledVfs() { sqlite3_vfs_unregister(&vfs_); }
+    TroubledVfs(const TroubledVfs&) = delete;
+    TroubledVfs& operator=(const TroubledVfs&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (flags & SQLITE_OPEN_MAIN_DB) {
+            if (kind_ == Kind::NoHandleLeft) {
+                file->pMethods = nullptr;
+                errno = EMFILE;
+                return SQLITE_CANTOPEN;
+            }
+            if (kind_ == Kind::ReadOnlyDisk)
+                flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        return base_->xOpen(base_, name, file, flags, outFlags);
+    }
+    static int access(sqlite3_vfs*, const char* name, int flags, int* result) {
+        if (kind_ == Kind::IoError) {
+            errno = EIO;
+            return SQLITE_IOERR_ACCESS;
+        }
+        return base_->xAccess(base_, name, flags, result);
+    }
+
+    static inline Kind kind_;
+    static inline sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+};
+
+struct Passing {
+    const char* name;
+    const char* cause; // what the message must say
+    // Tries to open the store at `path` while the trouble lasts; returns the error's text.
+    std::function<std::string(const std::string& path)> open;
+};
+
+void PrintTo(const Passing& p, std::ostream* os) { *os << p.name; }
+
+std::string openError(const std::string& path) {
+    try {
+        SqliteStore::open(path);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::string openErrorWith(TroubledVfs::Kind kind, const std::string& path) {
+    TroubledVfs vfs(kind);
+    return openError(path);
+}
+
+const Passing kPassings[] = {
+    {"NoPermission", "Permission denied", [](const std::string& p) {
+         storetest::fs::permissions(storetest::fs::path(p).parent_path(), storetest::fs::perms::all);
+         storetest::fs::permissions(p, storetest::fs::perms::none);
+         std::string error = storetest::errorInChild([&] {
+             storetest::becomePlayerWithoutRootRights();
+             SqliteStore::open(p);
+         });
+         storetest::fs::permissions(p, storetest::fs::perms::owner_read | storetest::fs::perms::owner_write);
+         return error;
+     }},
+    {"NoFileHandleLeftForTheFile", "Too many open files", [](const std::string& p) {
+         return storetest::errorInChild([&] {
+             // Room for the lock file, none for the save file itself.
+             int next = dup(0);
+             close(next);
+             rlimit before{};
+             getrlimit(RLIMIT_NOFILE, &before);
+             rlimit tight = before;
+             tight.rlim_cur = rlim_t(next) + 1;
+             if (setrlimit(RLIMIT_NOFILE, &tight) != 0) throw std::runtime_error("setrlimit");
+             try {
+                 SqliteStore::open(p);
+             } catch (...) {
+                 setrlimit(RLIMIT_NOFILE, &before); // the sanitizers want a handle to look at the error
+                 throw;
+             }
+         });
+     }},
+    {"NoFileHandleLeftForSqlite", "Too many open files",
+     [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::NoHandleLeft, p); }},
+    {"IoError", "I/O error", [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::IoError, p); }},
+    {"ReadOnlyDisk", "read-only", [](const std::string& p) { return openErrorWith(TroubledVfs::Kind::ReadOnlyDisk, p); }},
+};
+
+class PassingTroubleTest : public SqliteStoreTest, public testing::WithParamInterface<Passing> {};
+
+TEST_P(PassingTroubleTest, IsAnErrorNamingFileAndCauseAndMovesNothing) {
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    const std::string original = readBytes(path);
+
+    std::string error = GetParam().open(path);
+    EXPECT_NE(error.find("'" + path + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().cause), std::string::npos) << error;
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+
+    // Once the trouble has passed, the progress is all there.
+    EXPECT_EQ(reopen()->read("Cash"), 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PassingTroubleTest, testing::ValuesIn(kPassings),
+                         [](const testing::TestParamInfo<Passing>& info) { return std::string(info.param.name); });
+
+// --- What the store refuses to use ----------------------------------------------------------------
+
+struct Blocker {
+    const char* name;
+    const char* suffix; // which of the store's names it takes
+    const char* kind;   // what the message calls it
+    std::function<void(const std::string& at)> make;
+};
+
+void PrintTo(const Blocker& b, std::ostream* os) { *os << b.name; }
+
+void makeFifo(const std::string& at) {
+    storetest::fs::remove(at); // the lock file stays after a store closes
+    ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+}
+
+const Blocker kBlockers[] = {
+    {"FifoAsTheFile", "", "a FIFO", makeFifo},
+    {"FolderAsTheWal", "-wal", "a folder", [](const std::string& at) { storetest::fs::create_directory(at); }},
+    {"FifoAsTheShm", "-shm", "a FIFO", makeFifo},
+    {"FifoAsTheLock", SqliteStore::kLockSuffix, "a FIFO", makeFifo},
+};
+
+class NotAPlainFileTest : public SqliteStoreTest, public testing::WithParamInterface<Blocker> {};
+
+TEST_P(NotAPlainFileTest, IsRefusedByNameBeforeSqliteOpensIt) {
+    const Blocker& b = GetParam();
+    const bool companion = *b.suffix != 0;
+    if (companion) {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    const std::string taken = path + b.suffix;
+    b.make(taken);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Returning at all is the first check: SQLite would wait for good for a FIFO's writer.
+    std::string error = openError(path);
+    EXPECT_NE(error.find("'" + taken + "' is " + b.kind), std::string::npos) << error;
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
+    EXPECT_FALSE(storetest::fs::is_regular_file(taken)) << "it was replaced";
+
+    storetest::fs::remove(taken);
+    EXPECT_EQ(reopen()->read("Cash"), companion ? 1500 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAPlainFileTest, testing::ValuesIn(kBlockers),
+                         [](const testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ALinkIsFollowedToWhatItNames) {
+    // To a device: refused under the device's name.
+    storetest::fs::create_symlink("/dev/null", path);
+    EXPECT_NE(openError(path).find("'/dev/null' is a device"), std::string::npos) << openError(path);
+
+    // To a file elsewhere: that file is the store, with its companions and lock beside it.
+    storetest::fs::remove(path);
+    storetest::fs::create_directory(dir / "elsewhere");
+    const std::string real = dir / "elsewhere/real.db";
+    storetest::fs::create_symlink(real, path);
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+        EXPECT_TRUE(storetest::fs::exists(real + SqliteStore::kLockSuffix));
+        EXPECT_THROW(SqliteStore::open(real), std::runtime_error) << "the same store under its own name";
+    }
+    EXPECT_EQ(RawDb(real).value("Cash"), 1500);
+    EXPECT_EQ(SqliteStore::files(path), (std::vector<std::string>{real, real + "-wal", real + "-shm", real + "-journal",
+                                                                  real + SqliteStore::kLockSuffix}));
+}
+
+TEST_F(SqliteStoreTest, AnyOtherSpellingOfOneOfItsFilesIsKnownForIt) {
+    namespace fs = storetest::fs;
+    SqliteStore::open(path); // leaves the file and its lock; the WAL went with the clean close
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(path, dir / "link.db");
+    fs::create_symlink(path + "-wal", dir / "to-the-wal"); // leads nowhere yet
+    fs::create_hard_link(path, dir / "hard.db");
+    fs::copy_file(path, dir / "copy.db");
+    const std::string relative = fs::relative(path, fs::current_path()).string();
+
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {path, path},
+        {dir / "sub/../progress.db", path},
+        {relative, path},
+        {dir / "link.db", path},
+        {dir / "hard.db", path},
+        {path + "-wal", path + "-wal"},
+        {dir / "sub/../progress.db-shm", path + "-shm"},
+        {dir / "to-the-wal", path + "-wal"},
+        {path + SqliteStore::kLockSuffix, path + SqliteStore::kLockSuffix},
+        {dir / "copy.db", ""},
+        {dir / "trace.jsonl", ""},
+        {path + ".corrupt-1", ""},
+        {dir.path().string(), ""},
+    };
+    for (const auto& [other, named] : cases) EXPECT_EQ(SqliteStore::fileNamedBy(path, other), named) << other;
+}
+
+TEST_F(SqliteStoreTest, FilesThePlayerCannotWriteAreFoundAtOpenNotAtTheFirstCommit) {
+    namespace fs = storetest::fs;
+    // A game run once with other rights (as root, say) was killed and left its WAL behind.
+    int status = storetest::runInChild([&] {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(storetest::killedBySigkill(status)) << "child status " << status;
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+
+    const fs::perms everyone = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const char* suffix : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("read-only: progress.db") + suffix);
+        for (const std::string& name : {path, path + "-wal", path + "-shm", path + SqliteStore::kLockSuffix})
+            fs::permissions(name, everyone);
+        fs::permissions(path + suffix, readOnly);
+        const std::string wal = readBytes(path + "-wal");
+
+        std::string error = storetest::errorInChild([&] {
+            storetest::becomePlayerWithoutRootRights();
+            SqliteStore::open(path);
+        });
+        EXPECT_NE(error.find("'" + path + suffix + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        EXPECT_EQ(readBytes(path + "-wal"), wal);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+    for (const std::string& name : {path, path + "-wal"}) fs::permissions(name, everyone);
+    EXPECT_EQ(reopen()->read("Cash"), 1500);
 }
 
 } // namespace

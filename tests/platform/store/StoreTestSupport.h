@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ public:
         path_ = fs::path(testing::TempDir()) / ("busgame-store-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(path_);
         fs::create_directories(path_);
+        path_ = fs::canonical(path_); // the store names its files by their resolved names
     }
     ~TempFolder() {
         std::error_code ec;
@@ -102,6 +104,50 @@ inline int runInChild(const std::function<void()>& body) {
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
+}
+
+// Runs `body` in a forked child and returns what it sent back: the text of the exception it
+// threw, "" if it returned, or a note that it ended some other way.
+inline std::string errorInChild(const std::function<void()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string message;
+        try {
+            body();
+        } catch (const std::exception& e) {
+            message = e.what();
+            if (message.empty()) message = "(an exception without a message)";
+        }
+        size_t done = 0;
+        while (done < message.size()) {
+            ssize_t n = write(fds[1], message.data() + done, message.size() - done);
+            if (n <= 0) _exit(4);
+            done += size_t(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) message.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child ended with status " + std::to_string(status) + ")";
+    return message;
+}
+
+// In a forked child: gives up the rights that let root write any file, so that permissions apply
+// to it as they do to a player. Nothing to do when the tests do not run as root.
+inline void becomePlayerWithoutRootRights() {
+    if (geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+        throw std::runtime_error("cannot drop root rights in the child");
 }
 
 inline bool killedBySigkill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
