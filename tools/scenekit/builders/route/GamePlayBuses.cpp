@@ -8,7 +8,6 @@
 namespace scenekit::route {
 
 void GamePlayBuilder::buses() {
-    w_.root("Buses");
     for (size_t k = 0; k < spec_.buses.size(); ++k) bus(k);
 }
 

@@ -40,7 +40,9 @@ void GamePlayBuilder::level(size_t n) {
         volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
         Id kerb = w_.child(lv, "ExitKerb");
         w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
-        for (int i = 0; i < 4; ++i) {
+        // One spot for each seated passenger (GamePlayBuses.cpp seats 4 when there are two stops).
+        int seated = level.pick1 ? 4 : 3;
+        for (int i = 0; i < seated; ++i) {
             P2 q = lastPose.centre + lastPose.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) +
                    lastPose.heading * (-3.0 + 2.0 * i);
             Id spot = w_.child(lv, "ExitSpot" + std::to_string(i));

@@ -89,6 +89,7 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
 void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     // Each car loops round a block on the left of the route: along the route's far lane
     // towards the bus, into a side street, back along a parallel street.
+    if (level.traffic.empty()) return;
     Id group = w_.child(parent, "Traffic");
     SeededRandom d(500 + n);
     int i = 0;
@@ -145,6 +146,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
 }
 
 void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec& level) {
+    if (level.damage.empty() && level.bumps.empty()) return;
     Id group = w_.child(parent, "Hazards");
     int i = 0;
     // Road works on the pavement: touching the fence fails the level.
