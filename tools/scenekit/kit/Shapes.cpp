@@ -43,10 +43,11 @@ constexpr double kRoofOverhang = 0.1; // each side
 constexpr double kTrunkHeight = 3, kTrunkWidth = 0.35;
 constexpr double kCrownLift = 0.7;    // crown centre above the trunk's top, per metre across
 
-V3 wallsOf(double plotWidth, double depth, double height) { return {plotWidth - kWallGap, height, depth}; }
+// A house turned by the street's yaw has the street along its Z axis and its depth along X.
+V3 wallsOf(double plotWidth, double depth, double height) { return {depth, height, plotWidth - kWallGap}; }
 
 V3 roofOf(double plotWidth, double depth) {
-    return {plotWidth - kWallGap + 2 * kRoofOverhang, kRoofDepth, depth + 2 * kRoofOverhang};
+    return {depth + 2 * kRoofOverhang, kRoofDepth, plotWidth - kWallGap + 2 * kRoofOverhang};
 }
 
 V3 crownOf(double crown) { return {crown, crown * 1.1, crown}; }

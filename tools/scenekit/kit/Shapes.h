@@ -27,8 +27,9 @@ void solid(SceneWriter& w, Id id, V3 size, const std::string& tag = "");
 // An invisible trigger volume centred at `pos`, its tag telling the game what it is.
 Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string& tag, V3 pos, double yaw, V3 size);
 
-// A solid house on a plot `plotWidth` wide along its street and `depth` deep, standing on
-// `ground`: its walls leave 0.6 m to each neighbour, its flat roof overhangs them by 0.1 m.
+// A solid house on a plot `plotWidth` wide along its street and `depth` deep, centred on
+// `ground`, turned by the street's `yaw`: its walls leave 0.6 m to each neighbour, its flat roof
+// overhangs them by 0.1 m.
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
          double height, const std::string& wallMaterial);
 // A tree: a 3 m trunk and a crown `crown` across.

@@ -35,5 +35,18 @@ TEST(Shapes, HouseAndTreeBoxesAreTheBoxesTheyWrite) {
     expectSameBox(written[4].box, t[1]);
 }
 
+TEST(Shapes, AHouseFillsItsPlotAlongTheStreetAndItsDepthAcrossIt) {
+    // A street heading +X (yaw 90); a plot 10 m along it and 14 m deep.
+    SceneWriter w;
+    house(w, w.root("Town"), "House", {50, 0, 20}, 90, 10, 14, 9, "BrickRed");
+    std::vector<PlacedBox> written = placedBoxes(w.toJson()["objects"]);
+    ASSERT_FALSE(written.empty());
+    V3 lo, hi;
+    written[0].box.bounds(lo, hi);
+    EXPECT_NEAR(hi.x - lo.x, 10 - 1.2, 1e-6); // 0.6 m to each neighbour along the street
+    EXPECT_NEAR(hi.z - lo.z, 14, 1e-6);
+    EXPECT_NEAR(hi.y - lo.y, 9, 1e-6);
+}
+
 } // namespace
 } // namespace scenekit
