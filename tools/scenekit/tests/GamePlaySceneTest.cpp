@@ -109,16 +109,17 @@ private:
 
 V3 vec3(const Json& j) { return {j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>()}; }
 
-// The box of `bus` spanning these points of its frame, cut to the heights given above the ground.
-Box spanning(const Frame& bus, const std::vector<V3>& local, double fromHeight, double toHeight) {
+// The box of an upright frame that spans these points of it across the ground, between two
+// heights above the ground.
+Box spanning(const Frame& f, const std::vector<V3>& local, double fromHeight, double toHeight) {
     V3 lo = local.front(), hi = local.front();
     for (V3 p : local) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
     }
-    lo.y = std::max(lo.y, fromHeight - bus.origin.y);
-    hi.y = std::min(hi.y, toHeight - bus.origin.y);
-    return Box::in(bus, (lo + hi) * 0.5, hi - lo);
+    lo.y = fromHeight - f.origin.y;
+    hi.y = toHeight - f.origin.y;
+    return Box::in(f, (lo + hi) * 0.5, hi - lo);
 }
 
 V3 inFrame(const Frame& f, V3 world) {
@@ -126,15 +127,9 @@ V3 inFrame(const Frame& f, V3 world) {
     return {dot(d, f.axes[0]), dot(d, f.axes[1]), dot(d, f.axes[2])};
 }
 
-struct Shot {
-    std::string name;
-    V3 eye;
-    std::vector<Box> subject;
-};
-
 // Every shot of every bus's stop cameras in level `n`.
-std::vector<Shot> stopShots(const Json& scene, const SceneIndex& idx, size_t n) {
-    std::vector<Shot> shots;
+std::vector<CameraView> stopShots(const SceneIndex& idx, size_t n) {
+    std::vector<CameraView> shots;
     const Json& gm = idx.component("GameManager", "GameManager");
     std::string level = gm["Levels"].at(n);
     for (const Json& busPath : gm["Bus"]) {
@@ -152,19 +147,20 @@ std::vector<Shot> stopShots(const Json& scene, const SceneIndex& idx, size_t n) 
             const Frame& at = idx.frame(marker);
             std::vector<V3> way = {step};
             for (V3 p : people) way.push_back(inFrame(at, p));
-            way.push_back(way.front() + V3{0, kHeadHeight, 0});
             Box side = Box::in(at, {centre.x + size.x / 2, centre.y, centre.z}, {0, size.y, size.z});
             std::string pick = cpm["BusPickCam"], door = cpm["BusDoorCam"];
             shots.push_back({pick + " at " + marker, at.then(frameOf(idx.object(pick))).origin,
                              {side, spanning(at, way, kShotFloor, kHeadHeight)}});
             if (!pickUp) return;
             std::vector<V3> doorway = {leafAt - leafSize * 0.5, leafAt + leafSize * 0.5, step};
+            double leafTop = at.origin.y + leafAt.y + leafSize.y / 2;
             shots.push_back({door + " at " + marker, at.then(frameOf(idx.object(door))).origin,
-                             {spanning(at, doorway, kShotFloor, 1e9)}});
+                             {spanning(at, doorway, kShotFloor, leafTop)}});
         };
         auto figures = [&](const std::string& group) {
             std::vector<V3> out;
-            for (const Json& p : idx.object(group).at("children")) out.push_back(idx.frame(group + "/" + p["name"].get<std::string>()).origin);
+            for (const Json& p : idx.object(group).at("children"))
+                out.push_back(idx.frame(group + "/" + p["name"].get<std::string>()).origin);
             return out;
         };
         const Json& go = cpm["Go"].at(n);
@@ -186,7 +182,6 @@ std::vector<Shot> stopShots(const Json& scene, const SceneIndex& idx, size_t n) 
             add(cpm["Stop"].at(n), walkTo, false);
         }
     }
-    (void)scene;
     return shots;
 }
 
@@ -202,10 +197,10 @@ TEST_F(GamePlayScene, EveryStopCameraHasAClearViewOfWhatItShows) {
     size_t levels = idx.component("GameManager", "GameManager")["Levels"].size(), shotCount = 0;
     std::vector<std::string> blocked;
     for (size_t n = 0; n < levels; ++n) {
-        std::vector<Shot> shots = stopShots(scene(), idx, n);
+        std::vector<CameraView> shots = stopShots(idx, n);
         shotCount += shots.size();
         SightLines lines;
-        for (const Shot& s : shots) lines.add({s.name, s.eye, s.subject});
+        for (const CameraView& s : shots) lines.add(s);
         std::string level = idx.component("GameManager", "GameManager")["Levels"].at(n);
         for (const PlacedBox& p : placedBoxes(Json::array({idx.object(level)}), skip))
             for (const std::string& cam : lines.blockedBy(p.box)) blocked.push_back(p.path + " in the shot of " + cam);
