@@ -20,14 +20,43 @@ BusSpec BusSpec::fromJson(const Json& b) {
     return s;
 }
 
+namespace {
+
+// The body's extent in the bus's frame, which the collider, the paint and the shots share.
+constexpr double kFront = 1.3, kBottom = -0.45;
+constexpr double kLeafLift = 0.3;           // the door leaf's centre above the bus origin
+constexpr V3 kLeafSize{0.06, 2.0, 1.1};
+
+double rearOf(const BusSpec& b) { return kFront - b.length; }
+double topOf(const BusSpec& b) { return b.height - kBusFloor; }
+
+} // namespace
+
+RigCamera pickCamera(const BusSpec& b) { return {{b.width / 2 + 9, 3.2, 7}, {12, 235, 0}}; }
+
+RigCamera doorCamera(const BusSpec& b) { return {{b.width / 2 + 3.2, 1.2, 2.6}, {8, 230, 0}}; }
+
+V3 doorStepPoint(const BusSpec& b) { return {b.width / 2 + 0.7, -kBusFloor, 0}; }
+
+Box doorSide(const BusSpec& b, const Frame& bus) {
+    double rear = rearOf(b), top = topOf(b);
+    return Box::in(bus, {b.width / 2, (top + kBottom) / 2, (kFront + rear) / 2}, {0, top - kBottom, b.length});
+}
+
+Box doorway(const BusSpec& b, const Frame& bus) {
+    double x0 = b.width / 2 - 0.01, x1 = doorStepPoint(b).x;
+    double y0 = kShotFloor - kBusFloor, y1 = kLeafLift + kLeafSize.y / 2;
+    return Box::in(bus, {(x0 + x1) / 2, (y0 + y1) / 2, 0}, {x1 - x0, y1 - y0, kLeafSize.z});
+}
+
 BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const std::string& paint, Id controls,
               int fuel) {
     BusRig rig;
     Id bus = rig.bus = w.root(name);
     w.tag(bus, "Player").inactive(bus);
-    double front = 1.3, rear = front - b.length;
+    double front = kFront, rear = rearOf(b);
     double centreZ = (front + rear) / 2;
-    double bottom = -0.45, top = b.height - kBusFloor;
+    double bottom = kBottom, top = topOf(b);
     double frontAxle = -1.2;
     w.add(bus, "RigidBody", {{"mass", b.mass}, {"centerOfMass", vec({0, -0.3, centreZ})}});
     w.add(bus, "Collider", {{"shape", "box"}, {"size", vec({b.width, top - bottom, b.length})},
@@ -65,19 +94,20 @@ BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const s
     w.add(door, "Animator", {{"model", w.path(door) + "/Leaf"},
                              {"poses", Json::array({Json{{"flag", "Open"}, {"position", vec({0.05, 0, -0.6})}}})}});
     Id leaf = w.child(door, "Leaf");
-    Json glass = renderer("box", {0.06, 2.0, 1.1}, "Glass");
-    glass["offset"] = vec({0, 0.3, 0});
+    Json glass = renderer("box", kLeafSize, "Glass");
+    glass["offset"] = vec({0, kLeafLift, 0});
     w.add(leaf, "Renderer", glass);
     rig.doorInside = w.child(bus, "DoorInside");
     w.position(rig.doorInside, {b.width / 2 - 0.7, -0.45, 0.1});
     rig.doorStep = w.child(bus, "DoorStep");
-    w.position(rig.doorStep, {b.width / 2 + 0.7, -kBusFloor, 0});
+    w.position(rig.doorStep, doorStepPoint(b));
 
+    RigCamera pick = pickCamera(b), doorShot = doorCamera(b);
     rig.pickCam = w.child(bus, "PickCam");
-    w.inactive(rig.pickCam).position(rig.pickCam, {b.width / 2 + 9, 3.2, 7}).rotation(rig.pickCam, {12, 235, 0});
+    w.inactive(rig.pickCam).position(rig.pickCam, pick.position).rotation(rig.pickCam, pick.rotation);
     w.add(rig.pickCam, "Camera", {{"fieldOfView", 55}, {"depth", 1}});
     rig.doorCam = w.child(bus, "DoorCam");
-    w.inactive(rig.doorCam).position(rig.doorCam, {b.width / 2 + 3.2, 1.2, 2.6}).rotation(rig.doorCam, {8, 230, 0});
+    w.inactive(rig.doorCam).position(rig.doorCam, doorShot.position).rotation(rig.doorCam, doorShot.rotation);
     w.add(rig.doorCam, "Camera", {{"fieldOfView", 50}, {"depth", 1}});
 
     Id flap = rig.fuelFlap = w.child(bus, "FuelFlap");

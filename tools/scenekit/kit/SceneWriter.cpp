@@ -108,6 +108,11 @@ Json SceneWriter::nodeJson(Id id) const {
     return o;
 }
 
+Json SceneWriter::object(Id id) const {
+    if (id < 0 || size_t(id) >= nodes_.size()) throw std::out_of_range("no object " + std::to_string(id));
+    return nodeJson(id);
+}
+
 Json SceneWriter::toJson() const {
     Json s = Json::object();
     s["format"] = 1;

@@ -41,6 +41,9 @@ public:
     // Adds a component {"type": type, ...fields}.
     SceneWriter& add(Id id, const std::string& type, Json fields = Json::object());
 
+    // The object as the scene file will hold it, with everything under it.
+    Json object(Id id) const;
+
     // How other objects' fields refer to this one.
     std::string path(Id id) const;
     Json paths(const std::vector<Id>& ids) const;

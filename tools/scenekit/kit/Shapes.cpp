@@ -35,21 +35,51 @@ Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string
     return id;
 }
 
+namespace {
+
+constexpr double kWallGap = 1.2;      // of the plot's width left free: 0.6 m to each neighbour
+constexpr double kRoofDepth = 0.6;
+constexpr double kRoofOverhang = 0.1; // each side
+constexpr double kTrunkHeight = 3, kTrunkWidth = 0.35;
+constexpr double kCrownLift = 0.7;    // crown centre above the trunk's top, per metre across
+
+// A house turned by the street's yaw has the street along its Z axis and its depth along X.
+V3 wallsOf(double plotWidth, double depth, double height) { return {depth, height, plotWidth - kWallGap}; }
+
+V3 roofOf(double plotWidth, double depth) {
+    return {depth + 2 * kRoofOverhang, kRoofDepth, plotWidth - kWallGap + 2 * kRoofOverhang};
+}
+
+V3 crownOf(double crown) { return {crown, crown * 1.1, crown}; }
+
+} // namespace
+
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
          double height, const std::string& wallMaterial) {
-    V3 walls{plotWidth - 1.2, height, depth};
+    V3 walls = wallsOf(plotWidth, depth, height);
     Id id = box(w, parent, name, {ground.x, ground.y + height / 2, ground.z}, walls, wallMaterial, yaw);
     solid(w, id, walls);
-    shape(w, id, "Roof", "box", {0, height / 2 + 0.3, 0}, {plotWidth - 1.0, 0.6, depth + 0.2}, "Roof");
+    shape(w, id, "Roof", "box", {0, height / 2 + kRoofDepth / 2, 0}, roofOf(plotWidth, depth), "Roof");
     return id;
 }
 
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown) {
     Id id = w.child(parent, name);
     w.position(id, ground);
-    shape(w, id, "Trunk", "cylinder", {0, 1.5, 0}, {0.35, 3, 0.35}, "Trunk");
-    shape(w, id, "Crown", "sphere", {0, 3 + crown * 0.7, 0}, {crown, crown * 1.1, crown}, "Leaves");
+    shape(w, id, "Trunk", "cylinder", {0, kTrunkHeight / 2, 0}, {kTrunkWidth, kTrunkHeight, kTrunkWidth}, "Trunk");
+    shape(w, id, "Crown", "sphere", {0, kTrunkHeight + crown * kCrownLift, 0}, crownOf(crown), "Leaves");
     return id;
+}
+
+std::vector<Box> houseBoxes(V3 ground, double yaw, double plotWidth, double depth, double height) {
+    Frame f = Frame::at({ground.x, ground.y + height / 2, ground.z}, {0, yaw, 0});
+    return {Box::in(f, {}, wallsOf(plotWidth, depth, height)),
+            Box::in(f, {0, height / 2 + kRoofDepth / 2, 0}, roofOf(plotWidth, depth))};
+}
+
+std::vector<Box> treeBoxes(V3 ground, double crown) {
+    return {Box::upright(ground + V3{0, kTrunkHeight / 2, 0}, {kTrunkWidth, kTrunkHeight, kTrunkWidth}),
+            Box::upright(ground + V3{0, kTrunkHeight + crown * kCrownLift, 0}, crownOf(crown))};
 }
 
 Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t seed) {

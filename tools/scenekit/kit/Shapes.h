@@ -4,7 +4,9 @@
 // Positions are local to the parent; yaw is in degrees about +Y.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "kit/Boxes.h"
 #include "kit/SceneWriter.h"
 
 namespace scenekit {
@@ -25,12 +27,17 @@ void solid(SceneWriter& w, Id id, V3 size, const std::string& tag = "");
 // An invisible trigger volume centred at `pos`, its tag telling the game what it is.
 Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string& tag, V3 pos, double yaw, V3 size);
 
-// A solid house on a plot `plotWidth` wide along its street and `depth` deep, standing on
-// `ground`: its walls leave 0.6 m to each neighbour, its flat roof overhangs them by 0.1 m.
+// A solid house on a plot `plotWidth` wide along its street and `depth` deep, centred on
+// `ground`, turned by the street's `yaw`: its walls leave 0.6 m to each neighbour, its flat roof
+// overhangs them by 0.1 m.
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
          double height, const std::string& wallMaterial);
-// A tree: a 3 m trunk and a crown of radius `crown`.
+// A tree: a 3 m trunk and a crown `crown` across.
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown);
+// The boxes the house and the tree of these arguments would fill, in the parent's frame (for a
+// builder that keeps scenery out of a camera's shot before placing it).
+std::vector<Box> houseBoxes(V3 ground, double yaw, double plotWidth, double depth, double height);
+std::vector<Box> treeBoxes(V3 ground, double crown);
 // A person standing at `pos`: body and head under "Model", an Animator for walking and sitting,
 // and a first child "Bag" for what they carry while they wait. The shirt comes from the seed.
 // Uses the palette's Skin, Leather and shirt materials.

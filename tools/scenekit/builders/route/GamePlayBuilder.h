@@ -5,6 +5,7 @@
 //   GamePlayInterface.cpp  environment, user interface, controllers and audio
 //   GamePlayLevels.cpp     one level: checkpoint chain, turn markers, stops and passengers,
 //                          terminal gates, the driving line the headless autopilot follows
+//   GamePlayShots.cpp      what the buses' stop cameras show at each stop, kept clear
 //   GamePlayStreets.cpp    the level's town: roads, houses, traffic, hazards, rockfall
 //   GamePlayBuses.cpp      the four buses with their seated passengers
 #include <string>
@@ -13,6 +14,7 @@
 #include "RouteLevels.h"
 #include "RoutePath.h"
 #include "kit/SceneWriter.h"
+#include "kit/SightLines.h"
 
 namespace scenekit::route {
 
@@ -40,7 +42,7 @@ private:
 
     // Level parts.
     void roads(Id parent, const RoutePath& path, const LevelSpec& level);
-    void buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n);
+    void buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n, const SightLines& shots);
     void chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs);
     void turnMarkers(Id parent, const RoutePath& path);
     void busStop(Id parent, const RoutePath& path, double at, const std::string& name);
@@ -51,6 +53,22 @@ private:
     void gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs);
     void rocks(Id parent, const RoutePath& path, double at);
     void drivingLine(Id parent, const RoutePath& path, const LevelSpec& level);
+
+    // Where the waiting passengers of a stop stand (and which way they face), and where the
+    // ones leaving at the drop-off walk to.
+    struct Place {
+        P2 at;
+        double yaw = 0;
+    };
+    static std::vector<Place> waitingPlaces(const RoutePose& stop, int count, size_t seed);
+    static std::vector<P2> exitPlaces(const RoutePose& stop, int count);
+    static int waitingCount(const LevelSpec& level, bool secondStop) { return secondStop || level.pick1 ? 2 : 3; }
+    static int seatedCount(const LevelSpec& level) { return level.pick1 ? 4 : 3; }
+
+    // The shots of every bus's stop cameras at the level's stops; throws naming the object and
+    // the camera when something the level placed stands in one.
+    SightLines stopShots(const RoutePath& path, const LevelSpec& level, size_t n) const;
+    void checkStopShots(Id level, const SightLines& shots) const;
 
     // A trigger volume standing on the road at a route pose, `lateral` metres right of the centre line.
     Id volume(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,

@@ -8,7 +8,6 @@
 namespace scenekit::route {
 
 void GamePlayBuilder::buses() {
-    w_.root("Buses");
     for (size_t k = 0; k < spec_.buses.size(); ++k) bus(k);
 }
 
@@ -26,7 +25,7 @@ void GamePlayBuilder::bus(size_t k) {
         Id group = w_.child(bus, "Seated" + std::to_string(n));
         w_.inactive(group);
         seatedLists[n] = group;
-        int count = ls.pick1 ? 4 : 3; // seats 2 and 3 belong to the second stop
+        int count = seatedCount(ls); // seats 2 and 3 belong to the second stop
         const LevelRefs& refs = levels_[n];
         for (int i = 0; i < count; ++i) {
             double z = -1.6 - 1.3 * i;

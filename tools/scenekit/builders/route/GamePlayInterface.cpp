@@ -23,7 +23,6 @@ void GamePlayBuilder::environment() {
 
 void GamePlayBuilder::controllers() {
     gameManager_ = w_.root("GameManager");
-    w_.root("PathManager");
     Id voices = w_.root("Voices");
     w_.add(voices, "AudioSource", {{"volume", 1.0}});
     w_.add(voices, "CollVoices",

@@ -26,8 +26,11 @@ void GamePlayBuilder::level(size_t n) {
         .position(refs.startPoint, at(start, kLane, kMarkerY))
         .rotation(refs.startPoint, yawRot(start.yaw));
 
+    // The stop cameras' shots are known before anything stands in the town, so the houses and
+    // trees that would stand in one are left out; the rest is checked once the level is laid out.
+    SightLines shots = stopShots(path, level, n);
     roads(lv, path, level);
-    buildings(lv, path, level, n);
+    buildings(lv, path, level, n, shots);
     chain(lv, path, level, refs);
     turnMarkers(lv, path);
 
@@ -40,10 +43,9 @@ void GamePlayBuilder::level(size_t n) {
         volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
         Id kerb = w_.child(lv, "ExitKerb");
         w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
-        for (int i = 0; i < 4; ++i) {
-            P2 q = lastPose.centre + lastPose.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) +
-                   lastPose.heading * (-3.0 + 2.0 * i);
-            Id spot = w_.child(lv, "ExitSpot" + std::to_string(i));
+        int i = 0;
+        for (P2 q : exitPlaces(lastPose, seatedCount(level))) {
+            Id spot = w_.child(lv, "ExitSpot" + std::to_string(i++));
             w_.position(spot, {q.x, 0.14, q.z});
         }
     }
@@ -58,19 +60,20 @@ void GamePlayBuilder::level(size_t n) {
         RoutePose p = path.at(*level.pick);
         busStop(lv, path, *level.pick, "BusStop");
         refs.go = markerAt(lv, "GoMarker", "Go", p);
-        refs.waiting = waitingGroup(lv, "Waiting", p, level.pick1 ? 2 : 3, n * 7 + 1);
+        refs.waiting = waitingGroup(lv, "Waiting", p, waitingCount(level, false), n * 7 + 1);
     }
     if (level.pick1) {
         RoutePose p = path.at(*level.pick1);
         busStop(lv, path, *level.pick1, "BusStop2");
         refs.go1 = markerAt(lv, "Go1Marker", "Go1", p);
-        refs.waiting2 = waitingGroup(lv, "Waiting2", p, 2, n * 7 + 2);
+        refs.waiting2 = waitingGroup(lv, "Waiting2", p, waitingCount(level, true), n * 7 + 2);
     }
     if (level.gates && level.drop) gates(lv, path, *level.drop, refs);
     if (level.rocks) rocks(lv, path, *level.rocks);
     traffic(lv, path, level, n);
     hazards(lv, path, level);
     drivingLine(lv, path, level);
+    checkStopShots(lv, shots);
     levels_.push_back(refs);
 }
 
@@ -173,17 +176,38 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     P2 lookP = stop.centre + stop.heading.right() * kLane + stop.heading * 6;
     Id look = w_.child(parent, name + "Look");
     w_.position(look, {lookP.x, kBusFloor, lookP.z});
-    SeededRandom d(seed);
-    for (int i = 0; i < count; ++i) {
-        P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
-        Id p = figure(w_, group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
-        w_.rotation(p, yawRot(std::fmod(stop.yaw + 270 + d.range(-30, 30), 360)));
+    int i = 0;
+    for (const Place& place : waitingPlaces(stop, count, seed)) {
+        Id p = figure(w_, group, "Passenger" + std::to_string(i), {place.at.x, 0.14, place.at.z}, seed * 13 + i);
+        ++i;
+        w_.rotation(p, yawRot(place.yaw));
         w_.add(p, "WayPointScript", {{"MovToW", w_.paths({kerb, doorStep, inside})},
                                      {"LookAtPoint", w_.path(look)},
                                      {"Distence", 0.25},
                                      {"Speed", 2}});
     }
     return group;
+}
+
+std::vector<GamePlayBuilder::Place> GamePlayBuilder::waitingPlaces(const RoutePose& stop, int count, size_t seed) {
+    // On the pavement by the shelter, facing the road give or take 30 degrees.
+    SeededRandom d(seed);
+    std::vector<Place> out;
+    for (int i = 0; i < count; ++i) {
+        Place p;
+        p.at = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
+        p.yaw = std::fmod(stop.yaw + 270 + d.range(-30, 30), 360);
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<P2> GamePlayBuilder::exitPlaces(const RoutePose& stop, int count) {
+    // Two rows on the pavement beside the door, 2 m apart along the kerb.
+    std::vector<P2> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(stop.centre + stop.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) + stop.heading * (-3.0 + 2.0 * i));
+    return out;
 }
 
 void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs) {

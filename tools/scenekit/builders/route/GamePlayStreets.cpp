@@ -10,6 +10,15 @@
 #include "kit/Shapes.h"
 
 namespace scenekit::route {
+namespace {
+
+bool outOfEveryShot(const SightLines& shots, const std::vector<Box>& boxes) {
+    for (const Box& b : boxes)
+        if (!shots.blockedBy(b).empty()) return false;
+    return true;
+}
+
+} // namespace
 
 void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& level) {
     Id roads = w_.child(parent, "Roads");
@@ -41,7 +50,8 @@ void GamePlayBuilder::roads(Id parent, const RoutePath& path, const LevelSpec& l
     (void)level;
 }
 
-void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
+void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n,
+                                const SightLines& shots) {
     Id town = w_.child(parent, "Buildings");
     SeededRandom d(1000 + n);
     const auto& c = path.corners();
@@ -69,16 +79,23 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
                     if (side < 0 && size_t(t.segment) == i && (std::fabs(s + width / 2 - t.from) < 14 ||
                                                                 std::fabs(s + width / 2 - t.to) < 14))
                         free = true;
+                // A house or tree in a stop camera's shot is left out; its draws and its number
+                // are used all the same, so the rest of the town stays as it was.
                 if (!free) {
                     double depth = d.range(10, 16), height = d.range(7, 28);
                     P2 p = a + h * (s + width / 2) + h.right() * (side * (kBuildingLine + depth / 2));
-                    house(w_, town, "House" + std::to_string(count++), {p.x, 0, p.z}, yaw, width, depth, height,
-                          kWallMaterials[d.pick(int(kWallMaterials.size()))]);
+                    const char* walls = kWallMaterials[d.pick(int(kWallMaterials.size()))];
+                    std::string name = "House" + std::to_string(count++);
+                    V3 ground{p.x, 0, p.z};
+                    if (outOfEveryShot(shots, houseBoxes(ground, yaw, width, depth, height)))
+                        house(w_, town, name, ground, yaw, width, depth, height, walls);
                 }
                 if (d.next() < 0.5) {
                     P2 t = a + h * (s + width + 0.3) + h.right() * (side * (kKerb + 3.2));
                     std::string name = "Tree" + std::to_string(count++);
-                    tree(w_, town, name, {t.x, 0, t.z}, d.range(2.4, 3.6));
+                    V3 ground{t.x, 0, t.z};
+                    double crown = d.range(2.4, 3.6);
+                    if (outOfEveryShot(shots, treeBoxes(ground, crown))) tree(w_, town, name, ground, crown);
                 }
                 s += width;
             }
@@ -89,6 +106,7 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
 void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     // Each car loops round a block on the left of the route: along the route's far lane
     // towards the bus, into a side street, back along a parallel street.
+    if (level.traffic.empty()) return;
     Id group = w_.child(parent, "Traffic");
     SeededRandom d(500 + n);
     int i = 0;
@@ -145,6 +163,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
 }
 
 void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec& level) {
+    if (level.damage.empty() && level.bumps.empty()) return;
     Id group = w_.child(parent, "Hazards");
     int i = 0;
     // Road works on the pavement: touching the fence fails the level.

@@ -1,0 +1,52 @@
+#include "kit/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/SightLines.h"
+
+namespace scenekit {
+namespace {
+
+void expectSameBox(const Box& a, const Box& b) {
+    for (auto [x, y] : {std::pair{a.centre, b.centre}, std::pair{a.half, b.half}, std::pair{a.axes[0], b.axes[0]},
+                        std::pair{a.axes[2], b.axes[2]}}) {
+        EXPECT_NEAR(x.x, y.x, 1e-3);
+        EXPECT_NEAR(x.y, y.y, 1e-3);
+        EXPECT_NEAR(x.z, y.z, 1e-3);
+    }
+}
+
+// A builder keeps scenery out of a shot with the boxes before it places the piece, so they must
+// be the boxes the piece fills once written.
+TEST(Shapes, HouseAndTreeBoxesAreTheBoxesTheyWrite) {
+    SceneWriter w;
+    Id town = w.root("Town");
+    house(w, town, "House", {20, 0, 5}, 30, 12, 14, 9, "BrickRed");
+    tree(w, town, "Tree", {3, 0, -2}, 3.2);
+    std::vector<PlacedBox> written = placedBoxes(w.toJson()["objects"]);
+    ASSERT_EQ(written.size(), 5u); // walls drawn and solid, roof; trunk, crown
+    std::vector<Box> h = houseBoxes({20, 0, 5}, 30, 12, 14, 9), t = treeBoxes({3, 0, -2}, 3.2);
+    ASSERT_EQ(h.size(), 2u);
+    ASSERT_EQ(t.size(), 2u);
+    expectSameBox(written[0].box, h[0]);
+    expectSameBox(written[1].box, h[0]);
+    expectSameBox(written[2].box, h[1]);
+    expectSameBox(written[3].box, t[0]);
+    expectSameBox(written[4].box, t[1]);
+}
+
+TEST(Shapes, AHouseFillsItsPlotAlongTheStreetAndItsDepthAcrossIt) {
+    // A street heading +X (yaw 90); a plot 10 m along it and 14 m deep.
+    SceneWriter w;
+    house(w, w.root("Town"), "House", {50, 0, 20}, 90, 10, 14, 9, "BrickRed");
+    std::vector<PlacedBox> written = placedBoxes(w.toJson()["objects"]);
+    ASSERT_FALSE(written.empty());
+    V3 lo, hi;
+    written[0].box.bounds(lo, hi);
+    EXPECT_NEAR(hi.x - lo.x, 10 - 1.2, 1e-6); // 0.6 m to each neighbour along the street
+    EXPECT_NEAR(hi.z - lo.z, 14, 1e-6);
+    EXPECT_NEAR(hi.y - lo.y, 9, 1e-6);
+}
+
+} // namespace
+} // namespace scenekit
