@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/Store.h"
+#include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
 
 rt::Ref<GameManager> GameManager::Instance;
@@ -48,6 +49,9 @@ void GameManager::start() {
     rt::Transform& bus = ActiveBus->transform();
     bus.setLocalPosition(StartingPoint->transform().localPosition());
     bus.setLocalRotation(StartingPoint->transform().localRotation());
+    if (!StartFuel.empty())
+        if (auto* vehicle = ActiveBus->getComponent<rt::VehicleController>())
+            vehicle->fuel = rt::listEntry(StartFuel, levelno, "GameManager.StartFuel");
     ActiveBus->setActive(true);
     m_startingMinutes = kStartMinutes;
     m_seconds = kStartSeconds;
@@ -161,6 +165,7 @@ void GameManager::describe(rt::TypeBuilder<GameManager>& t) {
     t.field("FuelPump", &GameManager::FuelPump);
     t.field("DoorOPCL", &GameManager::DoorOPCL);
     t.field("Instruction", &GameManager::Instruction);
+    t.field("StartFuel", &GameManager::StartFuel);
     t.field("StartButton", &GameManager::StartButton);
     t.field("MainSound", &GameManager::MainSound);
     t.field("m_timerLabel", &GameManager::m_timerLabel);

@@ -49,6 +49,9 @@ public:
     bool TOfE = false;          // set by the engine-stopped hook, never cleared within a level
     bool ButtonPressed = false; // set by DooorOpen, cleared by the pick-up sequence
     std::vector<std::string> Instruction;
+    // The tank of the bus at each level's start (fuel units); empty: the buses keep what the
+    // scene gives them. A level that tells the player the tank is low must start it low.
+    std::vector<float> StartFuel;
     rt::Ref<rt::Animator> StartButton;
     rt::Ref<rt::AudioSource> MainSound;
     int m_seconds = 0;

@@ -110,6 +110,9 @@ TEST_F(GameManagerTest, SetUpShowsTheSelectedLevelAndPutsTheSelectedBusAtItsStar
     EXPECT_EQ(bus.transform().localPosition(), start.localPosition());
     EXPECT_LT(rt::Quat::angle(bus.transform().localRotation(), start.localRotation()), 0.01f);
     EXPECT_GT(rt::Vec3::distance(bus.transform().position(), start.position()), 50.0f);
+    // The level's tank: level 1 starts it low, the other bus is left as it was.
+    EXPECT_FLOAT_EQ(bus.getComponent<rt::VehicleController>()->fuel, 12);
+    EXPECT_FLOAT_EQ(at("World/Bus0").getComponent<rt::VehicleController>()->fuel, 100);
 
     // The count-down is set but not running; the label and the panels are left as they are.
     EXPECT_FLOAT_EQ(gm().m_leftTime, 405.0f);

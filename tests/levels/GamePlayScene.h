@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels/GameManager.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/core/Scene.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioClip.h"
@@ -43,6 +44,7 @@ inline void buildGamePlay(rt::Scene& s) {
     for (int i = 0; i < 2; ++i) {
         rt::SceneObject& bus = world.addChild("Bus" + std::to_string(i));
         bus.setActive(false);
+        bus.addComponent<rt::VehicleController>();
         buses.emplace_back(&bus);
     }
 
@@ -75,6 +77,7 @@ inline void buildGamePlay(rt::Scene& s) {
     gm.Env = &env;
     gm.Levels = levelRefs;
     gm.Bus = buses;
+    gm.StartFuel = {100, 12, 100};
     gm.LevelCompeletePanal = &complete;
     gm.LevelFailedPanal = &failed;
     gm.LevelPausedPanal = &paused;

@@ -22,10 +22,11 @@ Json GamePlayBuilder::build() {
     for (size_t n = 0; n < spec_.levels.size(); ++n) level(n);
     buses();
 
-    Json levels = Json::array(), instructions = Json::array();
+    Json levels = Json::array(), instructions = Json::array(), startFuel = Json::array();
     for (size_t n = 0; n < levels_.size(); ++n) {
         levels.push_back(w_.path(levels_[n].level));
         instructions.push_back(spec_.levels[n].title + ": " + spec_.levels[n].instruction);
+        startFuel.push_back(spec_.levels[n].fuel);
     }
     w_.add(gameManager_, "GameManager",
            {{"Env", w_.path(env_)},
@@ -44,6 +45,7 @@ Json GamePlayBuilder::build() {
             {"FuelPump", w_.path(fuelPump_)},
             {"DoorOPCL", w_.path(doorButton_)},
             {"Instruction", instructions},
+            {"StartFuel", startFuel},
             {"StartButton", w_.path(startButton_)},
             {"MainSound", w_.path(mainSound_)},
             {"m_timerLabel", w_.path(timerLabel_)},

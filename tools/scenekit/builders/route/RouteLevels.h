@@ -20,8 +20,8 @@ struct LevelSpec {
     std::string title, instruction;
     std::vector<P2> route;
     std::optional<double> pick, pick1, drop, pump, finish, rocks;
-    // The tank at the level's start. Not in the scene yet: the buses are shared by all levels and
-    // the level controller sets no per-level fuel, so every bus starts full whatever this says.
+    // The tank at the level's start (fuel units of 100); the level controller fills the bus's
+    // tank with it when the level starts.
     double fuel = 100;
     bool gates = false;
     std::vector<std::pair<double, int>> damage; // distance, side (+1 right, -1 left)
