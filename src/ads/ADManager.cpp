@@ -1,6 +1,6 @@
 #include "ads/ADManager.h"
 
-#include "ads/AdBannerFactory.h"
+#include "platform/adnetworks/AdBannerFactory.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -8,10 +8,10 @@ rt::Ref<ADManager> ADManager::_instance;
 
 namespace {
 // Every banner call acts only on a slot that exists; before the slots are made it is a no-op.
-void showSlot(const std::unique_ptr<AdBanner>& slot) {
+void showSlot(const std::unique_ptr<rt::AdBanner>& slot) {
     if (slot) slot->show();
 }
-void hideSlot(const std::unique_ptr<AdBanner>& slot) {
+void hideSlot(const std::unique_ptr<rt::AdBanner>& slot) {
     if (slot) slot->hide();
 }
 } // namespace
@@ -65,11 +65,11 @@ void ADManager::HideAllBanner() {
         hideSlot(*slot);
 }
 
-void ADManager::CreateBannerSlots(AdBannerFactory& network) {
-    using Size = AdBanner::Size;
-    using Pos = AdBanner::Position;
+void ADManager::CreateBannerSlots(rt::AdBannerFactory& network) {
+    using Size = rt::AdBanner::Size;
+    using Pos = rt::AdBanner::Position;
     struct SlotPlan {
-        std::unique_ptr<AdBanner>* slot;
+        std::unique_ptr<rt::AdBanner>* slot;
         const std::string* id;
         Size size;
         Pos position;

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdBanner.h"
+#include "platform/adnetworks/AdBanner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace rt {
+class AdBannerFactory;
 template <class T> class TypeBuilder;
 }
-class AdBannerFactory;
 
 class ADManager : public rt::Component {
 public:
@@ -28,15 +28,15 @@ public:
     std::string rewardedVideoPlacement;
 
     // Banner slots of the primary network, created at run time.
-    std::unique_ptr<AdBanner> bannerSmartTop;
-    std::unique_ptr<AdBanner> bannerBottomLeftSmall;
-    std::unique_ptr<AdBanner> bannerBottomRightSmall;
-    std::unique_ptr<AdBanner> bannerTopRightLarge;
-    std::unique_ptr<AdBanner> bannerTopLeftLarge;
-    std::unique_ptr<AdBanner> bannerBottomRightLarge;
-    std::unique_ptr<AdBanner> bannerBottomLeftLarge;
-    std::unique_ptr<AdBanner> bannerTopLeftSmall;
-    std::unique_ptr<AdBanner> bannerTopRightSmall;
+    std::unique_ptr<rt::AdBanner> bannerSmartTop;
+    std::unique_ptr<rt::AdBanner> bannerBottomLeftSmall;
+    std::unique_ptr<rt::AdBanner> bannerBottomRightSmall;
+    std::unique_ptr<rt::AdBanner> bannerTopRightLarge;
+    std::unique_ptr<rt::AdBanner> bannerTopLeftLarge;
+    std::unique_ptr<rt::AdBanner> bannerBottomRightLarge;
+    std::unique_ptr<rt::AdBanner> bannerBottomLeftLarge;
+    std::unique_ptr<rt::AdBanner> bannerTopLeftSmall;
+    std::unique_ptr<rt::AdBanner> bannerTopRightSmall;
     // The primary interstitial and rewarded ad join here with the full-screen ads.
 
 private:
@@ -83,7 +83,7 @@ public:
 
     // Creates the nine slots with the primary network's banners, each loaded and hidden at
     // once. Called once, by the facade's start-up when the primary network is ready.
-    void CreateBannerSlots(AdBannerFactory& network);
+    void CreateBannerSlots(rt::AdBannerFactory& network);
     bool BannerSlotsCreated() const { return bannerSmartTop != nullptr; }
 
     void wake() override;
