@@ -2,17 +2,24 @@
 // The ad facade: the one component through which the game shows ads. It survives every scene
 // load; a copy that a reloaded scene brings along removes itself. The banner slots stay empty
 // until the primary network's start-up creates them; until then every banner call does nothing.
+// The two networks are the runtime's rt::AdNetworks system; the facade starts them once, when
+// the surviving facade starts, and shows their interstitials and rewarded videos.
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "ads/AdBanner.h"
+#include "platform/adnetworks/AdBanner.h"
+#include "platform/adnetworks/InterstitialAd.h"
+#include "platform/adnetworks/RewardedAd.h"
+#include "platform/adnetworks/SecondaryAdListeners.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace rt {
+class AdBannerFactory;
+class AdNetworks;
 template <class T> class TypeBuilder;
 }
-class AdBannerFactory;
 
 class ADManager : public rt::Component {
 public:
@@ -28,16 +35,19 @@ public:
     std::string rewardedVideoPlacement;
 
     // Banner slots of the primary network, created at run time.
-    std::unique_ptr<AdBanner> bannerSmartTop;
-    std::unique_ptr<AdBanner> bannerBottomLeftSmall;
-    std::unique_ptr<AdBanner> bannerBottomRightSmall;
-    std::unique_ptr<AdBanner> bannerTopRightLarge;
-    std::unique_ptr<AdBanner> bannerTopLeftLarge;
-    std::unique_ptr<AdBanner> bannerBottomRightLarge;
-    std::unique_ptr<AdBanner> bannerBottomLeftLarge;
-    std::unique_ptr<AdBanner> bannerTopLeftSmall;
-    std::unique_ptr<AdBanner> bannerTopRightSmall;
-    // The primary interstitial and rewarded ad join here with the full-screen ads.
+    std::unique_ptr<rt::AdBanner> bannerSmartTop;
+    std::unique_ptr<rt::AdBanner> bannerBottomLeftSmall;
+    std::unique_ptr<rt::AdBanner> bannerBottomRightSmall;
+    std::unique_ptr<rt::AdBanner> bannerTopRightLarge;
+    std::unique_ptr<rt::AdBanner> bannerTopLeftLarge;
+    std::unique_ptr<rt::AdBanner> bannerBottomRightLarge;
+    std::unique_ptr<rt::AdBanner> bannerBottomLeftLarge;
+    std::unique_ptr<rt::AdBanner> bannerTopLeftSmall;
+    std::unique_ptr<rt::AdBanner> bannerTopRightSmall;
+    // The current primary full-screen ads; every request replaces them (the network keeps a
+    // replaced one until it has reported).
+    std::shared_ptr<rt::InterstitialAd> interstitial;
+    std::shared_ptr<rt::RewardedAd> rewardedAd;
 
 private:
     static rt::Ref<ADManager> _instance;
@@ -81,11 +91,53 @@ public:
     void HideBannerBottomRightLarge();
     void HideAllBanner();
 
+    // Full-screen ads.
+    void GamePlay();
+    void ShowPrimaryInterstitial();
+    void ShowSecondaryInterstitial();
+    bool isRewardedVideoAvailable();
+    void ShowPrimaryRewardedVideo();
+    void ShowSecondaryRewardedVideo();
+    void LoadBanner();
+
     // Creates the nine slots with the primary network's banners, each loaded and hidden at
     // once. Called once, by the facade's start-up when the primary network is ready.
-    void CreateBannerSlots(AdBannerFactory& network);
+    void CreateBannerSlots(rt::AdBannerFactory& network);
     bool BannerSlotsCreated() const { return bannerSmartTop != nullptr; }
 
+    // The secondary network's start-up, 3 s after the facade's.
+    void InIt();
+
+    // First wait after a failed primary load, and the longest; see RetryAfterFailedLoad.
+    static constexpr double kFirstRetryDelay = 1.0;
+    static constexpr double kMaxRetryDelay = 60.0;
+
     void wake() override;
+    void start() override;
     static void describe(rt::TypeBuilder<ADManager>& t);
+
+private:
+    class SecondaryListener;
+    struct Retry {
+        double delay = kFirstRetryDelay;
+        bool pending = false;
+    };
+
+    rt::AdNetworks& networks();
+    void StartUp();
+    void RequestInterstitial();
+    void RequestRewardedAd();
+    void RetryAfterFailedLoad(Retry& retry, void (ADManager::*request)());
+    rt::Sequence AfterGameSeconds(double seconds, std::function<void()> work);
+
+    // Secondary network reports.
+    void OnSecondaryInitializationComplete();
+    void OnSecondaryAdLoaded(const std::string& placement);
+    void OnSecondaryAdFailedToLoad(const std::string& placement);
+    void OnSecondaryShowFailure(const std::string& placement);
+    void OnSecondaryShowComplete(const std::string& placement, rt::SecondaryCompletionState state);
+
+    std::shared_ptr<SecondaryListener> listener_;
+    bool startedUp_ = false;
+    Retry interstitialRetry_, rewardedRetry_;
 };

@@ -115,16 +115,16 @@ TEST_F(ADManagerTest, InstanceIsEmptyWhenNoFacadeExists) {
 
 struct SlotCase {
     const char* name;
-    std::unique_ptr<AdBanner> ADManager::*slot;
+    std::unique_ptr<rt::AdBanner> ADManager::*slot;
     std::string ADManager::*id;
-    AdBanner::Size size;
-    AdBanner::Position position;
+    rt::AdBanner::Size size;
+    rt::AdBanner::Position position;
     void (ADManager::*show)();
     void (ADManager::*hide)();
 };
 
-using S = AdBanner::Size;
-using P = AdBanner::Position;
+using S = rt::AdBanner::Size;
+using P = rt::AdBanner::Position;
 using A = ADManager;
 // In the order the slots are created.
 const SlotCase kSlots[] = {

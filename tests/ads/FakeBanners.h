@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdBanner.h"
-#include "ads/AdBannerFactory.h"
+#include "platform/adnetworks/AdBanner.h"
+#include "platform/adnetworks/AdBannerFactory.h"
 
-class FakeBanner : public AdBanner {
+class FakeBanner : public rt::AdBanner {
 public:
     FakeBanner(std::string id, Size s, Position p) : adUnitId(std::move(id)), size(s), position(p) {}
     void loadAd() override { ++loads; }
@@ -23,10 +23,10 @@ public:
     bool shown = true;
 };
 
-class FakeBannerNetwork : public AdBannerFactory {
+class FakeBannerNetwork : public rt::AdBannerFactory {
 public:
-    std::unique_ptr<AdBanner> create(const std::string& adUnitId, AdBanner::Size size,
-                                     AdBanner::Position position) override {
+    std::unique_ptr<rt::AdBanner> create(const std::string& adUnitId, rt::AdBanner::Size size,
+                                     rt::AdBanner::Position position) override {
         auto b = std::make_unique<FakeBanner>(adUnitId, size, position);
         made.push_back(b.get());
         return b;

@@ -322,7 +322,7 @@ TEST_F(GameManagerTest, TheTopBannerShowsWhileDrivingAndHidesBehindPanels) {
     FakeBannerNetwork network;
     ads.CreateBannerSlots(network);
     FakeBanner& top = *network.made.at(0);
-    ASSERT_EQ(top.position, AdBanner::Position::Top);
+    ASSERT_EQ(top.position, rt::AdBanner::Position::Top);
 
     press("Skip");
     EXPECT_TRUE(top.shown);

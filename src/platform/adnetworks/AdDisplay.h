@@ -10,7 +10,7 @@
 // The window (render's AdOverlay) draws each shown banner as a labelled rectangle at its slot
 // and the interstitial as a full-screen overlay with a close button (Escape closes it too);
 // while the overlay is up it takes every click. A headless run closes it with
-// closeInterstitial().
+// closeInterstitial(); the ad networks (AdNetworks) fill and empty it.
 #include <functional>
 #include <string>
 #include <utility>
@@ -67,6 +67,8 @@ public:
         interstitial_ = {};
         if (done) done();
     }
+    // The ad ended on its own (played out, failed): hides it without calling its onClose.
+    void hideInterstitial() { interstitial_ = {}; }
     const Interstitial& interstitial() const { return interstitial_; }
 
     // Where the window puts the overlay's close button, in reference coordinates.

@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdBanner.h"
+#include "platform/adnetworks/AdBanner.h"
+
+namespace rt {
 
 // How the primary ad network makes banners: one per ad-unit identifier, size and position.
 class AdBannerFactory {
@@ -11,3 +13,5 @@ public:
     virtual std::unique_ptr<AdBanner> create(const std::string& adUnitId, AdBanner::Size size,
                                              AdBanner::Position position) = 0;
 };
+
+} // namespace rt
