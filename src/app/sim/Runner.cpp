@@ -86,7 +86,12 @@ RunResult Runner::end(RunResult r) {
     rt::TraceFields fields = {{"reason", r.reason}, {"exit", r.exitCode}};
     if (!r.message.empty()) fields.emplace_back("message", r.message);
     if (auto* outcome = rt_.findSystem<rt::Outcome>()) fields.emplace_back("outcome", rt::Outcome::name(outcome->latest()));
-    rt_.trace().event("run_end", fields);
+    rt::Trace& trace = rt_.trace();
+    trace.event("run_end", fields);
+    // The run is over: what the teardown of the runtime does later (sounds stopping, objects
+    // going) is not part of it, and run_end stays the last line a reader sees.
+    trace.setSink(nullptr);
+    trace.setListener(nullptr);
     return r;
 }
 

@@ -28,7 +28,8 @@ struct RunResult {
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.
-// The trace ends with a "run_end" line.
+// The trace ends with a "run_end" line: the runner writes nothing more to it, and detaches it so
+// that tearing the runtime down writes nothing either.
 class Runner {
 public:
     Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,

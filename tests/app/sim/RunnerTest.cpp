@@ -143,3 +143,21 @@ TEST(RunnerTest, EndingBetweenFramesCommitsTheStoreButAFatalFrameLeavesItsWrites
         EXPECT_FALSE(store.exists("Key"));
     }
 }
+
+TEST(RunnerTest, RunEndStaysTheLastLineWhileTheRuntimeIsTornDown) {
+    // Like a looping sound that says it stopped when its object goes with the scene.
+    struct TracesWhenStopped : rt::Component {
+        void disabled() override { runtime().trace().event("sound_stop", {{"object", object().path()}}); }
+    };
+    std::vector<std::string> events;
+    {
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
+        rt.trace().setListener([&](const std::string& text) { events.push_back(nlohmann::json::parse(text)["event"]); });
+        rt.createObject("Ambience").addComponent<TracesWhenStopped>();
+        shell::Options options;
+        options.seconds = 0.1;
+        EXPECT_EQ(sim::Runner(rt, options, nullptr, nullptr).run().exitCode, 0);
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "run_end");
+}
