@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/scene/SceneLoadError.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -160,4 +161,64 @@ TEST(RunnerTest, RunEndStaysTheLastLineWhileTheRuntimeIsTornDown) {
     }
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "run_end");
+}
+
+// What a level does that a designer reads in the trace, frame by frame, on a code-built scene.
+class RunTraceTest : public ::testing::Test {
+protected:
+    RunTraceTest() {
+        rt.trace().setListener([this](const std::string& text) { trace.push_back(nlohmann::json::parse(text)); });
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(1.0 / 60);
+    }
+    std::vector<nlohmann::json> events(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (auto& l : trace)
+            if (l["event"] == name) out.push_back(l);
+        return out;
+    }
+
+    rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
+    std::vector<nlohmann::json> trace;
+};
+
+TEST_F(RunTraceTest, ALabelTracesEachChangeOfItsTextButNotTheTextItStartsWith) {
+    rt::SceneObject& hud = rt.createObject("Hud");
+    rt::Text& timer = hud.addChild("Timer").addComponent<rt::Text>();
+    timer.text = "6:45";
+    frames(2);
+    EXPECT_TRUE(events("text").empty());
+
+    timer.text = "6:44";
+    frames(1);
+    timer.text = "6:44"; // assigned again each frame by the count-down: no change
+    frames(2);
+    ASSERT_EQ(events("text").size(), 1u);
+    EXPECT_EQ(events("text")[0]["object"], "Hud/Timer");
+    EXPECT_EQ(events("text")[0]["text"], "6:44");
+    EXPECT_EQ(events("text")[0]["frame"], 3);
+
+    // Changed while hidden: told once it is shown again, against what was traced last.
+    hud.setActive(false);
+    timer.text = "TIME UP";
+    frames(2);
+    EXPECT_EQ(events("text").size(), 1u);
+    hud.setActive(true);
+    frames(2);
+    ASSERT_EQ(events("text").size(), 2u);
+    EXPECT_EQ(events("text")[1]["text"], "TIME UP");
+}
+
+TEST_F(RunTraceTest, AHugeLabelIsCutBetweenCharactersInTheTrace) {
+    rt::Text& page = rt.createObject("Page").addComponent<rt::Text>();
+    frames(1);
+    // A two-byte character straddles the cut: the trace keeps it whole or not at all.
+    page.text = std::string(rt::Text::kMaxTracedText - 1, 'a') + std::string(5000, 'b') + "\xc3\xa9";
+    page.text.insert(rt::Text::kMaxTracedText - 1, "\xc3\xa9");
+    frames(1);
+    ASSERT_EQ(events("text").size(), 1u);
+    std::string traced = events("text")[0]["text"];
+    EXPECT_EQ(traced, std::string(rt::Text::kMaxTracedText - 1, 'a') + "... (" + std::to_string(page.text.size()) +
+                          " bytes)");
 }
