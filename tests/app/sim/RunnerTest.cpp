@@ -222,3 +222,23 @@ TEST_F(RunTraceTest, AHugeLabelIsCutBetweenCharactersInTheTrace) {
     EXPECT_EQ(traced, std::string(rt::Text::kMaxTracedText - 1, 'a') + "... (" + std::to_string(page.text.size()) +
                           " bytes)");
 }
+
+TEST_F(RunTraceTest, SwitchingAComponentOnOrOffIsTracedOnlyWhenItsFlagChanges) {
+    rt::Text& label = rt.createObject("Hud").addChild("Prompt").addComponent<rt::Text>();
+    label.setEnabled(true); // on already
+    label.setEnabled(false);
+    label.setEnabled(false);
+    frames(1);
+    label.setEnabled(true);
+    std::vector<nlohmann::json> off = events("disable"), on = events("enable");
+    ASSERT_EQ(off.size(), 1u);
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(off[0]["object"], "Hud/Prompt");
+    EXPECT_EQ(off[0]["component"], "Text");
+    EXPECT_EQ(on[0]["frame"], 1);
+
+    // A scene still being built (by the loader, from its file) is no part of the run yet.
+    rt::Scene detached("Next");
+    detached.createRoot("Panel").addComponent<rt::Text>().setEnabled(false);
+    EXPECT_EQ(events("disable").size(), 1u);
+}
