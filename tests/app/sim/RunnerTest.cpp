@@ -242,3 +242,27 @@ TEST_F(RunTraceTest, SwitchingAComponentOnOrOffIsTracedOnlyWhenItsFlagChanges) {
     detached.createRoot("Panel").addComponent<rt::Text>().setEnabled(false);
     EXPECT_EQ(events("disable").size(), 1u);
 }
+
+TEST_F(RunTraceTest, ADestroyedSubtreeIsTracedOnceByItsRootWhenItGoes) {
+    // Told before what the going does (the horn that stops with the car).
+    struct TracesWhenStopped : rt::Component {
+        void disabled() override { runtime().trace().event("sound_stop", {{"object", object().path()}}); }
+    };
+    rt::SceneObject& traffic = rt.createObject("Traffic");
+    rt::SceneObject& car = traffic.addChild("Car");
+    car.addChild("Horn").addComponent<TracesWhenStopped>();
+    rt::SceneObject& cone = rt.createObject("Cone");
+    frames(1);
+    rt.destroy(car.child(0)); // asked before its parent, and goes with it
+    rt.destroy(car);
+    rt.destroy(cone);
+    rt.destroy(cone);
+    EXPECT_TRUE(events("destroy").empty()); // not until the end of the frame
+    frames(1);
+    std::vector<std::string> seen;
+    for (auto& l : trace)
+        if (l["event"] == "destroy" || l["event"] == "sound_stop")
+            seen.push_back(l["event"].get<std::string>() + " " + l["object"].get<std::string>());
+    EXPECT_EQ(seen, (std::vector<std::string>{"destroy Traffic/Car", "destroy Cone", "sound_stop Traffic/Car/Horn"}));
+    EXPECT_EQ(events("destroy")[0]["frame"], 2);
+}
