@@ -77,9 +77,13 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         bool windowOnly = name == "--screenshot" || name == "--at";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
+        bool simOnly = name == "--pose-every";
+        if (simOnly && program == Program::Window)
+            throw UsageError(name + " is an option of the headless runner (busgame-sim), not of busgame");
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
-            "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at"};
+            "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
+            "--pose-every"};
         if (!known.count(name)) throw UsageError("unknown option '" + arg + "'");
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
@@ -111,6 +115,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             o.seed = seed;
         } else if (name == "--trace") o.trace = v;
         else if (name == "--root") o.root = v;
+        else if (name == "--pose-every") o.poseEvery = secondsValue(name, v, 0, false, kMaxSeconds);
         else if (name == "--screenshot") o.screenshot = v;
         else if (name == "--at") o.at = secondsValue(name, v, 0, true, kMaxSeconds);
     }
@@ -137,6 +142,8 @@ std::string Options::usage(Program program) {
          "  --trace FILE      write the run's events as JSON lines to FILE ('-': standard output)\n"
          "  --root DIR        read scenes/ and assets/ from DIR\n"
          "  --autopilot       drive the level's driving line to its end\n";
+    if (program == Program::Sim)
+        u += "  --pose-every S    trace the player bus's pose every S seconds of game time\n";
     if (program == Program::Window)
         u += "  --screenshot FILE write a PNG of the window to FILE\n"
              "  --at S            take the screenshot S seconds into the run (default: at the end)\n";

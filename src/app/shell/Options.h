@@ -14,7 +14,8 @@ public:
 };
 
 // The command line of both executables. `busgame-sim` and `busgame` share every option except
-// the window's own (--screenshot, --at), which the headless runner refuses.
+// the window's own (--screenshot, --at), which the headless runner refuses, and the runner's
+// own (--pose-every), which the window refuses.
 class Options {
 public:
     enum class Program { Sim, Window };
@@ -37,6 +38,7 @@ public:
     std::string trace;                  // --trace FILE, "-" for standard output
     std::string root;                   // --root DIR holding scenes/ and assets/
     bool autopilot = false;             // --autopilot
+    std::optional<double> poseEvery;    // --pose-every S: trace the player bus's pose every S game seconds
     bool help = false;                  // --help
     // Window only.
     std::string screenshot;             // --screenshot FILE (PNG)

@@ -1,11 +1,15 @@
 #include "app/sim/Runner.h"
 
+#include <cmath>
 #include <exception>
 
 #include "platform/core/FatalError.h"
+#include "platform/core/MathConstants.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace sim {
 
@@ -17,12 +21,17 @@ std::string secondsText(double s) {
     if (t.back() == '.') t.pop_back();
     return t;
 }
+
+// A tenth of a metre, km/h or degree, as the autopilot's own lines: readable, and stable from
+// run to run. "+ 0.0" writes a value just below zero as 0, not -0.
+double tenths(double v) { return std::round(v * 10) / 10 + 0.0; }
+
 } // namespace
 
 Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
                std::unique_ptr<shell::Autopilot> autopilot)
     : rt_(rt), step_(options.step), seconds_(options.seconds.value_or(shell::Options::kDefaultSimSeconds)),
-      script_(script), autopilot_(std::move(autopilot)) {}
+      poseEvery_(options.poseEvery), script_(script), autopilot_(std::move(autopilot)) {}
 
 RunResult Runner::run() {
     try {
@@ -60,6 +69,7 @@ RunResult Runner::loop() {
         rt_.frame(step_);
 
         if (auto err = rt_.lastLoadError()) return {RunResult::BadInput, "scene", *err};
+        if (poseEvery_ && rt_.time().time() + rt::Time::kEpsilon >= nextPoseAt_) tracePose();
         if (auto* outcome = rt_.findSystem<rt::Outcome>(); outcome && outcome->reports() > seenReports) {
             seenReports = outcome->reports();
             latest = outcome->latest();
@@ -70,6 +80,24 @@ RunResult Runner::loop() {
         }
         if (rt_.app().quitRequested()) return plainEnd("quit");
     }
+}
+
+void Runner::tracePose() {
+    // The next multiple of the interval after now: a frame longer than the interval, or a time
+    // scale above 1, skips poses rather than bunching them.
+    double now = rt_.time().time();
+    nextPoseAt_ = (std::floor((now + rt::Time::kEpsilon) / *poseEvery_) + 1) * *poseEvery_;
+    rt::VehicleController* bus = rt::VehicleController::findPlayer(rt_);
+    if (!bus) return; // a menu, or a level before its bus runs
+    const rt::Transform& t = bus->object().transform();
+    rt::Vec3 pos = t.position(), ahead = t.forward();
+    // Compass heading of the bus's forward axis: 0 along +Z, 90 along +X (a right turn).
+    double heading = std::atan2(double(ahead.x), double(ahead.z)) * rt::kRadToDeg;
+    heading = tenths(heading < 0 ? heading + 360 : heading);
+    if (heading >= 360) heading = 0;
+    auto* body = bus->object().getComponent<rt::RigidBody>();
+    rt_.trace().event("pose", {{"x", tenths(pos.x)}, {"y", tenths(pos.y)}, {"z", tenths(pos.z)}, {"heading", heading},
+                               {"kmh", tenths(bus->speedKmh())}, {"held", body && body->isKinematic()}});
 }
 
 RunResult Runner::end(RunResult r) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shell/Autopilot.h"
@@ -28,6 +29,8 @@ struct RunResult {
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.
+// With --pose-every S, after each frame that reaches the next multiple of S seconds of game time,
+// the running player bus's pose is traced ("pose").
 // The trace ends with a "run_end" line: the runner writes nothing more to it, and detaches it so
 // that tearing the runtime down writes nothing either.
 class Runner {
@@ -40,10 +43,13 @@ public:
 private:
     RunResult loop();
     RunResult end(RunResult r);
+    void tracePose();
 
     rt::Runtime& rt_;
     double step_;
     double seconds_;
+    std::optional<double> poseEvery_;
+    double nextPoseAt_ = 0; // game seconds
     shell::Script* script_;
     std::unique_ptr<shell::Autopilot> autopilot_;
 };

@@ -11,9 +11,11 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneLoadError.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 
@@ -265,4 +267,35 @@ TEST_F(RunTraceTest, ADestroyedSubtreeIsTracedOnceByItsRootWhenItGoes) {
             seen.push_back(l["event"].get<std::string>() + " " + l["object"].get<std::string>());
     EXPECT_EQ(seen, (std::vector<std::string>{"destroy Traffic/Car", "destroy Cone", "sound_stop Traffic/Car/Horn"}));
     EXPECT_EQ(events("destroy")[0]["frame"], 2);
+}
+
+TEST_F(RunTraceTest, PoseEveryTracesThePlayerBusAtEachMultipleOfItsGameInterval) {
+    rt::SceneObject& bus = rt.createObject("Bus");
+    bus.setTag("Player");
+    bus.setActive(false); // no bus yet: no pose
+    bus.transform().setPosition({12.34f, 1.1f, -5.06f});
+    bus.transform().setEulerAngles({0, 90, 0}); // facing +X
+    rt::RigidBody& body = bus.addComponent<rt::RigidBody>();
+    body.setKinematic(true);
+    bus.addComponent<rt::VehicleController>();
+    struct ShowsBus : rt::Component {
+        rt::SceneObject* bus = nullptr;
+        void update() override {
+            if (runtime().time().frameCount() == 40) bus->setActive(true);
+        }
+    };
+    rt.createObject("Level").addComponent<ShowsBus>().bus = &bus;
+    shell::Options options;
+    options.seconds = 1.6;
+    options.poseEvery = 0.5;
+
+    sim::Runner(rt, options, nullptr, nullptr).run();
+
+    std::vector<nlohmann::json> poses = events("pose");
+    ASSERT_EQ(poses.size(), 2u); // 0 and 0.5 s passed before the bus ran
+    EXPECT_EQ(poses[0]["frame"], 60);
+    EXPECT_EQ(poses[1]["frame"], 90);
+    nlohmann::json fields = poses[0];
+    for (const char* clock : {"frame", "t", "rt", "event"}) fields.erase(clock);
+    EXPECT_EQ(fields, nlohmann::json::parse(R"({"x":12.3,"y":1.1,"z":-5.1,"heading":90.0,"kmh":0.0,"held":true})"));
 }
