@@ -31,7 +31,7 @@ double tenths(double v) { return std::round(v * 10) / 10 + 0.0; }
 Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
                std::unique_ptr<shell::Autopilot> autopilot)
     : rt_(rt), step_(options.step), seconds_(options.seconds.value_or(shell::Options::kDefaultSimSeconds)),
-      poseEvery_(options.poseEvery), script_(script), autopilot_(std::move(autopilot)) {}
+      poseEvery_(options.poseEvery), afterOutcome_(options.afterOutcome.value_or(0)), script_(script), autopilot_(std::move(autopilot)) {}
 
 RunResult Runner::run() {
     try {
@@ -50,21 +50,31 @@ RunResult Runner::loop() {
     using Result = rt::Outcome::Result;
     int64_t seenReports = 0;
     Result latest = Result::None;
+    // With the autopilot the first outcome decides the run, which ends afterOutcome_ real
+    // seconds later (at once by default) or sooner by the script, the game or --seconds.
+    std::optional<RunResult> decided;
+    double endsAt = 0;
     auto plainEnd = [&](const char* reason) {
+        if (decided) {
+            RunResult r = *decided;
+            r.reason = reason;
+            return r;
+        }
         if (latest == Result::Failed) return RunResult{RunResult::LevelFailed, reason, "the level failed"};
         return RunResult{RunResult::Ok, reason, ""};
     };
 
     for (;;) {
         double now = rt_.time().realTime();
+        if (decided && now + rt::Time::kEpsilon >= endsAt) return *decided;
         if (now + rt::Time::kEpsilon >= seconds_) {
-            if (autopilot_)
+            if (autopilot_ && !decided)
                 return {RunResult::LevelFailed, "seconds",
                         "autopilot: the level did not finish within " + secondsText(seconds_) + " s"};
             return plainEnd("seconds");
         }
         if (script_ && script_->apply(rt_, now)) return plainEnd("stop");
-        if (autopilot_) autopilot_->drive(rt_);
+        if (autopilot_ && !decided) autopilot_->drive(rt_);
 
         rt_.frame(step_);
 
@@ -73,9 +83,14 @@ RunResult Runner::loop() {
         if (auto* outcome = rt_.findSystem<rt::Outcome>(); outcome && outcome->reports() > seenReports) {
             seenReports = outcome->reports();
             latest = outcome->latest();
-            if (autopilot_) {
-                if (latest == Result::Completed) return {RunResult::Ok, "outcome", ""};
-                return {RunResult::LevelFailed, "outcome", "autopilot: the level failed"};
+            if (autopilot_ && !decided) {
+                decided = latest == Result::Completed
+                              ? RunResult{RunResult::Ok, "outcome", ""}
+                              : RunResult{RunResult::LevelFailed, "outcome", "autopilot: the level failed"};
+                if (afterOutcome_ <= 0) return *decided;
+                endsAt = rt_.time().realTime() + afterOutcome_;
+                // The autopilot lets go of the controls: what follows is the game's and the script's.
+                rt_.input().clear();
             }
         }
         if (rt_.app().quitRequested()) return plainEnd("quit");

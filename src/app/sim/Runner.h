@@ -24,8 +24,10 @@ struct RunResult {
 // Runs frames of a fixed length until the run is over:
 //   - the script's "stop", the game's quit, or --seconds of frames: exit 0, or 1 when the latest
 //     level outcome the game reported was a failure;
-//   - with --autopilot the first outcome ends the run (completed 0, failed 1), and running out
-//     of --seconds before one is a failure too (1);
+//   - with --autopilot the first outcome decides the run (completed 0, failed 1) and ends it,
+//     at once or, with --after-outcome S, S real seconds later, in which the autopilot no longer
+//     drives and the script goes on (a stop, a quit or --seconds end it sooner, with the same
+//     code); running out of --seconds before an outcome is a failure too (1);
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.
@@ -49,6 +51,7 @@ private:
     double step_;
     double seconds_;
     std::optional<double> poseEvery_;
+    double afterOutcome_;   // real seconds
     double nextPoseAt_ = 0; // game seconds
     shell::Script* script_;
     std::unique_ptr<shell::Autopilot> autopilot_;

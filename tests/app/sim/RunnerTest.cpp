@@ -46,7 +46,10 @@ struct BrokenScenes : rt::SceneSource {
 struct CountingAutopilot : shell::Autopilot {
     int* drives;
     explicit CountingAutopilot(int* d) : drives(d) {}
-    void drive(rt::Runtime&) override { ++*drives; }
+    void drive(rt::Runtime& rt) override {
+        ++*drives;
+        rt.input().throttle = 1;
+    }
 };
 
 struct Case {
@@ -97,6 +100,41 @@ TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.back()["event"], "run_end");
         EXPECT_EQ(trace.back()["exit"], c.exitCode);
+    }
+}
+
+TEST(RunnerTest, AfterTheOutcomeTheRunGoesOnHandsOffAndEndsWithTheOutcomesCode) {
+    struct AfterCase {
+        const char* name;
+        std::vector<std::pair<int64_t, std::string>> plan;
+        double seconds;
+        int exitCode;
+        const char* reason;
+        int64_t lastFrame;
+    };
+    // Outcome at frame 10, and --after-outcome 0.5: the run ends by frame 40.
+    const AfterCase cases[] = {
+        {"the time after runs out", {{10, "complete"}}, 10, 0, "outcome", 40},
+        {"a later outcome changes nothing", {{10, "complete"}, {20, "fail"}}, 10, 0, "outcome", 40},
+        {"a failure stays a failure", {{10, "fail"}, {20, "complete"}}, 10, 1, "outcome", 40},
+        {"--seconds comes first", {{10, "fail"}}, 0.5, 1, "seconds", 30},
+        {"the game quits", {{10, "complete"}, {25, "quit"}}, 10, 0, "quit", 25},
+    };
+    for (const AfterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
+        rt.createObject("Level").addComponent<Actor>().plan = c.plan;
+        shell::Options options;
+        options.seconds = c.seconds;
+        options.afterOutcome = 0.5;
+        int drives = 0;
+        sim::RunResult r = sim::Runner(rt, options, nullptr, std::make_unique<CountingAutopilot>(&drives)).run();
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.message, c.exitCode ? "autopilot: the level failed" : "");
+        EXPECT_EQ(rt.time().frameCount(), c.lastFrame);
+        EXPECT_EQ(drives, 10);                // it stops driving at the outcome ...
+        EXPECT_EQ(rt.input().throttle, 0.0f); // ... and lets go of the controls
     }
 }
 
