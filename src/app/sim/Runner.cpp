@@ -36,6 +36,8 @@ Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* sc
 RunResult Runner::run() {
     try {
         return end(loop());
+    } catch (const shell::ExpectationFailed& e) {
+        return end({RunResult::LevelFailed, "expect", e.what()});
     } catch (const shell::ScriptError& e) {
         return end({RunResult::BadInput, "script", e.what()});
     } catch (const rt::FatalError& e) {

@@ -17,7 +17,7 @@ namespace sim {
 struct RunResult {
     enum Code { Ok = 0, LevelFailed = 1, BadInput = 2, Fatal = 3 };
     int exitCode = Ok;
-    std::string reason;  // for the trace: "seconds", "stop", "quit", "outcome", "script", ...
+    std::string reason;  // for the trace: "seconds", "stop", "quit", "outcome", "expect", "script", ...
     std::string message; // for standard error; "" when there is nothing to say
 };
 
@@ -28,6 +28,7 @@ struct RunResult {
 //     at once or, with --after-outcome S, S real seconds later, in which the autopilot no longer
 //     drives and the script goes on (a stop, a quit or --seconds end it sooner, with the same
 //     code); running out of --seconds before an outcome is a failure too (1);
+//   - a script expectation that does not hold: 1;
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.

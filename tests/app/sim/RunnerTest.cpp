@@ -138,8 +138,28 @@ TEST(RunnerTest, AfterTheOutcomeTheRunGoesOnHandsOffAndEndsWithTheOutcomesCode) 
     }
 }
 
-TEST(RunnerTest, TheScriptStopsTheRunAndAMissingObjectIsBadInput) {
+TEST(RunnerTest, TheScriptStopsTheRunFailsItByAnExpectationAndAMissingObjectIsBadInput) {
     rt::TypeRegistry registry;
+    {
+        // A failed expectation fails the run like a failed level; the ones before it held.
+        rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
+        std::vector<nlohmann::json> trace;
+        rt.trace().setListener([&](const std::string& text) { trace.push_back(nlohmann::json::parse(text)); });
+        rt.createObject("Level").addComponent<Actor>().plan = {{5, "write"}};
+        shell::Script s = shell::Script::parse("at 0.5 expect store Key 7\nat 0.75 expect store Key 8\nat 0.8 stop\n",
+                                               "check.script", registry);
+        sim::RunResult r = sim::Runner(rt, shell::Options{}, &s, nullptr).run();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.reason, "expect");
+        EXPECT_EQ(r.message, "check.script:2: expect store Key: expected 8, found 7");
+        EXPECT_EQ(rt.time().frameCount(), 45);
+        ASSERT_GE(trace.size(), 3u);
+        EXPECT_EQ(trace.end()[-1]["event"], "run_end");
+        EXPECT_EQ(trace.end()[-2]["event"], "expect");
+        EXPECT_EQ(trace.end()[-2]["ok"], false);
+        EXPECT_EQ(trace.end()[-3]["event"], "expect");
+        EXPECT_EQ(trace.end()[-3]["ok"], true);
+    }
     {
         rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
         shell::Script s = shell::Script::parse("at 0.5 stop\n", "run.script", registry);
