@@ -31,7 +31,8 @@ double tenths(double v) { return std::round(v * 10) / 10 + 0.0; }
 Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
                std::unique_ptr<shell::Autopilot> autopilot)
     : rt_(rt), step_(options.step), seconds_(options.seconds.value_or(shell::Options::kDefaultSimSeconds)),
-      poseEvery_(options.poseEvery), afterOutcome_(options.afterOutcome.value_or(0)), script_(script), autopilot_(std::move(autopilot)) {}
+      poseEvery_(options.poseEvery), afterOutcome_(options.afterOutcome.value_or(0)), script_(script),
+      autopilot_(std::move(autopilot)) {}
 
 RunResult Runner::run() {
     try {

@@ -1,3 +1,8 @@
+// The runner's timed scripts.
+//
+//   parsing            every action and expectation, bad lines (a table), unreadable files
+//   applying           press, call, hold and key, time scale and stop, missing objects, and
+//                      expectations that hold or fail (a table)
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,8 @@
+// The headless runner's loop on code-built scenes, and what the trace shows of a level.
+//
+//   ending a run       outcome, limits, quit, faults (a table); after the outcome (a table);
+//                      the script's stop and expectations; the store at the end; run_end last
+//   the trace          labels' text, components switched, destroyed objects, the bus's pose
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
