@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -227,4 +228,71 @@ TEST_F(SimRunTest, ADamagedSaveIsKeptAsideWithANoticeAndTheRunGoesOn) {
     EXPECT_NE(f.err.find("progress.db.corrupt-1"), std::string::npos) << f.err;
     EXPECT_TRUE(fs::exists(fs::path(data) / "progress.db.corrupt-1"));
     EXPECT_NE(f.out.find("\"key\":\"DemoRuns\""), std::string::npos); // a fresh store, counting from 1
+}
+
+// A scenario a tester writes: the autopilot plays route level 0 (it completes about 57 s in),
+// the run goes on past the outcome, and the script checks the reward, the panel and its "Next".
+TEST_F(SimRunTest, AScriptOfExpectationsChecksARouteLevelPlayedByTheAutopilot) {
+    {
+        auto store = rt::SqliteStore::open((fs::path(data) / "progress.db").string());
+        store->write("Cash", 1234);
+        store->commit();
+    }
+    std::string script = write("level0.script", "# Before the level: nothing decided, nothing paid, no panel.\n"
+                                                "at 0 expect outcome none\n"
+                                                "at 0 expect store Cash 1234\n"
+                                                "at 0 expect active Canvas/CompletePanel false\n"
+                                                "# After it: paid, and the complete panel says so.\n"
+                                                "at 61 expect outcome completed\n"
+                                                "at 61 expect store Cash 6234\n"
+                                                "at 61 expect active Canvas/CompletePanel true\n"
+                                                "at 61 expect text Canvas/CompletePanel/Reward \"+ $5000\"\n"
+                                                "at 61 press Canvas/CompletePanel/Next\n"
+                                                "at 62 expect store isNext 1\n");
+    e2e::Finished f = run({"--scene", "GamePlay", "--level", "0", "--bus", "0", "--autopilot", "--after-outcome", "6",
+                           "--data-dir", data, "--trace", "-", "--script", script});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.err, "");
+    std::vector<json> trace = e2e::traceLines(f.out);
+    std::vector<int> held;
+    long outcome = -1, next = -1, reload = -1;
+    for (long i = 0; i < long(trace.size()); ++i) {
+        const json& l = trace[i];
+        if (l["event"] == "expect") {
+            EXPECT_EQ(l["ok"], true) << l.dump();
+            held.push_back(l["line"]);
+        }
+        if (l["event"] == "outcome" && outcome < 0) outcome = i;
+        if (l["event"] == "click" && l["button"] == "Canvas/CompletePanel/Next") next = i;
+        if (l["event"] == "scene_load" && next >= 0 && reload < 0) reload = i;
+    }
+    EXPECT_EQ(held, (std::vector<int>{2, 3, 4, 6, 7, 8, 9, 11}));
+    ASSERT_GE(outcome, 0);
+    EXPECT_LT(double(trace[outcome]["rt"]), 61) << "the level now completes too late for the script's times";
+    EXPECT_GT(next, outcome);
+    EXPECT_GT(reload, next) << "Next goes on to the next scene";
+    EXPECT_EQ(trace.back()["event"], "run_end");
+    EXPECT_EQ(trace.back()["reason"], "outcome");
+    EXPECT_NEAR(double(trace.back()["rt"]) - double(trace[outcome]["rt"]), 6, 1e-6);
+}
+
+TEST_F(SimRunTest, AFailedExpectationEndsTheRunWithOneNamingLineExpectedAndFound) {
+    std::string script = write("runs.script", "at 0.5 expect store DemoRuns 1\n"
+                                              "at 1 expect store DemoRuns 2\n"
+                                              "at 2 stop\n");
+    e2e::Finished f = run({"--scene", "Demo", "--data-dir", data, "--trace", "-", "--script", script});
+    EXPECT_EQ(f.exitCode, 1);
+    EXPECT_EQ(f.err, "busgame-sim: " + script + ":2: expect store DemoRuns: expected 2, found 1\n");
+    std::vector<json> trace = e2e::traceLines(f.out);
+    ASSERT_GE(trace.size(), 2u);
+    const json& failed = trace.end()[-2];
+    EXPECT_EQ(failed["event"], "expect");
+    EXPECT_EQ(failed["line"], 2);
+    EXPECT_EQ(failed["ok"], false);
+    EXPECT_EQ(failed["expected"], 2);
+    EXPECT_EQ(failed["actual"], 1);
+    EXPECT_EQ(trace.back()["event"], "run_end");
+    EXPECT_EQ(trace.back()["exit"], 1);
+    EXPECT_EQ(trace.back()["reason"], "expect");
+    EXPECT_NEAR(double(trace.back()["rt"]), 1, 1e-6);
 }

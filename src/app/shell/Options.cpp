@@ -78,9 +78,13 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         bool windowOnly = name == "--screenshot" || name == "--at";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
+        bool simOnly = name == "--pose-every" || name == "--after-outcome";
+        if (simOnly && program == Program::Window)
+            throw UsageError(name + " is an option of the headless runner (busgame-sim), not of busgame");
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
-            "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at"};
+            "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
+            "--pose-every", "--after-outcome"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
@@ -114,10 +118,14 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             o.seed = seed;
         } else if (name == "--trace") o.trace = v;
         else if (name == "--root") o.root = v;
+        else if (name == "--pose-every") o.poseEvery = secondsValue(name, v, 0, false, kMaxSeconds);
+        else if (name == "--after-outcome") o.afterOutcome = secondsValue(name, v, 0, true, kMaxSeconds);
         else if (name == "--screenshot") o.screenshot = v;
         else if (name == "--at") o.at = secondsValue(name, v, 0, true, kMaxSeconds);
     }
     if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
+    if (o.afterOutcome && !o.autopilot)
+        throw UsageError("--after-outcome needs --autopilot (without it an outcome does not end the run)");
     return o;
 }
 
@@ -140,6 +148,9 @@ std::string Options::usage(Program program) {
          "  --trace FILE      write the run's events as JSON lines to FILE ('-': standard output)\n"
          "  --root DIR        read scenes/ and assets/ from DIR\n"
          "  --autopilot       drive the level's driving line to its end\n";
+    if (program == Program::Sim)
+        u += "  --pose-every S    trace the player bus's pose every S seconds of game time\n"
+             "  --after-outcome S with --autopilot, run S seconds past the level's outcome (default 0)\n";
     if (program == Program::Window)
         u += "  --screenshot FILE write a PNG of the window to FILE\n"
              "  --at S            take the screenshot S seconds into the run (default: at the end)\n";

@@ -14,7 +14,8 @@ public:
 };
 
 // The command line of both executables. `busgame-sim` and `busgame` share every option except
-// the window's own (--screenshot, --at), which the headless runner refuses.
+// the window's own (--screenshot, --at), which the headless runner refuses, and the runner's
+// own (--pose-every, --after-outcome), which the window refuses.
 class Options {
 public:
     enum class Program { Sim, Window };
@@ -39,6 +40,8 @@ public:
     std::string trace;                  // --trace FILE, "-" for standard output
     std::string root;                   // --root DIR holding scenes/ and assets/
     bool autopilot = false;             // --autopilot
+    std::optional<double> poseEvery;    // --pose-every S: trace the player bus's pose every S game seconds
+    std::optional<double> afterOutcome; // --after-outcome S: with --autopilot, run S real seconds past the outcome
     bool help = false;                  // --help
     // Window only.
     std::string screenshot;             // --screenshot FILE (PNG)

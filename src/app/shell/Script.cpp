@@ -1,19 +1,24 @@
 // The runner's timed scripts.
 //
-//   parsing          tokens, one action per line, "call" resolved against the type registry
+//   parsing          tokens, one action per line, "call" resolved against the type registry,
+//                    "expect" and its five kinds
 //   Script::parse / load
 //   applying         apply(): every action whose time has come, in file order; applyOne()
+//   expectations     check(): read the value, trace it, stop the run when it is not as expected
 #include "app/shell/Script.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/shell/Numbers.h"
+#include "platform/core/Outcome.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace shell {
 
@@ -129,6 +134,61 @@ void parseCall(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistr
     }
 }
 
+// at T expect store KEY N | active PATH true|false | text PATH "TEXT" | outcome RESULT | timescale S
+void parseExpect(LineParser& p, const std::vector<Token>& w, ScriptAction& a) {
+    using C = ScriptAction::Check;
+    const char* kinds = "store, active, text, outcome or timescale";
+    if (w.size() < 4) p.fail(std::string("expect needs what to check: ") + kinds);
+    const std::string& kind = w[3].text;
+    auto shape = [&](size_t n, const std::string& form) {
+        if (w.size() != n) p.fail("expect " + kind + " takes " + form);
+    };
+    auto subject = [&](const char* what) {
+        a.target = w[4].text;
+        if (a.target.empty()) p.fail("expect " + kind + " needs " + what);
+    };
+    if (w[3].quoted) p.fail("unknown expectation " + rt::inQuotes(kind) + " (" + kinds + ")");
+    if (kind == "store") {
+        a.check = C::Store;
+        shape(6, "a key and a whole number: expect store KEY VALUE");
+        subject("a key");
+        auto v = w[5].quoted ? std::nullopt : parseInteger(w[5].text);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX)
+            p.fail("expect store needs a whole number (a saved value), not " + rt::inQuotes(w[5].text));
+        a.number = int32_t(*v);
+    } else if (kind == "active") {
+        a.check = C::Active;
+        shape(6, "an object and true or false: expect active PATH true|false");
+        subject("an object name or path");
+        const std::string& v = w[5].text;
+        if (w[5].quoted || (v != "true" && v != "false"))
+            p.fail("expect active takes true or false, not " + rt::inQuotes(v));
+        a.on = v == "true";
+    } else if (kind == "text") {
+        a.check = C::Text;
+        shape(6, "an object and a text: expect text PATH \"TEXT\"");
+        subject("an object name or path");
+        a.text = w[5].text;
+    } else if (kind == "outcome") {
+        a.check = C::Outcome;
+        shape(5, "completed, failed or none");
+        const std::string& v = w[4].text;
+        if (w[4].quoted || (v != "completed" && v != "failed" && v != "none"))
+            p.fail("expect outcome takes completed, failed or none, not " + rt::inQuotes(v));
+        a.text = v;
+    } else if (kind == "timescale") {
+        a.check = C::TimeScale;
+        shape(5, "one number");
+        auto v = w[4].quoted ? std::nullopt : parseDecimal(w[4].text);
+        if (!v || *v < 0 || *v > kMaxTimeScale)
+            p.fail("expect timescale takes a number from 0 to " + number(kMaxTimeScale) + ", not " +
+                   rt::inQuotes(w[4].text));
+        a.value = *v;
+    } else {
+        p.fail("unknown expectation " + rt::inQuotes(kind) + " (" + kinds + ")");
+    }
+}
+
 ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistry& registry) {
     using K = ScriptAction::Kind;
     ScriptAction a;
@@ -188,8 +248,11 @@ ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::Typ
     } else if (verb == "stop") {
         a.kind = K::Stop;
         expectWords(3, "nothing after it");
+    } else if (verb == "expect") {
+        a.kind = K::Expect;
+        parseExpect(p, w, a);
     } else {
-        p.fail("unknown action " + rt::inQuotes(verb) + " (press, call, hold, release, key, timescale or stop)");
+        p.fail("unknown action " + rt::inQuotes(verb) + " (press, call, hold, release, key, timescale, stop or expect)");
     }
     return a;
 }
@@ -338,8 +401,95 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         trace.event("script", {{"line", a.line}, {"action", "timescale"}, {"scale", a.value}});
         rt.setTimeScale(a.value);
         break;
+    case K::Expect: check(rt, a); break;
     case K::Stop: break;
     }
+}
+
+// ---- expectations ---------------------------------------------------------------------------
+
+namespace {
+
+// Script text and label text as the trace shows them: cut like a label's own "text" line.
+std::string traced(const std::string& text) {
+    size_t cut = rt::Text::kMaxTracedText;
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return rt::clipped(text, cut);
+}
+
+const char* yesNo(bool on) { return on ? "true" : "false"; }
+
+} // namespace
+
+void Script::check(rt::Runtime& rt, const ScriptAction& a) {
+    using C = ScriptAction::Check;
+    std::string subject;                    // what was read: "store Cash", "active Canvas/Panel", ...
+    rt::TraceValue expected, actual;        // actual stays null when there was nothing to read
+    std::string expectedText, actualText;   // the same, for the message
+    bool ok = false;
+    std::string target = rt::clipped(a.target, rt::kMaxQuoted);
+    // The one object the expectation reads; null (and `actualText` saying so) when there is none.
+    auto object = [&]() -> rt::SceneObject* {
+        std::vector<rt::SceneObject*> named = objectsNamed(rt, a.target);
+        if (named.size() > 1)
+            fail(a, std::to_string(named.size()) + " objects are named " + rt::inQuotes(a.target) +
+                        ": give the path of the one to check");
+        if (named.empty()) actualText = "no object named " + rt::inQuotes(a.target) + " in the running scenes";
+        return named.empty() ? nullptr : named.front();
+    };
+    switch (a.check) {
+    case C::Store: {
+        subject = "store " + target;
+        int32_t v = rt.store().read(a.target); // 0 for a key never written, as the game reads it
+        expected = a.number, actual = v;
+        expectedText = std::to_string(a.number), actualText = std::to_string(v);
+        ok = v == a.number;
+        break;
+    }
+    case C::Active:
+        subject = "active " + target;
+        expected = a.on, expectedText = yesNo(a.on);
+        if (rt::SceneObject* o = object()) {
+            bool on = o->activeInHierarchy();
+            actual = on, actualText = yesNo(on);
+            ok = on == a.on;
+        }
+        break;
+    case C::Text:
+        subject = "text " + target;
+        expected = traced(a.text), expectedText = rt::inQuotes(a.text);
+        if (rt::SceneObject* o = object()) {
+            if (auto* label = o->getComponent<rt::Text>()) {
+                actual = traced(label->text), actualText = rt::inQuotes(label->text);
+                ok = label->text == a.text;
+            } else {
+                actualText = "object " + rt::inQuotes(a.target) + " has no Text";
+            }
+        }
+        break;
+    case C::Outcome: {
+        subject = "outcome";
+        auto* outcome = rt.findSystem<rt::Outcome>();
+        std::string now = rt::Outcome::name(outcome ? outcome->latest() : rt::Outcome::Result::None);
+        expected = a.text, actual = now;
+        expectedText = a.text, actualText = now;
+        ok = now == a.text;
+        break;
+    }
+    case C::TimeScale: {
+        subject = "timescale";
+        double v = rt.time().timeScale();
+        expected = a.value, actual = v;
+        expectedText = number(a.value), actualText = number(v);
+        ok = std::fabs(v - a.value) <= 1e-9;
+        break;
+    }
+    }
+    rt.trace().event("expect",
+                     {{"line", a.line}, {"ok", ok}, {"check", subject}, {"expected", expected}, {"actual", actual}});
+    if (!ok)
+        throw ExpectationFailed(file_ + ":" + std::to_string(a.line) + ": expect " + subject + ": expected " +
+                                expectedText + ", found " + actualText);
 }
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,19 @@ public:
     explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A script's expectation that did not hold. The runner ends the run with exit 1 (a script that
+// cannot be run is a plain ScriptError: exit 2). The message starts with "FILE:LINE: ".
+class ExpectationFailed : public ScriptError {
+public:
+    explicit ExpectationFailed(const std::string& what) : ScriptError(what) {}
+};
+
 struct ScriptAction {
-    enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop };
+    enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop, Expect };
     enum class Control { Throttle, Brake, Steering, Handbrake };
+    // What an expectation reads: a saved integer, an object's activity, a label's text, the
+    // level's outcome, the time scale.
+    enum class Check { Store, Active, Text, Outcome, TimeScale };
 
     Kind kind = Kind::Stop;
     double at = 0;            // real seconds from the start of the run
@@ -32,12 +43,19 @@ struct ScriptAction {
     const rt::TypeInfo* typeInfo = nullptr;     // call: resolved in the parser's registry
     const rt::OperationInfo* op = nullptr;
     Control control = Control::Throttle; // hold, release
-    double value = 0;         // hold: the input value; timescale: the scale
+    double value = 0;         // hold: the input value; timescale, expect timescale: the scale
+    // expect: what is read (the key or the object in `target`) and the value expected of it.
+    Check check = Check::Store;
+    int32_t number = 0;       // expect store
+    bool on = false;          // expect active
+    std::string text;         // expect text: the label's text; expect outcome: its name
 };
 
 // The timed actions of a headless (or scripted window) run, one per line:
 //   at T press NAME | call PATH Type.operation [ARG] | hold INPUT VALUE | release INPUT |
-//        key ACTION | timescale S | stop
+//        key ACTION | timescale S | stop |
+//        expect store KEY N | expect active PATH true|false | expect text PATH "TEXT" |
+//        expect outcome completed|failed|none | expect timescale S
 // Times are real seconds from the start, never decreasing; '#' starts a comment; a name with
 // spaces is written in double quotes. docs/sim.md describes each action.
 class Script {
@@ -53,11 +71,13 @@ public:
 
     // Applies, in order, every action not yet applied whose time has come (at <= now, now in
     // real seconds). Returns true when it applied a stop; the actions after it stay unapplied.
-    // Throws ScriptError when an action names an object that is not in the running scenes.
+    // Throws ScriptError when an action names an object that is not in the running scenes, and
+    // ExpectationFailed when an expectation does not hold (each expectation is traced).
     bool apply(rt::Runtime& rt, double now);
 
 private:
     void applyOne(rt::Runtime& rt, const ScriptAction& a);
+    void check(rt::Runtime& rt, const ScriptAction& a);
     [[noreturn]] void fail(const ScriptAction& a, const std::string& message) const;
     std::vector<rt::SceneObject*> objectsNamed(rt::Runtime& rt, const std::string& target) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shell/Autopilot.h"
@@ -16,19 +17,25 @@ namespace sim {
 struct RunResult {
     enum Code { Ok = 0, LevelFailed = 1, BadInput = 2, Fatal = 3 };
     int exitCode = Ok;
-    std::string reason;  // for the trace: "seconds", "stop", "quit", "outcome", "script", ...
+    std::string reason;  // for the trace: "seconds", "stop", "quit", "outcome", "expect", "script", ...
     std::string message; // for standard error; "" when there is nothing to say
 };
 
 // Runs frames of a fixed length until the run is over:
 //   - the script's "stop", the game's quit, or --seconds of frames: exit 0, or 1 when the latest
 //     level outcome the game reported was a failure;
-//   - with --autopilot the first outcome ends the run (completed 0, failed 1), and running out
-//     of --seconds before one is a failure too (1);
+//   - with --autopilot the first outcome decides the run (completed 0, failed 1) and ends it,
+//     at once or, with --after-outcome S, S real seconds later, in which the autopilot no longer
+//     drives and the script goes on (a stop, a quit or --seconds end it sooner, with the same
+//     code); running out of --seconds before an outcome is a failure too (1);
+//   - a script expectation that does not hold: 1;
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.
-// The trace ends with a "run_end" line.
+// With --pose-every S, after each frame that reaches the next multiple of S seconds of game time,
+// the running player bus's pose is traced ("pose").
+// The trace ends with a "run_end" line: the runner writes nothing more to it, and detaches it so
+// that tearing the runtime down writes nothing either.
 class Runner {
 public:
     Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* script,
@@ -39,10 +46,14 @@ public:
 private:
     RunResult loop();
     RunResult end(RunResult r);
+    void tracePose();
 
     rt::Runtime& rt_;
     double step_;
     double seconds_;
+    std::optional<double> poseEvery_;
+    double afterOutcome_;   // real seconds
+    double nextPoseAt_ = 0; // game seconds
     shell::Script* script_;
     std::unique_ptr<shell::Autopilot> autopilot_;
 };

@@ -30,8 +30,13 @@ std::string Component::typeName() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_ && object_->scene() && object_->scene()->installed())
-        RuntimeInternal::componentEnabledChanged(*object_->scene()->runtime(), *this);
+    if (object_ && object_->scene() && object_->scene()->installed()) {
+        Runtime& rt = *object_->scene()->runtime();
+        // Told before the component reacts, so what its enabled() or disabled() traces follows.
+        if (rt.trace().on())
+            rt.trace().event(on ? "enable" : "disable", {{"object", object_->path()}, {"component", typeName()}});
+        RuntimeInternal::componentEnabledChanged(rt, *this);
+    }
 }
 
 void Component::startSequence(Sequence s) { RuntimeInternal::startSequence(runtime(), *this, std::move(s)); }

@@ -189,9 +189,22 @@ void Runtime::destroy(SceneObject& o) {
 }
 
 void Runtime::processDestroys() {
+    // One "destroy" line per destroyed subtree, before anything of the batch goes, so that what
+    // their going sets off (a sound that stops) follows them. An object whose ancestor was asked
+    // to go as well is in that ancestor's line.
+    auto traceBatch = [this](const std::vector<Ref<SceneObject>>& batch) {
+        for (auto& ref : batch) {
+            SceneObject* o = ref.get();
+            if (!o) continue;
+            bool withAncestor = false;
+            for (SceneObject* p = o->parent_; p && !withAncestor; p = p->parent_) withAncestor = p->destroyQueued_;
+            if (!withAncestor) trace_.event("destroy", {{"object", o->path()}});
+        }
+    };
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        if (trace_.on()) traceBatch(batch);
         for (auto& ref : batch) {
             SceneObject* o = ref.get();
             if (!o) continue;

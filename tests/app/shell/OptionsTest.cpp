@@ -34,12 +34,15 @@ TEST(OptionsTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.stepGiven);
     EXPECT_EQ(o.seed, 1u);
     EXPECT_FALSE(o.autopilot);
+    EXPECT_FALSE(o.poseEvery);
+    EXPECT_FALSE(o.afterOutcome);
     EXPECT_FALSE(o.help);
 }
 
 TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     Options o = Options::parse(words("--scene GamePlay --level 3 --bus=2 --data-dir /tmp/d --script s.txt --seconds 12.5 "
-                                     "--step 0.02 --seed 18446744073709551615 --trace - --root /r --autopilot"));
+                                     "--step 0.02 --seed 18446744073709551615 --trace - --root /r --autopilot "
+                                     "--pose-every=2.5 --after-outcome 0"));
     EXPECT_EQ(*o.scene, "GamePlay");
     EXPECT_EQ(*o.level, 3);
     EXPECT_EQ(*o.bus, 2);
@@ -52,6 +55,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.trace, "-");
     EXPECT_EQ(o.root, "/r");
     EXPECT_TRUE(o.autopilot);
+    EXPECT_DOUBLE_EQ(*o.poseEvery, 2.5);
+    EXPECT_DOUBLE_EQ(*o.afterOutcome, 0);
 
     Options w = Options::parse(words("--screenshot shot.png --at 2"), Options::Program::Window);
     EXPECT_EQ(w.screenshot, "shot.png");
@@ -86,6 +91,10 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         {"--level 1 --level 2", "--level is given more than once"},
         {"--autopilot=yes", "--autopilot takes no value"},
         {"--screenshot a.png", "--screenshot is an option of the window game"},
+        {"--pose-every 0", "--pose-every: 0 is out of range (more than 0"},
+        {"--pose-every often", "--pose-every: 'often' is not a number of seconds"},
+        {"--autopilot --after-outcome -1", "--after-outcome: -1 is out of range (at least 0"},
+        {"--after-outcome 5", "--after-outcome needs --autopilot"},
     };
     for (const Case& c : cases) {
         try {
@@ -97,5 +106,12 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         }
     }
     EXPECT_THROW(Options::parse(words("--at 2"), Options::Program::Window), UsageError); // nothing to shoot
+    try {
+        Options::parse(words("--autopilot --after-outcome 1"), Options::Program::Window);
+        ADD_FAILURE() << "the window accepted --after-outcome";
+    } catch (const UsageError& e) {
+        EXPECT_NE(std::string(e.what()).find("--after-outcome is an option of the headless runner"), std::string::npos);
+    }
+    EXPECT_THROW(Options::parse(words("--pose-every 1"), Options::Program::Window), UsageError);
     EXPECT_THROW(Options::parse({"--data-dir", ""}), UsageError);
 }

@@ -1,3 +1,8 @@
+// The runner's timed scripts.
+//
+//   parsing            every action and expectation, bad lines (a table), unreadable files
+//   applying           press, call, hold and key, time scale and stop, missing objects, and
+//                      expectations that hold or fail (a table)
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -6,9 +11,12 @@
 #include <vector>
 
 #include "app/shell/Script.h"
+#include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 using shell::Script;
 using shell::ScriptAction;
@@ -89,6 +97,32 @@ TEST(ScriptParseTest, ReadsEachActionWithCommentsQuotesAndBlankLines) {
     EXPECT_TRUE(parse("").actions().empty());
 }
 
+TEST(ScriptParseTest, ReadsEachKindOfExpectation) {
+    using C = ScriptAction::Check;
+    Script s = parse("at 60 expect store Cash -6234\n"
+                     "at 60 expect active Canvas/CompletePanel true\n"
+                     "at 60 expect text Canvas/Hud/Timer \"0 5 : 4 4\"\n"
+                     "at 60 expect text Title \"\"\n"
+                     "at 60 expect outcome completed\n"
+                     "at 60 expect timescale 0.25\n");
+    const auto& a = s.actions();
+    ASSERT_EQ(a.size(), 6u);
+    for (const ScriptAction& e : a) EXPECT_EQ(e.kind, ScriptAction::Kind::Expect);
+    EXPECT_EQ(a[0].check, C::Store);
+    EXPECT_EQ(a[0].target, "Cash");
+    EXPECT_EQ(a[0].number, -6234);
+    EXPECT_EQ(a[1].check, C::Active);
+    EXPECT_EQ(a[1].target, "Canvas/CompletePanel");
+    EXPECT_TRUE(a[1].on);
+    EXPECT_EQ(a[2].check, C::Text);
+    EXPECT_EQ(a[2].text, "0 5 : 4 4");
+    EXPECT_EQ(a[3].text, "");
+    EXPECT_EQ(a[4].check, C::Outcome);
+    EXPECT_EQ(a[4].text, "completed");
+    EXPECT_EQ(a[5].check, C::TimeScale);
+    EXPECT_DOUBLE_EQ(a[5].value, 0.25);
+}
+
 TEST(ScriptParseTest, EachBadLineNamesFileLineAndFault) {
     struct Case {
         const char* text;
@@ -134,6 +168,24 @@ TEST(ScriptParseTest, EachBadLineNamesFileLineAndFault) {
         {"at 1 call Menu Target.Add 3000000000", "Target.Add needs a whole-number argument"},
         {"at 1 call Menu Target.Say", "Target.Say needs a text argument"},
         {"at 1 call Menu Target.Say a b", "call takes at most one argument"},
+        {"at 1 expect", "expect needs what to check: store, active, text, outcome or timescale"},
+        {"at 1 expect speed 3", "unknown expectation 'speed' (store, active, text, outcome or timescale)"},
+        {"at 1 expect store Cash", "expect store takes a key and a whole number: expect store KEY VALUE"},
+        {"at 1 expect store Cash 1.5", "expect store needs a whole number (a saved value), not '1.5'"},
+        {"at 1 expect store Cash 3000000000", "expect store needs a whole number"},
+        {"at 1 expect store Cash \"5\"", "expect store needs a whole number"},
+        {"at 1 expect store \"\" 5", "expect store needs a key"},
+        {"at 1 expect active Panel", "expect active takes an object and true or false"},
+        {"at 1 expect active Panel yes", "expect active takes true or false, not 'yes'"},
+        {"at 1 expect active Panel \"true\"", "expect active takes true or false"},
+        {"at 1 expect text Timer", "expect text takes an object and a text"},
+        {"at 1 expect text Timer two words", "expect text takes an object and a text"},
+        {"at 1 expect text \"\" x", "expect text needs an object name or path"},
+        {"at 1 expect outcome", "expect outcome takes completed, failed or none"},
+        {"at 1 expect outcome won", "expect outcome takes completed, failed or none, not 'won'"},
+        {"at 1 expect outcome completed now", "expect outcome takes completed, failed or none"},
+        {"at 1 expect timescale", "expect timescale takes one number"},
+        {"at 1 expect timescale -1", "expect timescale takes a number from 0 to 100, not '-1'"},
     };
     for (const Case& c : cases) {
         try {
@@ -266,5 +318,66 @@ TEST_F(ScriptApplyTest, NamingAMissingObjectOrOneWithoutTheComponentIsAnError) {
         } catch (const ScriptError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.line << "\n  gave: " << e.what();
         }
+    }
+}
+
+TEST_F(ScriptApplyTest, AnExpectationIsTracedAndOneThatFailsNamesWhatItFound) {
+    rt.setStore(std::make_unique<rt::MemoryStore>());
+    rt.store().write("Cash", 6234);
+    rt.createObject("Hud").addChild("Title").addComponent<rt::Text>().text = "Level 1";
+    rt.system<rt::Outcome>().completed("test level");
+    rt.setTimeScale(0.5);
+    struct Case {
+        const char* line;
+        const char* failure; // "" when it holds
+        const char* expected;
+        const char* actual;  // as traced (JSON)
+    };
+    const Case cases[] = {
+        {"at 0 expect store Cash 6234", "", "6234", "6234"},
+        {"at 0 expect store Cash 1234", "test.script:1: expect store Cash: expected 1234, found 6234", "1234", "6234"},
+        {"at 0 expect store Never 0", "", "0", "0"}, // never written reads 0, as the game reads it
+        {"at 0 expect active Shown/Go true", "", "true", "true"},
+        {"at 0 expect active Hidden/Go true", "expect active Hidden/Go: expected true, found false", "true", "false"},
+        {"at 0 expect active Nowhere false",
+         "expect active Nowhere: expected false, found no object named 'Nowhere' in the running scenes", "false", "null"},
+        {"at 0 expect text Title \"Level 1\"", "", R"("Level 1")", R"("Level 1")"},
+        {"at 0 expect text Title \"Level 2\"", "expect text Title: expected 'Level 2', found 'Level 1'", R"("Level 2")",
+         R"("Level 1")"},
+        {"at 0 expect text Menu \"Level 1\"", "expect text Menu: expected 'Level 1', found object 'Menu' has no Text",
+         R"("Level 1")", "null"},
+        {"at 0 expect outcome completed", "", R"("completed")", R"("completed")"},
+        {"at 0 expect outcome none", "expect outcome: expected none, found completed", R"("none")", R"("completed")"},
+        {"at 0 expect timescale 0.5", "", "0.5", "0.5"},
+        {"at 0 expect timescale 1", "expect timescale: expected 1, found 0.5", "1.0", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Script s = parse(c.line);
+        trace.clear();
+        try {
+            EXPECT_FALSE(s.apply(rt, 0));
+            EXPECT_STREQ(c.failure, "") << "held";
+        } catch (const shell::ExpectationFailed& e) {
+            EXPECT_NE(*c.failure, 0) << "failed: " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.failure), std::string::npos) << e.what();
+        }
+        ASSERT_EQ(events("expect").size(), 1u);
+        nlohmann::json line = events("expect")[0];
+        EXPECT_EQ(line["line"], 1);
+        EXPECT_EQ(line["ok"], *c.failure == 0);
+        EXPECT_EQ(line["expected"], nlohmann::json::parse(c.expected));
+        EXPECT_EQ(line["actual"], nlohmann::json::parse(c.actual));
+    }
+
+    // Two objects named "Go": which one is meant is the script's to say, not a failed check.
+    Script s = parse("at 0 expect active Go true");
+    try {
+        s.apply(rt, 0);
+        ADD_FAILURE() << "accepted an ambiguous name";
+    } catch (const shell::ExpectationFailed& e) {
+        ADD_FAILURE() << "a failed expectation: " << e.what();
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("2 objects are named 'Go': give the path"), std::string::npos) << e.what();
     }
 }
