@@ -163,6 +163,8 @@ TEST_F(SimRunTest, BadInputExitsWithTwoAndOneMessage) {
         {"level outside the scene", {"--scene", "GamePlay", "--level", "10"},
          "busgame-sim: --level 10: scene 'GamePlay' has levels 0 to 9"},
         {"bus outside the scene", {"--scene", "GamePlay", "--bus", "4"}, "busgame-sim: --bus 4: scene 'GamePlay' has buses 0 to 3"},
+        {"trace to a full disk", {"--scene", "Demo", "--trace", "/dev/full"},
+         "busgame-sim: --trace: the trace could not be written (a full disk or a closed pipe)"},
         {"script is a folder", {"--scene", "Demo", "--script", data}, "not a regular file (a script is a text file)"},
         {"misspelt field", {"--scene", "Demo", "--root", makeRoot("{\"scenes\": [\"Demo\"]}", misspelt)},
          "scenes/Demo.json"},

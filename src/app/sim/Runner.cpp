@@ -15,6 +15,8 @@ namespace sim {
 
 namespace {
 
+const char* const kTraceLost = "--trace: the trace could not be written (a full disk or a closed pipe)";
+
 std::string secondsText(double s) {
     std::string t = std::to_string(s);
     while (t.size() > 1 && t.back() == '0') t.pop_back();
@@ -68,6 +70,8 @@ RunResult Runner::loop() {
     };
 
     for (;;) {
+        // A trace with lines missing would mislead whoever reads it: stop as soon as one is lost.
+        if (rt_.trace().failed()) return {RunResult::BadInput, "trace", kTraceLost};
         double now = rt_.time().realTime();
         if (decided && now + rt::Time::kEpsilon >= endsAt) return *decided;
         if (now + rt::Time::kEpsilon >= seconds_) {
@@ -134,6 +138,7 @@ RunResult Runner::end(RunResult r) {
     if (auto* outcome = rt_.findSystem<rt::Outcome>()) fields.emplace_back("outcome", rt::Outcome::name(outcome->latest()));
     rt::Trace& trace = rt_.trace();
     trace.event("run_end", fields);
+    if (trace.failed() && r.exitCode == RunResult::Ok) r = {RunResult::BadInput, "trace", kTraceLost};
     // The run is over: what the teardown of the runtime does later (sounds stopping, objects
     // going) is not part of it, and run_end stays the last line a reader sees.
     trace.setSink(nullptr);

@@ -160,6 +160,10 @@ int GameWindow::run() {
             p.audio->setVolume(p.settings.volume);
         }
         return loop();
+    } catch (const shell::ExpectationFailed& e) {
+        // A script's check that did not hold: the game ran, it just did not do what was asked.
+        say(e.what());
+        return CheckFailed;
     } catch (const shell::ScriptError& e) {
         say(e.what());
         return BadInput;

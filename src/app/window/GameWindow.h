@@ -18,7 +18,7 @@ namespace window {
 class GameWindow {
 public:
     // Exit codes, as the runner's where they mean the same.
-    enum Code { Ok = 0, BadInput = 2, Fatal = 3 };
+    enum Code { Ok = 0, CheckFailed = 1, BadInput = 2, Fatal = 3 };
 
     // Frames are options.step seconds long when --step or --screenshot is given, else measured.
     explicit GameWindow(shell::Options options);
