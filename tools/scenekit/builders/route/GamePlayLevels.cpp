@@ -175,7 +175,11 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     w_.position(look, {lookP.x, kBusFloor, lookP.z});
     SeededRandom d(seed);
     for (int i = 0; i < count; ++i) {
-        P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
+        // Drawn one per statement: two draws in one expression come in whatever order the compiler
+        // evaluates them, and the scene must not depend on the compiler.
+        double along = d.range(-5, 3);
+        double across = d.range(0, 2.2);
+        P2 q = stop.centre + stop.heading.right() * (kKerb + 1.2 + across) + stop.heading * along;
         Id p = figure(w_, group, "Passenger" + std::to_string(i), {q.x, 0.14, q.z}, seed * 13 + i);
         w_.rotation(p, yawRot(std::fmod(stop.yaw + 270 + d.range(-30, 30), 360)));
         w_.add(p, "WayPointScript", {{"MovToW", w_.paths({kerb, doorStep, inside})},
