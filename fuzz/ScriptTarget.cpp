@@ -34,9 +34,10 @@ const rt::TypeRegistry& gameTypes() {
 
 // ---- open findings (docs/fuzzing.md); remove a check when its fix lands --------------------
 
-// DemoSpinner counts the turns of a frame one by one: from this scale on a run takes seconds,
-// and from about 6e9 the turn count never ends (a float angle that 360 no longer changes; the
-// step itself overflows float near 1e308).
+// DemoSpinner counts the turns of a frame one by one, with a log line each: from a scale of
+// about 1e6 a run takes seconds, and from about 6e9 it never ends (a float angle that taking 360
+// off no longer changes; near 1e308 the frame's step overflows float itself). The check stays
+// well below, where a run still takes a tenth of a second.
 constexpr double kKnownTimeScale = 1e4;
 
 bool reachesOpenFinding(const shell::Script& script) {
