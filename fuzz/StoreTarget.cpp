@@ -39,14 +39,23 @@ struct KnownFailure {};
 
 // ---- the checks ----------------------------------------------------------------------------
 
-// One scratch folder per process, emptied before every input.
-const fs::path& scratch() {
-    static const fs::path dir = [] {
+// One scratch folder per process, emptied before every input and removed at exit.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "busgame-fuzz-store-XXXXXX").string();
         require(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
-        return fs::path(pattern);
-    }();
-    return dir;
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& scratch() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
-# The store target writes two SQLite files per input: in memory it runs about ten times faster.
+# The store target writes two SQLite files per input: in memory it runs two to ten times faster.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 fuzz_flags=(-timeout=10 -rss_limit_mb=2560 -print_final_stats=1)
 
