@@ -1,7 +1,9 @@
 // Every saved input of every fuzz target, run once through the target as the fuzzer runs it.
-// Seeds and the inputs of mended findings must keep every promise; an input named known-* is the
-// reproducer of an open finding and must still be recognised as that finding, so that a fix
-// which removes the finding's check also renames its reproducer (and it is replayed from then on).
+// Seeds must keep every promise (a seed that reaches an open finding's check is not run, which
+// libFuzzer's merged corpora may hold); the inputs of mended findings must run and keep every
+// promise; an input named known-* is the reproducer of an open finding and must still be
+// recognised as that finding, so that a fix which removes the finding's check also renames its
+// reproducer (and it is replayed from then on).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,14 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> inputsOf(const std::string& target) {
+std::vector<fs::path> inputsIn(const std::string& kind, const std::string& target) {
     std::vector<fs::path> files;
-    for (const char* kind : {"corpus", "regressions"}) {
-        fs::path dir = fs::path(BUSGAME_FUZZ_DIR) / kind / target;
-        if (!fs::is_directory(dir)) continue;
+    fs::path dir = fs::path(BUSGAME_FUZZ_DIR) / kind / target;
+    if (fs::is_directory(dir))
         for (const auto& e : fs::directory_iterator(dir))
             if (e.is_regular_file()) files.push_back(e.path());
-    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -44,9 +44,13 @@ class FuzzReplayTest : public testing::TestWithParam<fuzz::Target> {};
 
 TEST_P(FuzzReplayTest, SeedsAndMendedFindingsPassAndOpenFindingsAreStillKnown) {
     const fuzz::Target& target = GetParam();
-    std::vector<fs::path> inputs = inputsOf(target.name);
-    ASSERT_FALSE(inputs.empty()) << "no seeds for " << target.name;
-    for (const fs::path& input : inputs) {
+    std::vector<fs::path> seeds = inputsIn("corpus", target.name);
+    ASSERT_FALSE(seeds.empty()) << "no seeds for " << target.name;
+    for (const fs::path& seed : seeds) {
+        SCOPED_TRACE(seed.string());
+        target.run(bytesOf(seed));
+    }
+    for (const fs::path& input : inputsIn("regressions", target.name)) {
         SCOPED_TRACE(input.string());
         bool known = input.filename().string().rfind("known-", 0) == 0;
         fuzz::Outcome outcome = target.run(bytesOf(input));
@@ -54,8 +58,7 @@ TEST_P(FuzzReplayTest, SeedsAndMendedFindingsPassAndOpenFindingsAreStillKnown) {
             EXPECT_EQ(outcome, fuzz::Outcome::Known)
                 << "this open finding is no longer recognised: if it is mended, drop the known- prefix";
         else
-            EXPECT_EQ(outcome, fuzz::Outcome::Checked)
-                << "a seed or a mended finding reaches an open finding's check";
+            EXPECT_EQ(outcome, fuzz::Outcome::Checked) << "a mended finding still reaches an open finding's check";
     }
 }
 
