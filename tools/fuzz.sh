@@ -30,7 +30,12 @@ export ASAN_OPTIONS=detect_leaks=1
 symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 # The store target writes two SQLite files per input: in memory it runs two to ten times faster.
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+# A folder of this run's own, removed at the end: a finding ends a target before its cleanup.
+scratch_root=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_root=/dev/shm
+TMPDIR=$(mktemp -d "$scratch_root/busgame-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 fuzz_flags=(-timeout=10 -rss_limit_mb=2560 -print_final_stats=1)
 
 failed=()
