@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need.
+# Installs the Debian packages the build, the tests and the window need (and clang 14 with its
+# sanitizer and libFuzzer runtimes and llvm-symbolizer, for the clang and fuzz presets).
 # Quiet when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libglfw3-dev libimgui-dev libstb-dev libopenal-dev libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth espeak-ng sox
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

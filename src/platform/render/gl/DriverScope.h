@@ -4,7 +4,15 @@
 // and never frees it). They are not ours to free, so in sanitizer builds the leak checker skips
 // what is allocated on this thread inside the scope. Keep the scopes tight: our own
 // allocations inside them go unchecked too.
+// GCC says it builds with AddressSanitizer by a macro, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define BUSGAME_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUSGAME_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(BUSGAME_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -19,7 +27,7 @@ public:
     DriverScope& operator=(const DriverScope&) = delete;
 
 private:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BUSGAME_LEAK_CHECKED)
     __lsan::ScopedDisabler disabler_;
 #endif
 };

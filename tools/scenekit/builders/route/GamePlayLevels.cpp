@@ -194,8 +194,12 @@ std::vector<GamePlayBuilder::Place> GamePlayBuilder::waitingPlaces(const RoutePo
     SeededRandom d(seed);
     std::vector<Place> out;
     for (int i = 0; i < count; ++i) {
+        // Drawn one per statement: two draws in one expression come in whatever order the compiler
+        // evaluates them, and the scene must not depend on the compiler.
+        double along = d.range(-5, 3);
+        double across = d.range(0, 2.2);
         Place p;
-        p.at = stop.centre + stop.heading.right() * (kKerb + 1.2 + d.range(0, 2.2)) + stop.heading * (d.range(-5, 3));
+        p.at = stop.centre + stop.heading.right() * (kKerb + 1.2 + across) + stop.heading * along;
         p.yaw = std::fmod(stop.yaw + 270 + d.range(-30, 30), 360);
         out.push_back(p);
     }
