@@ -129,7 +129,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     if (!create) {
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return fail(Trouble::Fatal, std::string("it cannot be opened: ") + std::strerror(errno));
-        char header[16] = {};
+        unsigned char header[100] = {};
         ssize_t got;
         do got = ::read(fd, header, sizeof header);
         while (got < 0 && errno == EINTR);
@@ -138,6 +138,11 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         if (got < 0) return fail(Trouble::Fatal, std::string("it cannot be read: ") + std::strerror(readError));
         if (got != 0 && (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0))
             return fail(Trouble::Damaged, "it is not a database");
+        // A header whose versions SQLite does not know makes it refuse the file as unsupported or
+        // open it read-only, which would read as passing trouble: it is damage to the file.
+        unsigned schemaFormat = unsigned(header[44]) << 24 | unsigned(header[45]) << 16 | unsigned(header[46]) << 8 | header[47];
+        if (got != 0 && (header[18] < 1 || header[18] > 2 || header[19] < 1 || header[19] > 2 || schemaFormat > 4))
+            return fail(Trouble::Damaged, "its header is damaged (unknown file format versions)");
     }
 
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
