@@ -157,6 +157,12 @@ template <>
 struct FieldCodec<int> {
     static const char* kind() { return "a whole number"; }
     static void read(int& out, const nlohmann::json& j, FieldResolver& r) {
+        if (j.is_number_unsigned()) {
+            // Read as unsigned: past 2^63 a signed read would wrap round to a small number.
+            if (j.get<unsigned long long>() > uint64_t(INT32_MAX)) r.fail("number out of range for a 32-bit integer");
+            out = int(j.get<unsigned long long>());
+            return;
+        }
         if (j.is_number_integer()) {
             auto v = j.get<long long>();
             if (v < INT32_MIN || v > INT32_MAX) r.fail("number out of range for a 32-bit integer");

@@ -172,6 +172,8 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
         {"values nested too deep", withObjects(std::string(100000, '[') + std::string(100000, ']')),
          "invalid JSON: lists and objects nested deeper than 512 levels"},
         {"whole number out of range", probeFields(R"("count": 1e300)"), field + "'count': number out of range for a 32-bit integer"},
+        {"whole number past 2^63", probeFields(R"("count": 18446744073709551615)"),
+         field + "'count': number out of range for a 32-bit integer"},
         {"whole number not whole", probeFields(R"("count": 2.5)"), field + "'count': expected a whole number"},
         {"number out of float range", probeFields(R"("speed": 1e300)"), field + "'speed': number out of range"},
         {"vector out of float range", probeFields(R"("offset": [0, -1e39, 0])"), field + "'offset': number out of range"},
