@@ -32,20 +32,6 @@ const rt::TypeRegistry& gameTypes() {
     return registry;
 }
 
-// ---- open findings (docs/fuzzing.md); remove a check when its fix lands --------------------
-
-// DemoSpinner counts the turns of a frame one by one, with a log line each: from a scale of
-// about 1e6 a run takes seconds, and from about 6e9 it never ends (a float angle that taking 360
-// off no longer changes; near 1e308 the frame's step overflows float itself). The check stays
-// well below, where a run still takes a tenth of a second.
-constexpr double kKnownTimeScale = 1e4;
-
-bool reachesOpenFinding(const shell::Script& script) {
-    for (const shell::ScriptAction& a : script.actions())
-        if (a.kind == shell::ScriptAction::Kind::TimeScale && a.value > kKnownTimeScale) return true;
-    return false;
-}
-
 } // namespace
 
 Outcome runScript(std::string_view input) {
@@ -57,7 +43,6 @@ Outcome runScript(std::string_view input) {
         require(message.rfind(std::string(kFile) + ":", 0) == 0, "a script error starts with the file's name");
         return Outcome::Checked;
     }
-    if (reachesOpenFinding(*script)) return Outcome::Known;
 
     rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     rt.log().setSink([](rt::Log::Level, const std::string&) {});

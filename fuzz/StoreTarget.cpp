@@ -24,19 +24,6 @@ namespace fs = std::filesystem;
 constexpr const char* kKey = "fuzz.written";
 constexpr int32_t kValue = -1234567;
 
-// ---- open findings (docs/fuzzing.md); remove a check when its fix lands --------------------
-
-// A damaged header that SQLite answers with SQLITE_ERROR (a schema format number out of range)
-// or by opening the file read-only (a write version above 2) is taken for trouble that will pass,
-// so open() throws instead of keeping the file aside and starting afresh.
-bool isOpenFinding(const std::runtime_error& e) {
-    std::string m = e.what();
-    return m.find("unsupported file format") != std::string::npos || m.find("the file is read-only") != std::string::npos;
-}
-
-// Thrown past the checks when the input met an open finding.
-struct KnownFailure {};
-
 // ---- the checks ----------------------------------------------------------------------------
 
 // One scratch folder per process, emptied before every input and removed at exit.
@@ -75,7 +62,6 @@ std::unique_ptr<rt::SqliteStore> open(const std::string& path, std::string& noti
     try {
         return rt::SqliteStore::open(path, &notice);
     } catch (const std::runtime_error& e) {
-        if (isOpenFinding(e)) throw KnownFailure{};
         // The store throws only when the folder cannot be used, and this one can: whatever the
         // bytes, the game must start, on the file or on a fresh store beside the kept one.
         std::fprintf(stderr, "%s\n", e.what());
@@ -126,11 +112,7 @@ void check(std::string_view input) {
 } // namespace
 
 Outcome openStore(std::string_view input) {
-    try {
-        check(input);
-    } catch (const KnownFailure&) {
-        return Outcome::Known;
-    }
+    check(input);
     return Outcome::Checked;
 }
 
