@@ -41,7 +41,7 @@ struct BusRig {
 // A bus root object `name`, tagged "Player" and inactive (the game wakes the one chosen),
 // painted with material `paint` (also Glass, Chrome and Tyre of the palette), driven by the
 // DrivingControls of `controls`, with `fuel` in the tank.
-BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& spec, const std::string& paint, Id controls,
+BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& shape, const std::string& paint, Id controls,
               int fuel = 100);
 
 // Where a stop camera of the rig stands and how it is turned, in the bus's frame.
@@ -50,16 +50,16 @@ struct RigCamera {
 };
 // The pick camera looks back along the door side from ahead of the door and out on the pavement;
 // the door camera looks at the door from close by.
-RigCamera pickCamera(const BusSpec& spec);
-RigCamera doorCamera(const BusSpec& spec);
+RigCamera pickCamera(const BusSpec& shape);
+RigCamera doorCamera(const BusSpec& shape);
 // What those cameras show, as boxes of the bus's frame `bus`: the door side of the body, front to
 // back and bottom to roof, for the pick camera; the door with the step in front of it, from
 // kShotFloor above the ground, for the door camera. The pavement the passengers cross is the
 // mode's to add.
-Box doorSide(const BusSpec& spec, const Frame& bus);
-Box doorway(const BusSpec& spec, const Frame& bus);
+Box doorSide(const BusSpec& shape, const Frame& bus);
+Box doorway(const BusSpec& shape, const Frame& bus);
 // Where a boarding passenger steps up, in the bus's frame.
-V3 doorStepPoint(const BusSpec& spec);
+V3 doorStepPoint(const BusSpec& shape);
 // Shots are about what stands above the kerbs: their subjects start this high above the ground,
 // so road, pavement and kerb pieces never come between a stop camera and its subject.
 inline constexpr double kShotFloor = 0.3;
