@@ -3,7 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GameTypes.h"
+#include "platform/scene/TypeRegistry.h"
+
 namespace fuzz {
+
+const rt::TypeRegistry& gameTypes() {
+    static const rt::TypeRegistry registry = [] {
+        rt::TypeRegistry r;
+        registerAllTypes(r);
+        return r;
+    }();
+    return registry;
+}
 
 void require(bool holds, const char* promise) {
     if (holds) return;

@@ -9,6 +9,10 @@
 // inputs through the same functions in every build (tests/fuzz).
 #include <string_view>
 
+namespace rt {
+class TypeRegistry;
+}
+
 namespace fuzz {
 
 // What became of one input.
@@ -41,6 +45,9 @@ inline constexpr Target kTargets[] = {
     {"script", &runScript},
     {"store", &openStore},
 };
+
+// Every component type the game registers, as the executables have them.
+const rt::TypeRegistry& gameTypes();
 
 // Ends the process with a message when `holds` is false: a promise of the entry point was broken.
 void require(bool holds, const char* promise);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GameTypes.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
@@ -14,15 +13,6 @@ namespace fuzz {
 namespace {
 
 constexpr const char* kLabel = "scenes/Fuzz.json";
-
-const rt::TypeRegistry& gameTypes() {
-    static const rt::TypeRegistry registry = [] {
-        rt::TypeRegistry r;
-        registerAllTypes(r);
-        return r;
-    }();
-    return registry;
-}
 
 } // namespace
 

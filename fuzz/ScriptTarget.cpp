@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/GameTypes.h"
 #include "app/shell/Options.h"
 #include "app/shell/Script.h"
 #include "app/sim/Runner.h"
@@ -22,15 +21,6 @@ namespace {
 constexpr const char* kFile = "fuzz.script";
 // Small enough to load for every input, and with components that read the clock both ways.
 constexpr const char* kScene = "Demo";
-
-const rt::TypeRegistry& gameTypes() {
-    static const rt::TypeRegistry registry = [] {
-        rt::TypeRegistry r;
-        registerAllTypes(r);
-        return r;
-    }();
-    return registry;
-}
 
 } // namespace
 
