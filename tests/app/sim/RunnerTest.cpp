@@ -99,9 +99,13 @@ TEST(RunnerTest, TheRunEndsAndExitsAsTheOutcomeAndTheLimitsSay) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-        if (*c.message == 0) EXPECT_EQ(r.message, "");
+        if (*c.message == 0) {
+            EXPECT_EQ(r.message, "");
+        }
         EXPECT_EQ(rt.time().frameCount(), c.lastFrame);
-        if (c.autopilot) EXPECT_EQ(drives, c.lastFrame); // asked once before every frame
+        if (c.autopilot) {
+            EXPECT_EQ(drives, c.lastFrame); // asked once before every frame
+        }
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.back()["event"], "run_end");
         EXPECT_EQ(trace.back()["exit"], c.exitCode);
