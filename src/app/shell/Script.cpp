@@ -15,6 +15,7 @@
 
 #include "app/shell/Numbers.h"
 #include "platform/core/Outcome.h"
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -251,8 +252,14 @@ ScriptAction parseLine(LineParser& p, const std::vector<Token>& w, const rt::Typ
     } else if (verb == "expect") {
         a.kind = K::Expect;
         parseExpect(p, w, a);
+    } else if (verb == "ad") {
+        a.kind = K::Ad;
+        expectWords(4, "what to do with the playing full-screen ad: ad close|skip|click|fail");
+        a.target = w[3].text;
+        if (a.target != "close" && a.target != "skip" && a.target != "click" && a.target != "fail")
+            p.fail("ad takes close, skip, click or fail, not " + rt::inQuotes(a.target));
     } else {
-        p.fail("unknown action " + rt::inQuotes(verb) + " (press, call, hold, release, key, timescale, stop or expect)");
+        p.fail("unknown action " + rt::inQuotes(verb) + " (press, call, hold, release, key, timescale, stop, expect or ad)");
     }
     return a;
 }
@@ -402,6 +409,18 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         rt.setTimeScale(a.value);
         break;
     case K::Expect: check(rt, a); break;
+    case K::Ad: {
+        // The player's answers to a full-screen ad: close it, skip it, click through it, or a
+        // playback error.
+        trace.event("script", {{"line", a.line}, {"action", "ad"}, {"answer", a.target}});
+        rt::AdNetworks& ads = rt.system<rt::AdNetworks>();
+        bool playing = a.target == "close"  ? ads.closeShownAd()
+                       : a.target == "skip" ? ads.skipShownAd()
+                       : a.target == "click" ? ads.clickShownAd()
+                                             : ads.failShownAd();
+        if (!playing) fail(a, "ad " + a.target + ": no full-screen ad is playing");
+        break;
+    }
     case K::Stop: break;
     }
 }

@@ -27,7 +27,7 @@ public:
 };
 
 struct ScriptAction {
-    enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop, Expect };
+    enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop, Expect, Ad };
     enum class Control { Throttle, Brake, Steering, Handbrake };
     // What an expectation reads: a saved integer, an object's activity, a label's text, the
     // level's outcome, the time scale.

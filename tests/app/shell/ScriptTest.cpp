@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/Script.h"
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
@@ -186,6 +187,8 @@ TEST(ScriptParseTest, EachBadLineNamesFileLineAndFault) {
         {"at 1 expect outcome completed now", "expect outcome takes completed, failed or none"},
         {"at 1 expect timescale", "expect timescale takes one number"},
         {"at 1 expect timescale -1", "expect timescale takes a number from 0 to 100, not '-1'"},
+        {"at 1 ad", "ad takes what to do with the playing full-screen ad"},
+        {"at 1 ad dismiss", "ad takes close, skip, click or fail, not 'dismiss'"},
     };
     for (const Case& c : cases) {
         try {
@@ -286,6 +289,25 @@ TEST_F(ScriptApplyTest, HoldLastsUntilReleasedAndKeyLastsOneFrame) {
     runUntil(s, 5.0 / 60);
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"0.500000 hb engine", "0.500000 hb", "0.500000 hb", "0.000000",
                                                      "0.000000"}));
+}
+
+// The player's answers to a full-screen ad; with none playing the line is a script error.
+TEST_F(ScriptApplyTest, AdAnswersThePlayingFullScreenAd) {
+    rt::AdNetworks& ads = rt.system<rt::AdNetworks>();
+    rt::AdNetworkSettings quick;
+    quick.loadLatency = 0.1;
+    quick.fullScreenDuration = 30;
+    ads.configure(quick, quick);
+    auto ad = ads.primary().createInterstitial("unit");
+    ad->load({});
+    Script s = parse("at 1 ad close\nat 2 ad skip\n");
+    runUntil(s, 0.5);
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    ASSERT_TRUE(ads.fullScreenShown());
+    runUntil(s, 1.5);
+    EXPECT_FALSE(ads.fullScreenShown());
+    EXPECT_THROW(runUntil(s, 2.5), ScriptError);
 }
 
 TEST_F(ScriptApplyTest, TimeScaleAndStopTakeEffectAtTheirTime) {
