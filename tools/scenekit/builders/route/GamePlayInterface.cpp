@@ -1,6 +1,7 @@
 // What every level shares: the ground and sun, the canvas, the controllers and the audio.
 #include "GamePlayBuilder.h"
 
+#include "kit/AdFacade.h"
 #include "kit/BusRig.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
@@ -27,8 +28,7 @@ void GamePlayBuilder::controllers() {
     w_.add(voices, "AudioSource", {{"volume", 1.0}});
     w_.add(voices, "CollVoices",
            {{"cli", Json::array({"turn_left", "turn_right", "go_straight", "lets_go", "pick_done", "drop_reached"})}});
-    Id ads = w_.root("ADManager");
-    w_.add(ads, "ADManager", Json::object());
+    adFacade(w_);
     Id audio = w_.root("Audio");
     mainSound_ = w_.child(audio, "Ambience");
     w_.add(mainSound_, "AudioSource", {{"clip", "ambience"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.5}});
@@ -99,6 +99,7 @@ void GamePlayBuilder::userInterface() {
     uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("GameMangerUIFunc", "Resume"));
     uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
     uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
+    w_.add(pausedPanel_, "CompAds", Json::object());
 
     completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
     uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Level complete!", 38);
@@ -106,11 +107,13 @@ void GamePlayBuilder::userInterface() {
     uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("GameMangerUIFunc", "Next"));
     uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
     uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
+    w_.add(completePanel_, "GamePlayAds", Json::object());
 
     failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 180, 500, 340}, {0.3, 0.06, 0.06}, 0.92, false);
     uiText(w_, failedPanel_, "Title", {410, 200, 460, 60}, "Level failed", 38);
     uiButton(w_, failedPanel_, "FailedRestart", {540, 300, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
     uiButton(w_, failedPanel_, "FailedMenu", {540, 370, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
+    w_.add(failedPanel_, "GamePlayAds", Json::object());
 }
 
 } // namespace scenekit::route
