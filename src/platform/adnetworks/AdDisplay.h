@@ -5,12 +5,12 @@
 //
 //   auto& ads = runtime.system<rt::AdDisplay>();
 //   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});
-//   ads.showInterstitial("Primary interstitial", [this] { onInterstitialClosed(); });
+//   ads.showInterstitial({true, "Primary interstitial", false, 5.0, 0}, [this](Answer a) { ... });
 //
 // The window (render's AdOverlay) draws each shown banner as a labelled rectangle at its slot
-// and the interstitial as a full-screen overlay with a close button (Escape closes it too);
-// while the overlay is up it takes every click. A headless run closes it with
-// closeInterstitial(); the ad networks (AdNetworks) fill and empty it.
+// and a full-screen ad as an overlay with its count-down and buttons; while the overlay is up it
+// takes every click and key. The ad networks (AdNetworks) fill and empty it; the player's (or a
+// script's) answers go back to the network that shows the ad.
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,10 +30,17 @@ public:
         std::string label; // written inside the rectangle
         Rect rect;         // reference-screen rectangle
     };
+    // What the player can do about a shown full-screen ad.
+    enum class Answer { Close, Click, PlaybackError };
     struct Interstitial {
         bool shown = false;
         std::string label;
-        std::function<void()> onClose;
+        bool skippable = false; // closing before the end skips it (a rewarded ad then pays nothing)
+        double duration = 0;   // seconds the ad plays
+        double played = 0;     // seconds played so far
+
+        bool playedOut() const { return played + 1e-7 >= duration; }
+        double remaining() const { return playedOut() ? 0 : duration - played; }
     };
 
     explicit AdDisplay(Runtime&) {}
@@ -57,26 +64,33 @@ public:
     }
     const std::vector<Banner>& banners() const { return banners_; }
 
-    void showInterstitial(std::string label, std::function<void()> onClose = {}) {
-        interstitial_ = {true, std::move(label), std::move(onClose)};
+    // Covers the game with `ad`; `onAnswer` hears what the player does about it.
+    void showInterstitial(Interstitial ad, std::function<void(Answer)> onAnswer = {}) {
+        interstitial_ = std::move(ad);
+        interstitial_.shown = true;
+        onAnswer_ = std::move(onAnswer);
     }
-    // The player closed it (or a script did): hides it, then calls its onClose once.
-    void closeInterstitial() {
+    void setPlayed(double seconds) { interstitial_.played = seconds; }
+    // The player's answer: hides the ad, then tells its network once. Nothing shown, nothing done.
+    void answer(Answer a) {
         if (!interstitial_.shown) return;
-        auto done = std::move(interstitial_.onClose);
+        auto told = std::move(onAnswer_);
+        onAnswer_ = nullptr;
         interstitial_ = {};
-        if (done) done();
+        if (told) told(a);
     }
-    // The ad ended on its own (played out, failed): hides it without calling its onClose.
-    void hideInterstitial() { interstitial_ = {}; }
+    void closeInterstitial() { answer(Answer::Close); }
+    // The ad ended on its own (played out, failed): hides it without an answer.
+    void hideInterstitial() {
+        interstitial_ = {};
+        onAnswer_ = nullptr;
+    }
     const Interstitial& interstitial() const { return interstitial_; }
-
-    // Where the window puts the overlay's close button, in reference coordinates.
-    static constexpr Rect kCloseButton{1150, 24, 106, 48};
 
 private:
     std::vector<Banner> banners_;
     Interstitial interstitial_;
+    std::function<void(Answer)> onAnswer_;
 };
 
 } // namespace rt

@@ -34,7 +34,7 @@ public:
     bool closeShownAd();
     bool skipShownAd();
     bool clickShownAd();
-    bool failShownAd(const std::string& error = "Playback error.");
+    bool failShownAd(const std::string& error = SimulatedAdNetwork::kPlaybackError);
 
     void frameEnd() override;
 

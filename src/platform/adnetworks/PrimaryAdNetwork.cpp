@@ -96,7 +96,8 @@ void PrimaryAdNetwork::showFullScreen(std::shared_ptr<FullScreenAd> ad) {
     if (!ad->isLoaded()) return failToShow("The ad is not ready.");
     const std::string label = std::string(ad->kind() == FullScreenAd::Kind::Interstitial ? "Interstitial" : "Rewarded ad") +
                               " (" + ad->adUnitId() + ")";
-    const bool started = startPlaying(label, [this, ad, kind](End how, const std::string& error) {
+    const bool rewarded = ad->kind() == FullScreenAd::Kind::Rewarded;
+    const bool started = startPlaying(label, rewarded, [this, ad, kind](End how, const std::string& error) {
         ad->state_ = FullScreenAd::State::Done;
         if (how == End::PlaybackError) {
             trace(kind, ad->adUnitId(), "failed to show", error);

@@ -64,7 +64,8 @@ void SecondaryAdNetwork::show(const std::string& placement, std::shared_ptr<Seco
     };
     if (std::string why = refusal(); !why.empty()) return fail(why);
     if (!isLoaded(placement)) return fail(kNotReady);
-    const bool started = startPlaying("Video ad (" + placement + ")", [this, placement, weak](End how, const std::string&) {
+    // Every placement reports whether it was watched to the end or skipped.
+    const bool started = startPlaying("Video ad (" + placement + ")", true, [this, placement, weak](End how, const std::string&) {
         SecondaryCompletionState state = SecondaryCompletionState::Completed;
         if (how == End::Closed || how == End::Skipped) state = SecondaryCompletionState::Skipped;
         if (how == End::PlaybackError) state = SecondaryCompletionState::Error;

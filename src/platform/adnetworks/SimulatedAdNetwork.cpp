@@ -20,6 +20,7 @@ void SimulatedAdNetwork::configure(const AdNetworkSettings& s) {
 void SimulatedAdNetwork::tick(double realDt) {
     if (playing_) {
         played_ += realDt;
+        display_.setPlayed(played_);
         if (settings_.autoClose && played_ + 1e-7 >= settings_.fullScreenDuration) finishPlaying(End::Finished, "");
     }
     schedule_.advance(realDt);
@@ -27,6 +28,8 @@ void SimulatedAdNetwork::tick(double realDt) {
 
 bool SimulatedAdNetwork::endPlaying(End how, const std::string& error) {
     if (!playing_) return false;
+    // Closed once it has played out, the ad was watched to its end.
+    if (how == End::Closed && played_ + 1e-7 >= settings_.fullScreenDuration) how = End::Finished;
     finishPlaying(how, error);
     return true;
 }
@@ -54,14 +57,23 @@ double SimulatedAdNetwork::loadDelay() {
     return d;
 }
 
-bool SimulatedAdNetwork::startPlaying(const std::string& label, std::function<void(End, const std::string&)> ended) {
+bool SimulatedAdNetwork::startPlaying(const std::string& label, bool skippable,
+                                      std::function<void(End, const std::string&)> ended) {
     if (display_.interstitial().shown) return false; // one full-screen ad at a time, of either network
     playing_ = true;
     played_ = 0;
     ended_ = std::move(ended);
-    display_.showInterstitial(label, [this] {
-        // The window's close button: the display has already hidden the ad.
-        if (playing_) finishPlaying(End::Closed, "");
+    AdDisplay::Interstitial ad;
+    ad.label = label;
+    ad.skippable = skippable;
+    ad.duration = settings_.fullScreenDuration;
+    display_.showInterstitial(ad, [this](AdDisplay::Answer a) {
+        // The player's answer in the window; the display has already hidden the ad.
+        switch (a) {
+        case AdDisplay::Answer::Close: endPlaying(End::Closed); break;
+        case AdDisplay::Answer::Click: endPlaying(End::ClickedThrough); break;
+        case AdDisplay::Answer::PlaybackError: endPlaying(End::PlaybackError, kPlaybackError); break;
+        }
     });
     return true;
 }

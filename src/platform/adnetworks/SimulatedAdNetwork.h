@@ -17,6 +17,7 @@ class SimulatedAdNetwork {
 public:
     // How a shown full-screen ad ends.
     enum class End { Finished, Closed, Skipped, ClickedThrough, PlaybackError };
+    static constexpr const char* kPlaybackError = "Playback error.";
 
     SimulatedAdNetwork(std::string name, Trace& trace, AdDisplay& display);
     virtual ~SimulatedAdNetwork() = default;
@@ -29,7 +30,8 @@ public:
     void tick(double realDt);
 
     bool playing() const { return playing_; }
-    // Ends the playing ad as the player (or a script) would; false when nothing plays.
+    // Ends the playing ad as the player (or a script) would; false when nothing plays. Closed
+    // after it has played out counts as watched to the end.
     bool endPlaying(End how, const std::string& error = "");
 
 protected:
@@ -41,7 +43,7 @@ protected:
     double loadDelay();
 
     // Puts a full-screen ad on the display; `ended` is told once how it ended.
-    bool startPlaying(const std::string& label, std::function<void(End, const std::string&)> ended);
+    bool startPlaying(const std::string& label, bool skippable, std::function<void(End, const std::string&)> ended);
     AdDisplay& display() { return display_; }
     AdSchedule& schedule() { return schedule_; }
 

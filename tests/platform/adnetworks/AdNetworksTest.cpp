@@ -143,6 +143,35 @@ TEST_F(AdNetworksTest, RewardedAdEndings) {
     }
 }
 
+TEST_F(AdNetworksTest, WithoutAutoCloseTheAdWaitsForThePlayerAndAClosePastItsEndEarnsTheReward) {
+    rt::AdNetworkSettings window = quick();
+    window.autoClose = false;
+    struct Case {
+        int framesPlayed;
+        std::vector<std::string> after;
+    };
+    for (const Case& c : {Case{30, {"closed"}}, Case{200, {"reward", "closed"}}}) {
+        rt::Runtime local;
+        auto& net = local.system<rt::AdNetworks>();
+        auto& shown = local.system<rt::AdDisplay>();
+        net.configure(window, window);
+        auto ad = net.primary().createRewardedAd("unit-r");
+        Recorder r;
+        r.watch(*ad);
+        ad->load({});
+        for (int i = 0; i < 30; ++i) local.frame(kDt);
+        ad->show();
+        for (int i = 0; i < c.framesPlayed; ++i) local.frame(kDt);
+        ASSERT_TRUE(shown.interstitial().shown) << "still up after " << c.framesPlayed << " frames";
+        EXPECT_EQ(shown.interstitial().playedOut(), c.framesPlayed >= 60);
+        shown.closeInterstitial(); // the window's close (or skip) button
+        local.frame(kDt);
+        std::vector<std::string> want{"loaded", "opening"};
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(r.events, want) << c.framesPlayed;
+    }
+}
+
 TEST_F(AdNetworksTest, PlaybackErrorAndTheWindowsCloseButton) {
     ads.configure(quick(), quick());
     auto rewarded = ads.primary().createRewardedAd("r");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/render/ui/AdOverlay.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
@@ -135,27 +136,70 @@ TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
     EXPECT_FALSE(UiRenderer::pressKey(rt, "H"));
 }
 
-TEST_F(UiClickTest, AnInterstitialTakesEveryClickAndKeyUntilClosed) {
+TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {
     AdDisplay& ads = rt.system<AdDisplay>();
-    int closed = 0;
-    ads.showInterstitial("Test ad", [&] { ++closed; });
+    std::vector<AdDisplay::Answer> answers;
+    auto show = [&](bool skippable) {
+        AdDisplay::Interstitial ad;
+        ad.label = "Test ad";
+        ad.skippable = skippable;
+        ad.duration = 5;
+        ads.showInterstitial(ad, [&](AdDisplay::Answer a) { answers.push_back(a); });
+    };
+    auto centre = [](const Rect& r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
 
-    EXPECT_TRUE(UiRenderer::clickAt(rt, 150, 120));  // swallowed, Play not clicked
-    EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));      // swallowed
+    show(false);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, 150, 120)); // swallowed, Play not clicked
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));     // swallowed
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "F8"));    // no error button on an interstitial
     EXPECT_EQ(frame(), std::vector<std::string>{});
-    EXPECT_TRUE(ads.interstitial().shown);
-
-    const Rect& c = AdDisplay::kCloseButton;
-    EXPECT_TRUE(UiRenderer::clickAt(rt, c.x + c.w / 2, c.y + c.h / 2));
+    EXPECT_TRUE(answers.empty());
+    auto [cx, cy] = centre(AdOverlay::kCloseButton);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, cx, cy));
     EXPECT_FALSE(ads.interstitial().shown);
-    EXPECT_EQ(closed, 1);
 
-    ads.showInterstitial("Again", [&] { ++closed; });
-    EXPECT_TRUE(UiRenderer::pressKey(rt, "Escape")); // closes it rather than pausing the game
-    EXPECT_EQ(closed, 2);
+    show(false);
+    auto [lx, ly] = centre(AdOverlay::kLearnMoreButton);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, lx, ly));
+    show(true);
+    auto [ex, ey] = centre(AdOverlay::kErrorButton);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, ex, ey));
+    for (const char* key : {"Escape", "Backspace", "Enter", "F8"}) {
+        show(true);
+        EXPECT_TRUE(UiRenderer::pressKey(rt, key)) << key; // Escape closes the ad rather than pausing the game
+    }
+    using A = AdDisplay::Answer;
+    EXPECT_EQ(answers, (std::vector<A>{A::Close, A::Click, A::PlaybackError, A::Close, A::Close, A::Click, A::PlaybackError}));
     EXPECT_EQ(frame(), std::vector<std::string>{});
-    ads.closeInterstitial(); // nothing shown: no second call
-    EXPECT_EQ(closed, 2);
+    ads.closeInterstitial(); // nothing shown: no further answer
+    EXPECT_EQ(answers.size(), 7u);
+    EXPECT_EQ(AdOverlay::padKey("A"), "Enter");
+    EXPECT_EQ(AdOverlay::padKey("B"), "Escape");
+}
+
+TEST(AdOverlayTest, CountDownAndCloseLabelFollowThePlayedTime) {
+    Runtime rt;
+    AdDisplay& ads = rt.system<AdDisplay>();
+    AdDisplay::Interstitial ad;
+    ad.duration = 5;
+    ad.skippable = true;
+    ads.showInterstitial(ad);
+    struct Case {
+        double played;
+        const char* countdown;
+        const char* close;
+    };
+    for (const Case& c : {Case{0, "Ad ends in 5 s", "Skip"}, Case{0.2, "Ad ends in 5 s", "Skip"},
+                          Case{4.01, "Ad ends in 1 s", "Skip"}, Case{5, "Ad finished", "Close"}}) {
+        ads.setPlayed(c.played);
+        EXPECT_EQ(AdOverlay::countdownText(ads), c.countdown) << c.played;
+        EXPECT_EQ(AdOverlay::closeLabel(ads), c.close) << c.played;
+    }
+    ad.skippable = false;
+    ads.showInterstitial(ad);
+    ads.setPlayed(1);
+    EXPECT_EQ(AdOverlay::countdownText(ads), "Ad ends in 4 s");
+    EXPECT_EQ(AdOverlay::closeLabel(ads), "Close") << "an interstitial may be closed at any time";
 }
 
 TEST(AdDisplayTest, OneBannerPerSlot) {
