@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/spline/SplineFollower.h"
@@ -62,6 +63,12 @@ rt::VehicleController* LineAutopilot::vehicle(rt::Runtime& rt) {
 void LineAutopilot::drive(rt::Runtime& rt) {
     rt::Input& in = rt.input();
     in.clear();
+    // Under a full-screen ad it waits like a player, and closes the ad once it has played out
+    // (a window leaves that to the player; a headless run has closed it by then).
+    if (rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>(); ads && ads->interstitial().shown) {
+        if (ads->interstitial().playedOut()) ads->closeInterstitial();
+        return;
+    }
     rt::DrivingLine* l = line(rt);
     rt::VehicleController* bus = vehicle(rt);
     if (!l) return;

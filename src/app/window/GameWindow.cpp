@@ -17,6 +17,7 @@
 #include "app/shell/Script.h"
 #include "app/shell/Session.h"
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/audio/AudioOutput.h"
@@ -25,6 +26,7 @@
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/Screenshot.h"
+#include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/SettingsPanel.h"
@@ -48,6 +50,16 @@ constexpr double kMinFrameSeconds = 1e-4;
 constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
 
 void say(const std::string& line) { std::cerr << "busgame: " << line << '\n'; }
+
+// The facade asks the primary network to pause the app while a full-screen ad covers it. A
+// desktop window keeps the game's clock running (every ad of this game comes when play has
+// already stopped: a finished or failed level, the pause panel, a loading screen whose timing
+// must go on), so the window honours the option by holding the game's sound under the ad.
+bool gameSoundHeld(rt::Runtime& rt) {
+    rt::AdNetworks* networks = rt.findSystem<rt::AdNetworks>();
+    rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
+    return networks && ads && ads->interstitial().shown && networks->primary().appPausedWhileFullScreen();
+}
 
 } // namespace
 
@@ -252,16 +264,22 @@ int GameWindow::loop() {
         dt = fixedStep_ ? options_.step : std::clamp(t - last, kMinFrameSeconds, kMaxFrameSeconds);
         last = t;
 
-        // 1. The player's input, then the script's and the autopilot's, for this frame.
-        rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives);
+        // 1. The player's input, then the script's and the autopilot's, for this frame. A
+        // full-screen ad covers the game: the player's driving input does not reach the bus.
+        rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
+        const bool adShown = ads && ads->interstitial().shown;
+        if (adShown && playerDrives) rt.input().clear();
+        rt::InputMapper::Result mapped =
+            rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown);
+        if (adShown)
+            for (const std::string& b : raw.gamepadPressed)
+                if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
         if (mapped.toggleSettings) p.settingsPanel.toggle();
         if (mapped.toggleFullscreen) {
             rt::Settings before = p.settings;
             p.settings.fullscreen = !p.settings.fullscreen;
             applySettings(before);
         }
-        rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
-        bool adShown = ads && ads->interstitial().shown;
         for (const std::string& key : mapped.buttonKeys) {
             // Escape closes the settings panel before it reaches the game (an ad comes first).
             if (key == "Escape" && p.settingsPanel.isOpen() && !adShown) {
@@ -300,6 +318,7 @@ int GameWindow::loop() {
             continue;
         }
         p.audio->sync(rt);
+        p.audio->setVolume(gameSoundHeld(rt) ? 0.0f : p.settings.volume);
         frame.width = win.framebufferWidth();
         frame.height = win.framebufferHeight();
         frame.dt = dt;
