@@ -84,13 +84,13 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
-            "--pose-every", "--after-outcome"};
+            "--pose-every", "--after-outcome", "--ads", "--ads-offline"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
-        if (name == "--autopilot" || name == "--help") {
+        if (name == "--autopilot" || name == "--help" || name == "--ads-offline") {
             if (inlineValue) throw UsageError(name + " takes no value");
-            (name == "--help" ? o.help : o.autopilot) = true;
+            (name == "--help" ? o.help : name == "--autopilot" ? o.autopilot : o.adsOffline) = true;
             continue;
         }
         std::string v = r.value(name, inlineValue);
@@ -118,6 +118,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             o.seed = seed;
         } else if (name == "--trace") o.trace = v;
         else if (name == "--root") o.root = v;
+        else if (name == "--ads") o.ads = v;
         else if (name == "--pose-every") o.poseEvery = secondsValue(name, v, 0, false, kMaxSeconds);
         else if (name == "--after-outcome") o.afterOutcome = secondsValue(name, v, 0, true, kMaxSeconds);
         else if (name == "--screenshot") o.screenshot = v;
@@ -147,7 +148,9 @@ std::string Options::usage(Program program) {
     u += "  --seed N          seed of the game's random numbers (default 1)\n"
          "  --trace FILE      write the run's events as JSON lines to FILE ('-': standard output)\n"
          "  --root DIR        read scenes/ and assets/ from DIR\n"
-         "  --autopilot       drive the level's driving line to its end\n";
+         "  --autopilot       drive the level's driving line to its end\n"
+         "  --ads FILE        settings of the simulated ad networks (JSON, see docs/ads.md)\n"
+         "  --ads-offline     both ad networks offline: every ad request fails\n";
     if (program == Program::Sim)
         u += "  --pose-every S    trace the player bus's pose every S seconds of game time\n"
              "  --after-outcome S with --autopilot, run S seconds past the level's outcome (default 0)\n";

@@ -42,6 +42,8 @@ public:
     bool autopilot = false;             // --autopilot
     std::optional<double> poseEvery;    // --pose-every S: trace the player bus's pose every S game seconds
     std::optional<double> afterOutcome; // --after-outcome S: with --autopilot, run S real seconds past the outcome
+    std::string ads;                    // --ads FILE: the simulated ad networks' settings (JSON)
+    bool adsOffline = false;            // --ads-offline: both ad networks offline
     bool help = false;                  // --help
     // Window only.
     std::string screenshot;             // --screenshot FILE (PNG)

@@ -6,7 +6,9 @@
 #include <iostream>
 
 #include "app/GameTypes.h"
+#include "app/shell/AdSettingsFile.h"
 #include "app/shell/Selection.h"
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
@@ -23,11 +25,22 @@ void Session::registerTypes() {
 Session::Session(const Options& options, std::ostream& notices) : options_(options) {
     registerTypes();
 
+    // Read before anything is written, so a bad file leaves no trace file behind. The headless
+    // runner closes a played-out ad by itself; in the window the player closes it.
+    AdSettingsFile ads;
+    try {
+        ads = AdSettingsFile::load(options.ads, options.program == Options::Program::Sim);
+    } catch (const AdSettingsError& e) {
+        throw BootError(e.what());
+    }
+    if (options.adsOffline) ads.primary.offline = ads.secondary.offline = true;
+
     rt::RuntimeConfig config;
     config.seed = options.seed;
     runtime_ = std::make_unique<rt::Runtime>(config);
     rt::Runtime& rt = *runtime_;
     EngineSwitchHooks::install(rt); // the game's reactions to the vehicle kit's engine switch
+    rt.system<rt::AdNetworks>().configure(ads.primary, ads.secondary);
 
     // The store's place is known before the trace is opened: a trace file that is the save file
     // (or one of its companions) would be truncated, and the progress with it.

@@ -21,8 +21,9 @@ public:
 };
 
 // What both executables do before their first frame, in this order:
-//   1 register every component type into rt::TypeRegistry::global()
-//   2 make the runtime (the --seed for its random source) and install the game's engine hooks
+//   1 register every component type into rt::TypeRegistry::global(), read --ads FILE
+//   2 make the runtime (the --seed for its random source), install the game's engine hooks and
+//     configure the simulated ad networks (--ads, --ads-offline)
 //   3 the trace (--trace FILE, "-" for standard output), refused when it is one of the files of
 //     the saved progress (step 5), whatever its spelling
 //   4 the scene list under --root (default: the source tree the binary was built from)
