@@ -213,3 +213,41 @@ TEST(WindowBinaryTest, RouteLevelShotsShowThePanelTheHudAndTheStopCamera) {
     EXPECT_GT(driving.differenceTo(stop), 10);
     EXPECT_GT(start.differenceTo(stop), 10);
 }
+
+// The pause panel carries the ad hook that shows the two small top banners and an interstitial:
+// the interstitial covers the whole window with its close button until the player (here the
+// script) closes it, and then the banners show in the top corners over the paused game.
+TEST(WindowBinaryTest, PausingARouteLevelShowsTheInterstitialThenTheTopBanners) {
+    if (!displayNamed()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir data, work;
+    auto shot = [&](const std::string& name, const std::string& script, double at) {
+        std::string png = work.file(name + ".png");
+        std::string file = work.file(name + ".script");
+        work.write(name + ".script", script);
+        Finished r = busgame({"--scene", "GamePlay", "--level", "2", "--bus", "0", "--data-dir", data.path(), "--script",
+                              file, "--screenshot", png, "--at", std::to_string(at)},
+                             work);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        return load(png);
+    };
+    Png covered = shot("covered", "at 0.5 press Skip\nat 3 press Pause\n", 4);
+    Png banners = shot("banners", "at 0.5 press Skip\nat 3 press Pause\nat 4 ad close\n", 4.5);
+    ASSERT_EQ(covered.w, 1280);
+    ASSERT_EQ(banners.w, 1280);
+
+    auto light = [](const std::vector<int>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 190; };
+    auto yellow = [](const std::vector<int>& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; };
+    auto dark = [](const std::vector<int>& c) { return c[0] < 50 && c[1] < 50 && c[2] < 60; };
+    // Covered: the close button (light, top right), "Learn more" (yellow), dark all round.
+    EXPECT_TRUE(light(covered.at(1140, 30))) << "close button";
+    EXPECT_TRUE(yellow(covered.at(530, 480))) << "learn more";
+    for (auto [x, y] : {std::pair{20, 700}, std::pair{1260, 700}, std::pair{640, 100}, std::pair{100, 300}})
+        EXPECT_TRUE(dark(covered.at(x, y))) << x << "," << y;
+    // Closed: the banners' light faces with their yellow "AD" tags at both top corners (320 x 50).
+    for (int x0 : {0, 960}) {
+        EXPECT_TRUE(light(banners.at(x0 + 200, 40))) << "banner at " << x0;
+        EXPECT_TRUE(yellow(banners.at(x0 + 8, 8))) << "tag at " << x0;
+    }
+    EXPECT_FALSE(light(banners.at(640, 40))) << "nothing between the corners";
+    EXPECT_GT(banners.differenceTo(covered), 10);
+}
