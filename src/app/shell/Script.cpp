@@ -371,8 +371,10 @@ void Script::applyOne(rt::Runtime& rt, const ScriptAction& a) {
         if (named.empty()) fail(a, "no object named " + rt::inQuotes(a.target) + " in the running scenes");
         rt::Component* target = nullptr;
         for (size_t k = 0; k < named.size() && !target; ++k)
-            for (size_t i = 0; i < named[k]->componentCount() && !target; ++i)
-                if (std::type_index(typeid(named[k]->component(i))) == info->type) target = &named[k]->component(i);
+            for (size_t i = 0; i < named[k]->componentCount() && !target; ++i) {
+                rt::Component& c = named[k]->component(i);
+                if (std::type_index(typeid(c)) == info->type) target = &c;
+            }
         if (!target) fail(a, "object " + rt::inQuotes(a.target) + " has no " + a.type);
         rt::TraceFields fields = {{"line", a.line}, {"action", "call"}, {"object", target->object().path()},
                                  {"operation", a.type + "." + a.operation}};

@@ -24,8 +24,10 @@ void FieldCodec<OpCall>::read(OpCall& out, const nlohmann::json& j, FieldResolve
     const TypeInfo* info = r.registry().find(type);
     if (!info) r.fail("unknown component type '" + type + "'");
     Component* target = nullptr;
-    for (size_t i = 0; i < o->componentCount() && !target; ++i)
-        if (std::type_index(typeid(o->component(i))) == info->type) target = &o->component(i);
+    for (size_t i = 0; i < o->componentCount() && !target; ++i) {
+        Component& c = o->component(i);
+        if (std::type_index(typeid(c)) == info->type) target = &c;
+    }
     if (!target) r.fail("object '" + path + "' has no " + type);
     const OperationInfo* op = info->operation(opName);
     if (!op) r.fail(type + " has no operation '" + opName + "'");

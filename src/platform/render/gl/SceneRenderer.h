@@ -113,7 +113,6 @@ private:
     uint64_t frameNumber_ = 0;
     std::map<int, Mesh> meshes_; // by shape (capsules by their ratio key) and detail
     unsigned instanceBuffer_ = 0;
-    size_t instanceCapacity_ = 0;
     unsigned emptyVao_ = 0;
     unsigned noiseTexture_ = 0;
     std::vector<float> instanceData_;
