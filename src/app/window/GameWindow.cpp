@@ -20,6 +20,7 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/render/audio/AudioOutput.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlProgram.h"
@@ -270,7 +271,8 @@ int GameWindow::loop() {
         const bool adShown = ads && ads->interstitial().shown;
         if (adShown && playerDrives) rt.input().clear();
         rt::InputMapper::Result mapped =
-            rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown);
+            rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown,
+                                   !adShown && !rt::VehicleController::findPlayer(rt));
         if (adShown)
             for (const std::string& b : raw.gamepadPressed)
                 if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);

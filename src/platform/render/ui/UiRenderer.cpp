@@ -118,6 +118,12 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
             else p.fill(image->rect, image->color, 6);
         }
     }
+    // A button that cannot be pressed (a locked level) says so under the pointer.
+    if (hovered && !hovered->interactable) {
+        Rect tip{refX + 14, refY + 18, 110, 34};
+        p.fill(tip, {0.05f, 0.05f, 0.07f, 0.92f}, 6);
+        p.text(tip, "Locked", 20, {1, 1, 1, 1}, Painter::Align::Center, true);
+    }
 }
 
 } // namespace rt

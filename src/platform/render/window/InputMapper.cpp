@@ -21,19 +21,25 @@ bool InputMapper::isDrivingKey(const std::string& k) {
     return false;
 }
 
-InputMapper::Result InputMapper::apply(const RawInput& raw, float sensitivity, Input& input, bool driving) {
+InputMapper::Result InputMapper::apply(const RawInput& raw, float sensitivity, Input& input, bool driving, bool menus) {
     Result out;
     for (const std::string& k : raw.pressed) {
         if (k == "F1") out.toggleSettings = true;
         else if (k == "F11") out.toggleFullscreen = true;
         else if (k == "E") {
             if (driving) input.press("engine");
-        } else if (!isDrivingKey(k)) out.buttonKeys.push_back(k);
+        } else if (!isDrivingKey(k) || menus) {
+            // With no bus to drive (the menus), the arrows and Space work the buttons too.
+            out.buttonKeys.push_back(k);
+        }
     }
     for (const std::string& b : raw.gamepadPressed) {
         if (b == "A") {
-            if (driving) input.press("engine");
+            if (menus) out.buttonKeys.push_back("Enter");
+            else if (driving) input.press("engine");
         } else if (b == "Start") out.buttonKeys.push_back("Escape");
+        else if (menus && b == "B") out.buttonKeys.push_back("Escape");
+        else if (menus && (b == "Left" || b == "Right")) out.buttonKeys.push_back(b);
         else if (b == "Y") out.buttonKeys.push_back("H");
         else if (b == "X") out.buttonKeys.push_back("R");
     }

@@ -1,0 +1,10 @@
+#pragma once
+// What the three level-button classes share: on start, a level button reads its level index
+// from its own object's name and is pressable only when its mode's unlock key has reached it.
+#include <string>
+
+#include "platform/core/Component.h"
+
+// Returns the level index read from the button's object name (-1 when the name is not a
+// decimal number, which leaves the button locked rather than guessing a level).
+int UnlockLevelButton(rt::Component& button, const char* unlockKey, std::string& nam, int& levelnum);

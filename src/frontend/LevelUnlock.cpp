@@ -1,0 +1,8 @@
+#include "frontend/LevelUnlock.h"
+
+#include "frontend/LevelButtonGate.h"
+#include "platform/scene/TypeRegistry.h"
+
+void LevelUnlock::start() { UnlockLevelButton(*this, "LevelsUnlocked", nam, levelnum); }
+
+void LevelUnlock::describe(rt::TypeBuilder<LevelUnlock>& t) { t.field("Locked", &LevelUnlock::Locked); }

@@ -1,0 +1,216 @@
+// The front end through the real busgame-sim from scene-list position 0 with an empty save:
+// the two loading screens, the main menu, the mode, the garage, a level started from its level
+// selection and played by the autopilot, "Next", and the level selection again with the next
+// level open and the pay shown. Also a purchase killed with kill -9 in the frame after it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimProcess.h"
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// One row per mode. The rows of a mode whose level scene is not in the scene list yet skip.
+struct Mode {
+    const char* button;      // on the mode selection
+    const char* levelPanel;  // its level selection under Canvas/
+    const char* scene;       // its level scene
+    const char* unlockKey;
+    const char* nextFlag;    // what "Next" writes for the front end
+    int pay;                 // cash for completing level 0 (mode 3 pays by coins: -1, checked > 0)
+    const char* nextButton;  // "Next" on the level's complete panel
+};
+const Mode kModes[] = {
+    {"M1", "LevelPanel", "GamePlay", "LevelsUnlocked", "isNext", 5000, "Canvas/CompletePanel/Next"},
+    {"M2", "LevelPanel1", "SampleScene1", "LevelsUnlocked1", "isNext1", 2500, "Canvas/CompletePanel/Next"},
+    {"M3", "LevelPanel2", "SampleScene2", "LevelsUnlocked2", "isNext2", -1, "Canvas/CompletePanel/Next"},
+};
+
+// The front end is up 5 s after the start (2 s + 3 s of loading screens); a level's scene
+// loads 6 s after its button.
+constexpr double kMenuUp = 5.5;
+constexpr double kReturnToMenu = 6.5; // "Next" -> position 0 -> 2 -> 1, with a frame to spare
+
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.button; }
+
+bool inSceneList(const std::string& scene) {
+    std::ifstream in(std::string(BUSGAME_SOURCE_ROOT) + "/scenes/scenes.json");
+    json list = json::parse(in);
+    for (const auto& s : list["scenes"])
+        if (s == scene) return true;
+    return false;
+}
+
+std::map<std::string, long long> readTable(const std::string& store) {
+    std::map<std::string, long long> table;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM progress", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        table[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return table;
+}
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : test)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("busgame-frontend-" + std::to_string(getpid()) + "-" + test);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string data(const std::string& name) {
+        fs::remove_all(dir / name);
+        return (dir / name).string();
+    }
+
+    fs::path dir;
+};
+
+// From position 0 through the menus to the first level of the mode, with what each screen shows.
+std::string toLevelZero(const Mode& m) {
+    std::ostringstream s;
+    s << "at " << kMenuUp << " expect active Canvas/MainCanvas true\n"
+      << "at " << kMenuUp << " expect text Canvas/Cash \"$0\"\n"
+      << "at 6 press Canvas/MainCanvas/Play\n"
+      << "at 6.5 expect active Canvas/ModePanal true\n"
+      << "at 6.5 press Canvas/ModePanal/" << m.button << "\n"
+      << "at 7 expect active Canvas/CarSelection true\n"
+      << "at 7 expect active Canvas/CarSelection/Buy false\n"
+      << "at 7.5 press Canvas/CarSelection/Select\n"
+      << "at 8 expect active Canvas/" << m.levelPanel << " true\n"
+      << "at 8 press Canvas/" << m.levelPanel << "/1\n" // locked: refused
+      << "at 8.5 expect active Canvas/LoadingPanel false\n"
+      << "at 8.5 press Canvas/" << m.levelPanel << "/0\n"
+      << "at 9 expect active Canvas/LoadingPanel true\n";
+    return s.str();
+}
+
+class FrontEndRoadTest : public FrontEndTest, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNextLevelOpen) {
+    const Mode& m = GetParam();
+    if (!inSceneList(m.scene)) GTEST_SKIP() << m.scene << " is not in the scene list yet";
+    const std::vector<std::string> common = {"--autopilot", "--seconds", "400", "--trace", "-"};
+
+    // A first run tells when the autopilot completes the level (the runs repeat exactly).
+    std::vector<std::string> args = {"--data-dir", data("first"), "--script", write("first.script", toLevelZero(m))};
+    args.insert(args.end(), common.begin(), common.end());
+    e2e::Finished first = e2e::runSim(args, dir.string());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    double completed = -1;
+    std::vector<std::string> scenes;
+    for (const json& l : e2e::traceLines(first.out)) {
+        if (l["event"] == "scene_load") scenes.push_back(l["scene"]);
+        if (l["event"] == "outcome" && l["result"] == "completed") completed = l["rt"];
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "FrontEnd", m.scene}));
+    ASSERT_GT(completed, 0);
+
+    // The same run, on past the completion: "Next", and the level selection that it opens.
+    const double next = std::ceil(completed) + 1, back = next + kReturnToMenu;
+    std::ostringstream s;
+    s << toLevelZero(m) << "at " << next << " press " << m.nextButton << "\n"
+      << "at " << back << " expect active Canvas/MainCanvas false\n"
+      << "at " << back << " expect active Canvas/" << m.levelPanel << " true\n"
+      << "at " << back << " expect store " << m.nextFlag << " 0\n";
+    if (m.pay > 0)
+        s << "at " << back << " expect store Cash " << m.pay << "\n"
+          << "at " << back << " expect text Canvas/Cash \"$" << m.pay << "\"\n";
+    s << "at " << back << " expect store " << m.unlockKey << " 1\n"
+      << "at " << back + 0.5 << " press Canvas/" << m.levelPanel << "/1\n"
+      << "at " << back + 1 << " expect active Canvas/LoadingPanel true\n"
+      << "at " << back + 1 << " stop\n";
+    const std::string secondData = data("second");
+    args = {"--data-dir", secondData, "--script", write("second.script", s.str()), "--after-outcome",
+            std::to_string(back + 2 - completed)};
+    args.insert(args.end(), common.begin(), common.end());
+    e2e::Finished second = e2e::runSim(args, dir.string());
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    scenes.clear();
+    for (const json& l : e2e::traceLines(second.out)) {
+        if (l["event"] == "scene_load") scenes.push_back(l["scene"]);
+        if (l["event"] == "press_refused") EXPECT_EQ(l.value("button", ""), "Canvas/" + std::string(m.levelPanel) + "/1") << l.dump();
+        if (l["event"] == "run_end") EXPECT_EQ(l["reason"], "stop");
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "FrontEnd", m.scene, "Splash", "Loading", "FrontEnd"}));
+    auto saved = readTable(secondData + "/progress.db");
+    EXPECT_EQ(saved[m.unlockKey], 1);
+    EXPECT_EQ(saved["Levels_no"], 1);
+    if (m.pay < 0) EXPECT_GT(saved["Cash"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, FrontEndRoadTest, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.button); });
+
+// A purchase is the ownership flag and the lower cash together: killed at any line from the
+// click to the frame after it, the save holds both or neither, and both once that frame runs.
+TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
+    const std::string script = write("buy.script", "at 6 press Canvas/MainCanvas/Play\n"
+                                                   "at 6.5 press Canvas/ModePanal/M1\n"
+                                                   "at 7 press Canvas/CarSelection/Right\n"
+                                                   "at 9 press Canvas/CarSelection/Buy\n");
+    auto args = [&](const std::string& folder) {
+        auto s = rt::SqliteStore::open(folder + "/progress.db");
+        s->write("Cash", 10000);
+        s->commit();
+        return std::vector<std::string>{"--data-dir", folder, "--script", script, "--seconds", "12", "--trace", "-"};
+    };
+    // The reference run: the lines of the purchase and of the frame after it.
+    std::string folder = data("reference");
+    e2e::Finished reference = e2e::runSim(args(folder), dir.string());
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    std::vector<json> lines = e2e::traceLines(reference.out);
+    long flag = -1, frameAfter = -1;
+    for (long i = 0; i < long(lines.size()); ++i) {
+        if (flag < 0 && lines[i]["event"] == "store_write" && lines[i]["key"] == "MidiBusIsUnLock" && lines[i]["value"] == 1)
+            flag = i;
+        if (flag >= 0 && frameAfter < 0 && lines[i]["frame"] > lines[flag]["frame"]) frameAfter = i;
+    }
+    ASSERT_GE(flag, 0) << "no purchase in the trace";
+    ASSERT_GT(frameAfter, flag);
+    EXPECT_EQ(readTable(folder + "/progress.db")["Cash"], 0);
+
+    for (long killAfter = flag - 1; killAfter <= frameAfter; ++killAfter) {
+        SCOPED_TRACE("killed after line " + std::to_string(killAfter) + ": " + lines[killAfter].dump());
+        folder = data("run");
+        {
+            e2e::LiveSim sim(args(folder));
+            std::string line;
+            for (long i = 0; i <= killAfter && sim.readLine(line); ++i) {
+            }
+            sim.killHard();
+            sim.wait();
+        }
+        auto saved = readTable(folder + "/progress.db");
+        const bool owned = saved["MidiBusIsUnLock"] == 1;
+        EXPECT_EQ(saved["Cash"], owned ? 0 : 10000) << "half a purchase";
+        if (killAfter == frameAfter) EXPECT_TRUE(owned) << "the purchase was flushed in its own frame";
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// Lays out the front end and its two loading screens from their compact descriptions, with the
+// scene kit's writer, shapes and widgets. The parts, one source file each:
+//   FrontEndScene.cpp     the entry: which scene a description asks for
+//   FrontEndBuilder.cpp   the menu scene in order, the menu controller's wiring, the loading screens
+//   FrontEndPanels.cpp    the canvas: main menu, modes, garage bar, cash dialog, level selections
+//   FrontEndShowroom.cpp  the 3D showroom: floor, light, the buses on display, the camera spots
+#include <string>
+#include <vector>
+
+#include "kit/SceneWriter.h"
+#include "kit/UiWidgets.h"
+
+namespace scenekit::frontend {
+
+// One bus on display: its name forms its saved ownership key.
+struct ShowroomBus {
+    std::string name;
+    double length = 12, width = 2.55, height = 3.1;
+    V3 color;
+    int price = 0;
+};
+
+struct ModeSpec {
+    std::string button, label, about;
+};
+
+struct FrontEndSpec {
+    std::string title;
+    std::string rateUrl, ppUrl, moreUrl, music;
+    int glideArrival = 1;
+    int levels = 10;
+    std::vector<ModeSpec> modes;
+    std::vector<ShowroomBus> routeBuses, courseBuses;
+    static FrontEndSpec fromJson(const Json& d);
+};
+
+class FrontEndBuilder {
+public:
+    explicit FrontEndBuilder(FrontEndSpec spec);
+    Json build();
+
+    // A loading screen: the title, a caption and the component that loads the next scene.
+    static Json loadingScreen(const std::string& title, const std::string& caption, const std::string& loader,
+                              bool withFacade);
+
+private:
+    using Id = SceneWriter::Id;
+
+    void materials();
+    void showroom();
+    Id displayBus(Id parent, const ShowroomBus& bus, V3 at);
+    Id cameraSpot(Id parent, const std::string& name, V3 bus);
+    void canvas();
+    void mainMenu();
+    void modeSelection();
+    void garage();
+    void cashDialog();
+    Id levelSelection(const std::string& name, const ModeSpec& mode, const std::string& operation,
+                      const std::string& gate);
+    void controller();
+    Json call(const std::string& operation, Json argument) const;
+
+    FrontEndSpec spec_;
+    SceneWriter w_;
+    Id menu_ = -1, canvas_ = -1, env_ = -1, camera_ = -1, music_ = -1;
+    Id mainCanvas_ = -1, modePanel_ = -1, garage_ = -1, loading_ = -1, cashPanel_ = -1, cash_ = -1;
+    Id select_ = -1, buy_ = -1, left_ = -1, right_ = -1, price_ = -1, pricePanel_ = -1;
+    std::vector<Id> levelPanels_;
+    std::vector<Id> routeBuses_, courseBuses_, routeSpots_, courseSpots_;
+};
+
+} // namespace scenekit::frontend
