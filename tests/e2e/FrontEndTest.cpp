@@ -154,14 +154,20 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
     scenes.clear();
     for (const json& l : e2e::traceLines(second.out)) {
         if (l["event"] == "scene_load") scenes.push_back(l["scene"]);
-        if (l["event"] == "press_refused") EXPECT_EQ(l.value("button", ""), "Canvas/" + std::string(m.levelPanel) + "/1") << l.dump();
-        if (l["event"] == "run_end") EXPECT_EQ(l["reason"], "stop");
+        if (l["event"] == "press_refused") {
+            EXPECT_EQ(l.value("button", ""), "Canvas/" + std::string(m.levelPanel) + "/1") << l.dump();
+        }
+        if (l["event"] == "run_end") {
+            EXPECT_EQ(l["reason"], "stop");
+        }
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "FrontEnd", m.scene, "Splash", "Loading", "FrontEnd"}));
     auto saved = readTable(secondData + "/progress.db");
     EXPECT_EQ(saved[m.unlockKey], 1);
     EXPECT_EQ(saved["Levels_no"], 1);
-    if (m.pay < 0) EXPECT_GT(saved["Cash"], 0);
+    if (m.pay < 0) {
+        EXPECT_GT(saved["Cash"], 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, FrontEndRoadTest, ::testing::ValuesIn(kModes),
@@ -209,7 +215,9 @@ TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
         auto saved = readTable(folder + "/progress.db");
         const bool owned = saved["MidiBusIsUnLock"] == 1;
         EXPECT_EQ(saved["Cash"], owned ? 0 : 10000) << "half a purchase";
-        if (killAfter == frameAfter) EXPECT_TRUE(owned) << "the purchase was flushed in its own frame";
+        if (killAfter == frameAfter) {
+            EXPECT_TRUE(owned) << "the purchase was flushed in its own frame";
+        }
     }
 }
 
