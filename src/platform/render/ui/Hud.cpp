@@ -7,6 +7,8 @@
 #include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/Painter.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/ui/Panel.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rt {
@@ -14,6 +16,7 @@ namespace rt {
 namespace {
 
 constexpr Rect kPlate{20, 552, 400, 150};
+constexpr float kKeyLineHeight = 23;
 constexpr float kDialX = 100, kDialY = 627, kDialRadius = 64;
 constexpr float kDialStart = 0.75f * kPi, kDialSweep = 1.5f * kPi; // from lower left round to lower right
 constexpr Color kInk{1, 1, 1, 0.95f};
@@ -43,25 +46,40 @@ std::string Hud::gearLabel(int gear) {
     return std::to_string(gear);
 }
 
+const Rect Hud::kDashboardRect = kPlate;
+
+Rect Hud::keyHelpRect() { return {20, 100, 330, 50 + kKeyLineHeight * float(kKeyLineCount)}; }
+
+bool Hud::underPanel(Runtime& rt, const Rect& r) {
+    for (Widget* w : UiRenderer::shownWidgets(rt))
+        if (auto* panel = dynamic_cast<Panel*>(w); panel && panel->color.a > UiRenderer::kSeeThrough && panel->rect.overlaps(r))
+            return true;
+    return false;
+}
+
 void Hud::update(Runtime& rt) {
     const Scene* s = &rt.activeScene();
     if (s != scene_) {
         scene_ = s;
-        vehicleSince_ = -1;
+        vehicleSeen_ = false;
+        keyHelpShown_ = 0;
     }
-    if (vehicleSince_ < 0 && VehicleController::findPlayer(rt)) vehicleSince_ = rt.time().realTime();
+    // Real time since the last call counts as seen when nothing covers the list now.
+    const double now = rt.time().realTime();
+    if (vehicleSeen_ && !underPanel(rt, keyHelpRect())) keyHelpShown_ += now - lastUpdate_;
+    if (!vehicleSeen_) vehicleSeen_ = VehicleController::findPlayer(rt) != nullptr;
+    lastUpdate_ = now;
 }
 
 float Hud::keyHelpOpacity(Runtime& rt) const {
-    if (vehicleSince_ < 0 || scene_ != &rt.activeScene()) return 0;
-    double shown = rt.time().realTime() - vehicleSince_;
-    if (shown >= kKeyHelpSeconds) return 0;
-    double left = kKeyHelpSeconds - shown;
-    return float(std::min(1.0, left / kKeyHelpFadeSeconds));
+    if (!vehicleSeen_ || scene_ != &rt.activeScene() || keyHelpShown_ >= kKeyHelpSeconds) return 0;
+    if (underPanel(rt, keyHelpRect())) return 0;
+    return float(std::min(1.0, (kKeyHelpSeconds - keyHelpShown_) / kKeyHelpFadeSeconds));
 }
 
 void Hud::drawDashboard(Runtime& rt, Painter& p) {
-    if (VehicleController* v = VehicleController::findPlayer(rt)) dashboard(*v, p);
+    VehicleController* v = VehicleController::findPlayer(rt);
+    if (v && !underPanel(rt, kPlate)) dashboard(*v, p);
 }
 
 void Hud::drawKeyHelp(Runtime& rt, Painter& p) {
@@ -119,8 +137,8 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
 }
 
 void Hud::keyHelp(Painter& p, float opacity) {
-    const float lineHeight = 23;
-    Rect box{20, 100, 330, 50 + lineHeight * float(kKeyLineCount)};
+    const float lineHeight = kKeyLineHeight;
+    const Rect box = keyHelpRect();
     p.shadow(box, 14, 0.25f * opacity);
     p.fill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14);
     p.text({box.x + 16, box.y + 8, box.w - 32, 32}, "Controls", 22, {1, 1, 1, opacity}, Painter::Align::Left, true);

@@ -1,8 +1,12 @@
 #pragma once
 // The driving HUD, drawn while the player's bus runs (VehicleController::findPlayer): a speed
 // dial, the gear, the fuel and the engine's state; and the list of keys, shown for the first
-// seconds of each scene in which the player's bus runs (a level start).
+// seconds of each scene in which the player's bus runs (a level start). Neither is drawn where
+// one of the game's panels shows (an instruction, pause or result panel): the key list's
+// seconds count only while it can be seen, so a level's opening panel does not use them up.
 #include <string>
+
+#include "platform/core/Rect.h"
 
 namespace rt {
 
@@ -29,13 +33,21 @@ public:
     void drawKeyHelp(Runtime& rt, Painter& painter);
     // 0 hidden .. 1 fully shown.
     float keyHelpOpacity(Runtime& rt) const;
+    // Where the two are drawn, in reference pixels.
+    static const Rect kDashboardRect;
+    static Rect keyHelpRect();
 
 private:
     void dashboard(const VehicleController& v, Painter& p);
     void keyHelp(Painter& p, float opacity);
 
+    // True when a shown panel of the game (not a see-through layout panel) overlaps `r`.
+    static bool underPanel(Runtime& rt, const Rect& r);
+
     const Scene* scene_ = nullptr;
-    double vehicleSince_ = -1; // real time the first vehicle of this scene ran, -1 not yet
+    bool vehicleSeen_ = false; // the player's bus has run in this scene
+    double keyHelpShown_ = 0;  // real seconds the key list could be seen in this scene
+    double lastUpdate_ = 0;    // real time of the last update()
 };
 
 } // namespace rt

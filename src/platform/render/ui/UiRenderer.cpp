@@ -22,8 +22,6 @@ constexpr float kPanelRounding = 14;
 constexpr float kButtonRounding = 10;
 constexpr float kPanelTitleSize = 30;
 constexpr float kMaxLabelSize = 30;
-// A panel this transparent is a layout container, not a backdrop: clicks pass through it.
-constexpr float kSeeThrough = 0.05f;
 
 void collect(SceneObject& o, std::vector<Widget*>& out) {
     if (!o.activeInHierarchy()) return;

@@ -27,6 +27,9 @@ public:
 
     // The shown widgets in drawing order.
     static std::vector<Widget*> shownWidgets(Runtime& rt);
+    // A panel this transparent is a layout container, not a backdrop: clicks pass through it
+    // and the HUD does not give way to it.
+    static constexpr float kSeeThrough = 0.05f;
     // The button a click at a reference-screen point reaches, or nullptr.
     static Button* buttonAt(Runtime& rt, float refX, float refY);
     // The topmost shown button whose `key` names this key, or nullptr.

@@ -14,6 +14,7 @@
 #include "platform/media/Material.h"
 #include "platform/media/Picture.h"
 #include "platform/render/ui/GameView.h"
+#include "platform/render/ui/Hud.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -191,6 +192,37 @@ TEST_F(FrameTest, TheDashboardAndKeyListShowWhileABusRuns) {
     Frame later = frame();
     EXPECT_LT(std::abs(later.at(60, 140).luminance() - before.at(60, 140).luminance()), 6);
     EXPECT_GT(std::abs(later.at(40, 570).luminance() - before.at(40, 570).luminance()), 10);
+}
+
+// A panel of the game over the key list (a level's opening instructions) keeps the list hidden
+// and its seconds unspent; once the panel goes, the list shows for its full time. A panel over
+// the dashboard hides the dashboard.
+TEST_F(FrameTest, TheHudGivesWayToTheGamesPanels) {
+    bustest::addRoad(rt);
+    bustest::addBus(rt, {0, 1.1f, 5});
+    Panel& panel = rt.createObject("Instructions").addComponent<Panel>();
+    panel.rect = {290, 130, 700, 430};
+    panel.color = {0.1f, 0.1f, 0.1f, 0.9f};
+    Hud hud;
+    for (int i = 0; i < 60 * 15; ++i) {
+        rt.frame(bustest::kStep);
+        hud.update(rt);
+    }
+    EXPECT_EQ(hud.keyHelpOpacity(rt), 0) << "under the panel";
+    panel.object().setActive(false);
+    rt.frame(bustest::kStep);
+    hud.update(rt);
+    EXPECT_EQ(hud.keyHelpOpacity(rt), 1) << "its seconds were not spent under the panel";
+
+    Frame clear = frame();
+    panel.rect = {390, 500, 500, 120}; // over the dashboard's right edge
+    panel.color = {0, 0, 0, 0.01f};    // see-through: a layout container, the dashboard stays
+    panel.object().setActive(true);
+    Frame seeThrough = frame();
+    EXPECT_LT(std::abs(seeThrough.at(40, 570).luminance() - clear.at(40, 570).luminance()), 3);
+    panel.color = {0.1f, 0.1f, 0.1f, 0.9f};
+    Frame covered = frame();
+    EXPECT_GT(std::abs(covered.at(40, 570).luminance() - clear.at(40, 570).luminance()), 10) << "the plate gave way";
 }
 
 // Each pattern has a shader of its own, built when first drawn: every one must compile, with
