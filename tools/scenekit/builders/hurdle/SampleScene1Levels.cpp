@@ -50,6 +50,8 @@ void SampleScene1Builder::level(size_t n) {
         Id h = box(w_, group, "Hurdle" + std::to_string(i), ground(hs[i].at, hs[i].size.y / 2), hs[i].size, "Hurdle",
                    hs[i].yaw);
         solid(w_, h, hs[i].size, "Hurdle");
+        // Light enough for the bus to knock aside: a hit costs a hit, not the whole run.
+        w_.add(h, "RigidBody", {{"mass", hs[i].size.x > 1 ? 40 : 15}});
     }
     ramps(lv, c, l);
     double finishAt = c.length() - kFinishBeforeEnd;
