@@ -123,9 +123,9 @@ void SampleScene1Builder::userInterface() {
     canvas_ = w_.root("Canvas");
     Id hud = w_.child(canvas_, "Hud");
     uiButton(w_, hud, "Pause", {20, 16, 120, 48}, "Pause", call("Pause"), "Escape");
-    Id hits = uiPanel(w_, hud, "HitsBack", {480, 14, 320, 48}, {0.08, 0.1, 0.14}, 0.7);
-    hitLabel_ = uiText(w_, hits, "Hits", {480, 14, 320, 48}, "Hits to spare: 2", 28);
-    uiText(w_, hud, "Keys", {20, 680, 700, 30}, "Arrows or WASD: drive   Space: handbrake   E: engine   Esc: pause", 16);
+    // Top right: the top banner takes the middle of the top edge.
+    Id hits = uiPanel(w_, hud, "HitsBack", {1000, 16, 260, 48}, {0.08, 0.1, 0.14}, 0.7);
+    hitLabel_ = uiText(w_, hits, "Hits", {1000, 16, 260, 48}, "Hits to spare: 2", 26);
 
     // The start/stop-engine button of the dashboard, which the level controller clicks at the
     // start; its button shares the object with the DashboardButton it calls.
