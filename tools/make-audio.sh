@@ -35,3 +35,6 @@ sox -n -r 22050 -c 1 -b 16 hit.wav synth 0.25 brownnoise lowpass 400 fade 0 0.25
 
 # Town ambience under a level: low traffic rumble with a slow swell, looping.
 sox -n -r 22050 -c 1 -b 16 ambience.wav synth 10 brownnoise lowpass 600 tremolo 0.2 30 gain -18 fade 0.5 10 0.5
+
+# The hurdle course's own track; its levels play it in turn with the three radio loops.
+radio course_1 146.8 220 185 0.22

@@ -4,6 +4,7 @@
 #include "ads/AdsTypes.h"
 #include "app/demo/DemoTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "levels/HurdleTypes.h"
 #include "levels/LevelsTypes.h"
 #include "platform/media/MediaTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,6 +22,7 @@ void registerAllTypes(rt::TypeRegistry& r) {
     rt::registerSplineTypes(r);
     registerFrontendTypes(r);
     registerLevelsTypes(r);
+    registerHurdleTypes(r);
     registerRouteTypes(r);
     registerActorsTypes(r);
     registerAdsTypes(r);

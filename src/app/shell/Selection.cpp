@@ -2,6 +2,7 @@
 
 #include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
+#include "levels/GameManager1.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -22,15 +23,30 @@ std::string rangeError(const char* option, int value, size_t count, const std::s
            std::to_string(count - 1);
 }
 
+// The hurdle course lists its levels; its buses are the paint variants of its one bus.
+std::string outOfRangeForHurdles(rt::Scene& scene, std::optional<int> level, std::optional<int> bus) {
+    const GameManager1* gm = nullptr;
+    scene.forEachObject([&](rt::SceneObject& o) {
+        if (!gm) gm = o.getComponent<GameManager1>();
+    });
+    if (!gm) return "";
+    if (level)
+        if (std::string e = rangeError("--level", *level, gm->Levels.size(), "levels", scene); !e.empty()) return e;
+    if (bus)
+        if (std::string e = rangeError("--bus", *bus, GameManager1::kPaintVariants, "buses", scene); !e.empty())
+            return e;
+    return "";
+}
+
 } // namespace
 
 std::string Selection::outOfRange(rt::Scene& scene, std::optional<int> level, std::optional<int> bus) {
-    // The route mode's controller lists the levels and buses; other scenes have nothing to check.
+    // The level controllers list the levels and buses; other scenes have nothing to check.
     const GameManager* gm = nullptr;
     scene.forEachObject([&](rt::SceneObject& o) {
         if (!gm) gm = o.getComponent<GameManager>();
     });
-    if (!gm) return "";
+    if (!gm) return outOfRangeForHurdles(scene, level, bus);
     if (level)
         if (std::string e = rangeError("--level", *level, gm->Levels.size(), "levels", scene); !e.empty()) return e;
     if (bus)

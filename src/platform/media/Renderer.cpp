@@ -1,5 +1,7 @@
 #include "platform/media/Renderer.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rt {
@@ -7,6 +9,12 @@ namespace rt {
 void Renderer::setMaterials(std::vector<Ref<Material>> m) {
     materials_ = std::move(m);
     instance_.reset();
+    // A change during play (a repaint, a random floor) shows in the trace by its first slot.
+    if (running() && runtime().trace().on())
+        runtime().trace().event("material", {{"object", object().path()},
+                                             {"material", materials_.empty() || !materials_[0].alive()
+                                                              ? std::string()
+                                                              : materials_[0]->name()}});
 }
 
 Material& Renderer::material() {

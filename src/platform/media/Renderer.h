@@ -23,7 +23,8 @@ public:
     Vec3 rotation;                  // local Euler angles of the shape (degrees)
     bool castShadows = true;
 
-    // The shared materials of the scene, in slot order.
+    // The shared materials of the scene, in slot order. Set during play, the first slot is
+    // traced ("material").
     const std::vector<Ref<Material>>& materials() const { return materials_; }
     void setMaterials(std::vector<Ref<Material>> m);
     // The first slot's material, as this object's own copy: changing its colour changes only

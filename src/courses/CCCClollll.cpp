@@ -1,0 +1,11 @@
+#include "courses/CCCClollll.h"
+
+#include "levels/GameManager1.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
+
+void CCCClollll::triggerEntered(const rt::Contact& c) {
+    if (c.other->compareTag("FinishRace")) GameManager1::Instance->LevelFailed();
+}
+
+void CCCClollll::describe(rt::TypeBuilder<CCCClollll>&) {}

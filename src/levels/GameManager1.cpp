@@ -1,0 +1,196 @@
+#include "levels/GameManager1.h"
+
+#include "ads/ADManager.h"
+#include "frontend/MenuManager.h"
+#include "platform/core/FatalError.h"
+#include "platform/core/ListEntry.h"
+#include "platform/core/Outcome.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Store.h"
+#include "platform/media/Renderer.h"
+#include "platform/media/SkyMaterial.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleController.h"
+#include "progress/SavedProgress.h"
+
+rt::Ref<GameManager1> GameManager1::Instance;
+
+namespace {
+constexpr int kCompletionCash = 2500;
+constexpr int kFrontEndBuildIndex = 0;
+constexpr int kSkyChoices = 3;         // only the first three skies are drawn from
+constexpr int kMusicTracks = 4;        // levels cycle through the first four tracks
+constexpr int kLastLevelWithMusic = 10;
+constexpr double kEngineStartDelay = 1.5; // real seconds: a pause does not hold the engine start
+
+rt::Renderer& RendererOf(rt::SceneObject& o) {
+    rt::Renderer* r = o.getComponent<rt::Renderer>();
+    if (!r) throw rt::FatalError("object '" + o.path() + "' has no renderer");
+    return *r;
+}
+
+std::string outcomeDetail(rt::Runtime& runtime, const GameManager1& gm) {
+    return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
+}
+} // namespace
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+void GameManager1::start() {
+    rt::Runtime& runtime = this->runtime();
+    if (!Instance.alive()) Instance = this;
+    runtime.setTimeScale(1);
+    Env->setActive(true);
+    levelno = MenuManager::Level_num1;
+    Busno = MenuManager::Carnum;
+
+    int sky = runtime.random().range(0, kSkyChoices);
+    rt::setSkyMaterial(runtime, *rt::listEntry(SkyBoxes, sky, "GameManager1.SkyBoxes"));
+    int floor = runtime.random().range(0, int(M1.size()));
+    RendererOf(*Floor).setMaterials({rt::listEntry(M1, floor, "GameManager1.M1")});
+    Paint();
+
+    if (levelno >= 0 && levelno <= kLastLevelWithMusic) {
+        MainSound->setClip(rt::listEntry(MS, levelno % kMusicTracks, "GameManager1.MS"));
+        MainSound->play();
+    }
+    rt::listEntry(Levels, levelno, "GameManager1.Levels")->setActive(true);
+    ActiveBus = Bus;
+    // The level just activated holds the only active start point; inactive levels are skipped.
+    rt::SceneObject* start = runtime.findWithTag("StartingPoint");
+    if (!start) throw rt::FatalError("level " + std::to_string(levelno) + " has no active start point");
+    StartingPoint = start;
+    // Local values: the start points are laid out in the bus's parent frame.
+    rt::Transform& bus = ActiveBus->transform();
+    bus.setLocalPosition(start->transform().localPosition());
+    bus.setLocalRotation(start->transform().localRotation());
+    Bus->setActive(true);
+    startSequence(StartLevels());
+}
+
+void GameManager1::Paint() {
+    struct Variant {
+        const Materials *body, *door, *tyres, *decals, *front;
+    };
+    const Variant variants[kPaintVariants] = {{&BusBody1, &BusD1, &BusUPTires1, &D021, &pintudepan1},
+                                              {&BusBody2, &BusD2, &BusUPTires2, &D0221, &pintudepan2},
+                                              {&BusBody3, &BusD3, &BusUPTires3, &D023, &pintudepan3}};
+    // Any other number is no garage bus: the bus keeps the paint the scene gives it.
+    if (Busno < 0 || Busno >= kPaintVariants) return;
+    const Variant& v = variants[Busno];
+    RendererOf(*BusBody).setMaterials(*v.body);
+    RendererOf(*BusD).setMaterials(*v.door);
+    RendererOf(*BusUPTires).setMaterials(*v.tyres);
+    RendererOf(*D02).setMaterials(*v.decals);
+    RendererOf(*D022).setMaterials(*v.decals);
+    RendererOf(*pintudepan).setMaterials(*v.front);
+}
+
+rt::Sequence GameManager1::StartLevels() {
+    co_await rt::Wait::real(kEngineStartDelay);
+    rt::DashboardButton* engine = StartEng->getComponent<rt::DashboardButton>();
+    if (!engine) throw rt::FatalError("object '" + StartEng->path() + "' has no dashboard button");
+    // The button toggles the engine: a player who has started it already keeps it running.
+    rt::VehicleController* bus = engine->target();
+    if (!bus || (!bus->engineRunning() && !bus->engineStarting())) engine->click();
+    SetTopBanner(true);
+}
+
+// ---- end states -------------------------------------------------------------------------------
+
+void GameManager1::LevelComp() {
+    // The unlock runs on every call, even after a failure.
+    SavedProgress::UnlockNextLevel(runtime().store(), "LevelsUnlocked1", MenuManager::Level_num1);
+    if (isFail) return;
+    // One level pays once: the bus that drives through the finish twice (two finish sequences)
+    // is still one completion.
+    if (isComp) return;
+    SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
+    LevelCompeletePanal->setActive(true);
+    isComp = true;
+    SetTopBanner(false);
+    runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
+}
+
+void GameManager1::LevelFailed() {
+    MainSound->pause();
+    if (isComp || isFail) return;
+    LevelFailedPanal->setActive(true);
+    isFail = true;
+    SetTopBanner(false);
+    runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+void GameManager1::GameMangerUIFunc(std::string Btn_Name) {
+    rt::Runtime& runtime = this->runtime();
+    if (Btn_Name == "Restart") {
+        runtime.requestLoad(runtime.activeSceneName());
+    } else if (Btn_Name == "Menu") {
+        runtime.requestLoad(kFrontEndBuildIndex);
+    } else if (Btn_Name == "Pause") {
+        LevelPausedPanal->setActive(true);
+        SetTopBanner(false);
+        runtime.setTimeScale(0);
+    } else if (Btn_Name == "Resume") {
+        LevelPausedPanal->setActive(false);
+        runtime.setTimeScale(1);
+        SetTopBanner(true);
+    } else if (Btn_Name == "Next") {
+        runtime.store().write("isNext1", 1);
+        runtime.requestLoad(kFrontEndBuildIndex);
+    }
+}
+
+// A level scene started on its own (headless runs) may have no facade; with no facade there is
+// no top banner, which is the same as a facade whose slots do not exist yet.
+void GameManager1::SetTopBanner(bool shown) {
+    rt::Ref<ADManager> ads = ADManager::Instance(runtime());
+    if (!ads.alive()) return;
+    if (shown) ads->ShowSmartTopBanner();
+    else ads->HideSmartTopBanner();
+}
+
+void GameManager1::describe(rt::TypeBuilder<GameManager1>& t) {
+    t.field("Env", &GameManager1::Env);
+    t.field("Levels", &GameManager1::Levels);
+    t.field("LevelsPar", &GameManager1::LevelsPar);
+    t.field("SkyBoxes", &GameManager1::SkyBoxes);
+    t.field("M1", &GameManager1::M1);
+    t.field("Bus", &GameManager1::Bus);
+    t.field("LevelCompeletePanal", &GameManager1::LevelCompeletePanal);
+    t.field("LevelFailedPanal", &GameManager1::LevelFailedPanal);
+    t.field("LevelPausedPanal", &GameManager1::LevelPausedPanal);
+    t.field("MainDriveCam", &GameManager1::MainDriveCam);
+    t.field("MainSound", &GameManager1::MainSound);
+    t.field("Floor", &GameManager1::Floor);
+    t.field("StartEng", &GameManager1::StartEng);
+    t.field("MS", &GameManager1::MS);
+    t.field("BusBody", &GameManager1::BusBody);
+    t.field("BusD", &GameManager1::BusD);
+    t.field("BusUPTires", &GameManager1::BusUPTires);
+    t.field("D02", &GameManager1::D02);
+    t.field("D022", &GameManager1::D022);
+    t.field("pintudepan", &GameManager1::pintudepan);
+    t.field("BusBody1", &GameManager1::BusBody1);
+    t.field("BusBody2", &GameManager1::BusBody2);
+    t.field("BusBody3", &GameManager1::BusBody3);
+    t.field("BusD1", &GameManager1::BusD1);
+    t.field("BusD2", &GameManager1::BusD2);
+    t.field("BusD3", &GameManager1::BusD3);
+    t.field("BusUPTires1", &GameManager1::BusUPTires1);
+    t.field("BusUPTires2", &GameManager1::BusUPTires2);
+    t.field("BusUPTires3", &GameManager1::BusUPTires3);
+    t.field("D021", &GameManager1::D021);
+    t.field("D0221", &GameManager1::D0221);
+    t.field("D023", &GameManager1::D023);
+    t.field("pintudepan1", &GameManager1::pintudepan1);
+    t.field("pintudepan2", &GameManager1::pintudepan2);
+    t.field("pintudepan3", &GameManager1::pintudepan3);
+    t.op("LevelComp", &GameManager1::LevelComp);
+    t.op("LevelFailed", &GameManager1::LevelFailed);
+    t.op("GameMangerUIFunc", &GameManager1::GameMangerUIFunc);
+}

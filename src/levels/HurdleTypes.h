@@ -1,0 +1,9 @@
+#pragma once
+
+namespace rt {
+class TypeRegistry;
+}
+
+// The hurdle course's component types (its level controller and course handlers), under the
+// names the scene files use.
+void registerHurdleTypes(rt::TypeRegistry& r);

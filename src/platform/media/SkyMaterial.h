@@ -1,0 +1,11 @@
+#pragma once
+namespace rt {
+
+class Runtime;
+class Material;
+
+// Makes `m` the running scene's sky. Game code that changes the sky during play calls this,
+// so the change shows in the trace ("sky") as well as on screen.
+void setSkyMaterial(Runtime& rt, Material& m);
+
+} // namespace rt

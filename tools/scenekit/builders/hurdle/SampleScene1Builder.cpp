@@ -1,0 +1,198 @@
+// The scene in order, its materials, the controllers, audio and interface, the bus, and the
+// level controller's wiring.
+#include "SampleScene1Builder.h"
+
+#include <stdexcept>
+
+#include "kit/AdFacade.h"
+#include "kit/BusRig.h"
+#include "kit/Materials.h"
+#include "kit/Shapes.h"
+#include "kit/UiWidgets.h"
+
+namespace scenekit::hurdle {
+namespace {
+
+const char* const kSkies[] = {"SkyClear", "SkyDusk", "SkyOvercast"};
+const char* const kFloors[] = {"Grass", "FloorSand", "FloorClay"};
+// The paint parts in the level controller's order, and the material-list field prefix of each.
+const char* const kParts[] = {"BusBody", "BusD", "BusUPTires", "D02", "D022", "pintudepan"};
+// Four music tracks: the levels play them in turn.
+const char* const kTracks[] = {"course_1", "radio_1", "radio_2", "radio_3"};
+
+std::string paintMaterial(const char* part, size_t variant) { return std::string("Paint") + part + std::to_string(variant + 1); }
+
+} // namespace
+
+SampleScene1Builder::SampleScene1Builder(HurdleLevels levels) : spec_(std::move(levels)) {}
+
+Json SampleScene1Builder::build() {
+    materials();
+    controllers();
+    environment();
+    userInterface();
+    for (size_t n = 0; n < spec_.levels.size(); ++n) level(n);
+    bus();
+
+    // The material lists of each paint variant: the part's paint, then the trim it shares.
+    auto list = [&](const char* part, size_t v) { return Json::array({paintMaterial(part, v), "Chrome"}); };
+    Json gm = {{"Env", w_.path(env_)},
+               {"Levels", w_.paths(levels_)},
+               {"LevelsPar", w_.paths(pars_)},
+               {"SkyBoxes", Json::array({kSkies[0], kSkies[1], kSkies[2]})},
+               {"M1", Json::array({kFloors[0], kFloors[1], kFloors[2]})},
+               {"Bus", w_.path(bus_)},
+               {"LevelCompeletePanal", w_.path(completePanel_)},
+               {"LevelFailedPanal", w_.path(failedPanel_)},
+               {"LevelPausedPanal", w_.path(pausedPanel_)},
+               {"MainDriveCam", w_.path(driveCam_)},
+               {"MainSound", w_.path(music_)},
+               {"Floor", w_.path(floor_)},
+               {"StartEng", w_.path(startEng_)},
+               {"MS", Json::array({kTracks[0], kTracks[1], kTracks[2], kTracks[3]})}};
+    for (size_t i = 0; i < 6; ++i) gm[kParts[i]] = w_.path(parts_[i]);
+    // D02 and D022 are the two decals: one list per variant serves both.
+    const char* lists[] = {"BusBody", "BusD", "BusUPTires", "D02", "pintudepan"};
+    const char* names[][3] = {{"BusBody1", "BusBody2", "BusBody3"},
+                              {"BusD1", "BusD2", "BusD3"},
+                              {"BusUPTires1", "BusUPTires2", "BusUPTires3"},
+                              {"D021", "D0221", "D023"},
+                              {"pintudepan1", "pintudepan2", "pintudepan3"}};
+    for (size_t k = 0; k < 5; ++k)
+        for (size_t v = 0; v < 3; ++v) gm[names[k][v]] = list(lists[k], v);
+    w_.add(gameManager_, "GameManager1", gm);
+    return w_.toJson();
+}
+
+void SampleScene1Builder::materials() {
+    w_.material({"SkyClear", {0.3, 0.55, 0.92}, "sky", true, V3{0.85, 0.92, 0.98}});
+    w_.material({"SkyDusk", {0.35, 0.3, 0.6}, "sky", true, V3{0.98, 0.62, 0.35}});
+    w_.material({"SkyOvercast", {0.55, 0.58, 0.62}, "sky", true, V3{0.8, 0.8, 0.8}});
+    w_.sky("SkyClear");
+    useMaterials(w_, {"Grass", "Road", "Glass", "Tyre", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
+                      "Skin"});
+    w_.material({"FloorSand", {0.82, 0.72, 0.5}, "grass"});
+    w_.material({"FloorClay", {0.62, 0.4, 0.28}, "grass"});
+    w_.material({"Hurdle", {0.95, 0.95, 0.92}});
+    w_.material({"BusBase", {0.94, 0.94, 0.92}});
+    for (size_t v = 0; v < spec_.paints.size(); ++v) {
+        const PaintSpec& p = spec_.paints[v];
+        V3 colours[] = {p.body, p.door, p.tyres, p.decals, p.front};
+        const char* parts[] = {"BusBody", "BusD", "BusUPTires", "D02", "pintudepan"};
+        for (size_t k = 0; k < 5; ++k) w_.material({paintMaterial(parts[k], v), colours[k]});
+    }
+    const char* confetti[] = {"ConfettiRed", "ConfettiYellow", "ConfettiBlue", "ConfettiGreen", "ConfettiPink"};
+    V3 confettiColours[] = {{0.95, 0.2, 0.2}, {1, 0.85, 0.1}, {0.2, 0.45, 1}, {0.2, 0.85, 0.3}, {1, 0.4, 0.8}};
+    for (size_t i = 0; i < 5; ++i) w_.material({confetti[i], confettiColours[i], "", true});
+}
+
+void SampleScene1Builder::controllers() {
+    gameManager_ = w_.root("GameManager1");
+    Id voices = w_.root("Voices");
+    w_.add(voices, "AudioSource", {{"volume", 1.0}});
+    w_.add(voices, "CollVoices",
+           {{"cli", Json::array({"turn_left", "turn_right", "go_straight", "lets_go", "pick_done", "drop_reached"})}});
+    adFacade(w_);
+    Id audio = w_.root("Audio");
+    music_ = w_.child(audio, "Music");
+    w_.add(music_, "AudioSource", {{"clip", kTracks[0]}, {"loop", true}, {"volume", 0.6}});
+    hitSound_ = w_.child(audio, "Hit");
+    w_.add(hitSound_, "AudioSource", {{"clip", "hit"}, {"volume", 1.0}});
+    controls_ = drivingControls(w_, "BusController");
+    driveCam_ = chaseCamera(w_, "MainDriveCam");
+}
+
+void SampleScene1Builder::environment() {
+    env_ = w_.root("Env");
+    w_.inactive(env_);
+    floor_ = w_.child(env_, "Floor");
+    w_.position(floor_, {0, -0.5, 250});
+    Json ground = renderer("box", {1400, 1, 1400}, kFloors[0]);
+    ground["castShadows"] = false;
+    w_.add(floor_, "Renderer", ground);
+    solid(w_, floor_, {1400, 1, 1400});
+    Id sun = w_.child(env_, "Sun");
+    w_.rotation(sun, {50, 30, 0});
+    w_.add(sun, "Light", {{"intensity", 1.0}, {"ambient", 0.4}, {"shadows", true}});
+}
+
+Json SampleScene1Builder::call(const std::string& arg) const {
+    return buttonCall(w_, gameManager_, "GameManager1", "GameMangerUIFunc", arg);
+}
+
+void SampleScene1Builder::userInterface() {
+    canvas_ = w_.root("Canvas");
+    Id hud = w_.child(canvas_, "Hud");
+    uiButton(w_, hud, "Pause", {20, 16, 120, 48}, "Pause", call("Pause"), "Escape");
+    // Top right: the top banner takes the middle of the top edge.
+    Id hits = uiPanel(w_, hud, "HitsBack", {1000, 16, 260, 48}, {0.08, 0.1, 0.14}, 0.7);
+    hitLabel_ = uiText(w_, hits, "Hits", {1000, 16, 260, 48}, "Hits to spare: 2", 26);
+
+    // The start/stop-engine button of the dashboard, which the level controller clicks at the
+    // start; its button shares the object with the DashboardButton it calls.
+    startEng_ = w_.child(hud, "EngineButton");
+    w_.add(startEng_, "DashboardButton", {{"action", "engine"}});
+    w_.add(startEng_, "Button", {{"rect", Json::array({1090, 600, 170, 90})},
+                                 {"label", "Engine"},
+                                 {"onClick", buttonCall(w_, startEng_, "DashboardButton", "click")}});
+
+    pausedPanel_ = uiPanel(w_, canvas_, "PausedPanel", {440, 180, 400, 360}, {0.08, 0.1, 0.14}, 0.92, false);
+    uiText(w_, pausedPanel_, "Title", {460, 200, 360, 60}, "Paused", 36);
+    uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("Resume"));
+    uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("Restart"));
+    uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("Menu"));
+    w_.add(pausedPanel_, "CompAds", Json::object());
+
+    completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
+    uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Course complete!", 38);
+    uiText(w_, completePanel_, "Reward", {410, 250, 460, 50}, "+ $2500", 30);
+    uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("Next"));
+    uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("Restart"));
+    uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("Menu"));
+    w_.add(completePanel_, "GamePlayAds", Json::object());
+
+    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 180, 500, 340}, {0.3, 0.06, 0.06}, 0.92, false);
+    uiText(w_, failedPanel_, "Title", {410, 200, 460, 60}, "Level failed", 38);
+    uiButton(w_, failedPanel_, "FailedRestart", {540, 300, 200, 56}, "Restart", call("Restart"));
+    uiButton(w_, failedPanel_, "FailedMenu", {540, 370, 200, 56}, "Menu", call("Menu"));
+    w_.add(failedPanel_, "GamePlayAds", Json::object());
+}
+
+void SampleScene1Builder::bus() {
+    const BusSpec& b = spec_.bus;
+    BusRig rig = busRig(w_, "Bus", b, "BusBase", controls_);
+    bus_ = rig.bus;
+    // The paint parts over the white body, in the bus's frame (origin at the front door, the
+    // front 1.3 m ahead of it, the floor kBusFloor above the ground).
+    double front = 1.3, rear = front - b.length, mid = (front + rear) / 2, half = b.width / 2;
+    struct Part {
+        V3 pos, size;
+    };
+    const Part parts[] = {
+        {{0, -0.1, mid}, {b.width + 0.04, 0.7, b.length - 0.4}},              // BusBody: the skirt
+        {{half + 0.03, 0.3, rear + 4.5}, {0.04, 2.0, 1.1}},                   // BusD: the rear door
+        {{0, 0.15, -1.2}, {b.width + 0.08, 0.2, 1.5}},                        // BusUPTires: front arches
+        {{-half - 0.03, 0.55, mid}, {0.03, 0.22, b.length - 1.6}},            // D02: left stripe
+        {{half + 0.03, 0.55, mid - 0.8}, {0.03, 0.22, b.length - 3.2}},       // D022: right stripe
+        {{0, -0.05, front + 0.03}, {b.width - 0.1, 0.8, 0.04}},               // pintudepan: the front
+    };
+    // In the scene the parts wear the first variant's paint; the controller repaints them.
+    for (size_t i = 0; i < 6; ++i) {
+        Id id = w_.child(bus_, kParts[i]);
+        w_.position(id, parts[i].pos);
+        const char* material = i == 4 ? "D02" : kParts[i];
+        Json r = renderer("box", parts[i].size, paintMaterial(material, 0));
+        r["materials"] = Json::array({paintMaterial(material, 0), "Chrome"});
+        w_.add(id, "Renderer", r);
+        parts_.push_back(id);
+    }
+    finCam_ = w_.child(bus_, "FinCam");
+    w_.inactive(finCam_).position(finCam_, {9, 4, 10}).rotation(finCam_, {14, 222, 0});
+    w_.add(finCam_, "Camera", {{"fieldOfView", 55}, {"depth", 1}});
+    w_.add(bus_, "CheckPointManager1", {{"hitSound", w_.path(hitSound_)},
+                                        {"hit", 3},
+                                        {"FinCam", w_.path(finCam_)},
+                                        {"hitLabel", w_.path(hitLabel_)}});
+}
+
+} // namespace scenekit::hurdle
