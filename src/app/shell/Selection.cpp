@@ -2,6 +2,7 @@
 
 #include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
+#include "levels/GameManager2.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -30,7 +31,19 @@ std::string Selection::outOfRange(rt::Scene& scene, std::optional<int> level, st
     scene.forEachObject([&](rt::SceneObject& o) {
         if (!gm) gm = o.getComponent<GameManager>();
     });
-    if (!gm) return "";
+    if (!gm) {
+        // The coin course: its levels, and the bus's paint variants (one wing material each).
+        const GameManager2* gm2 = nullptr;
+        scene.forEachObject([&](rt::SceneObject& o) {
+            if (!gm2) gm2 = o.getComponent<GameManager2>();
+        });
+        if (!gm2) return "";
+        if (level)
+            if (std::string e = rangeError("--level", *level, gm2->Levels.size(), "levels", scene); !e.empty()) return e;
+        if (bus)
+            if (std::string e = rangeError("--bus", *bus, gm2->Wings.size(), "buses", scene); !e.empty()) return e;
+        return "";
+    }
     if (level)
         if (std::string e = rangeError("--level", *level, gm->Levels.size(), "levels", scene); !e.empty()) return e;
     if (bus)
