@@ -70,12 +70,17 @@ TEST_P(GameManager2Paint, ReplacesThePartsListsAndTheWings) {
     const PaintCase& p = GetParam();
     World w(0, p.busno);
     GameManager2& gm = w.gm();
+    if (p.busno < 0 || p.busno > 2) {
+        // Any other variant leaves every part as the scene painted it.
+        for (const char* part : {"BusBody", "BusD", "BusUPTires", "D02", "D022", "pintudepan", "LW", "RW"})
+            EXPECT_EQ(firstMaterial(w.at(std::string("World/Bus/") + part)), std::string("Scene") + part);
+        return;
+    }
     EXPECT_EQ(firstMaterial(*gm.BusBody), p.body);
     EXPECT_EQ(firstMaterial(*gm.D02), p.d02);
     EXPECT_EQ(firstMaterial(*gm.D022), p.d02);
     EXPECT_EQ(firstMaterial(*gm.LW), p.wing);
-    // Both wings share one material; an untouched scene names each its own.
-    EXPECT_EQ(firstMaterial(*gm.RW), p.busno >= 0 && p.busno <= 2 ? p.wing : "SceneRW");
+    EXPECT_EQ(firstMaterial(*gm.RW), p.wing);
     // A whole list replaces the part's list; a wing keeps its other slots.
     EXPECT_EQ(gm.BusUPTires->getComponent<rt::Renderer>()->materials().size(), 2u);
     EXPECT_EQ(gm.LW->getComponent<rt::Renderer>()->materials().at(1)->name(), "SecondLW");
@@ -85,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, GameManager2Paint,
                          ::testing::Values(PaintCase{0, "BusBody1a", "D021a", "Wing0"},
                                            PaintCase{1, "BusBody2a", "D0221a", "Wing1"},
                                            PaintCase{2, "BusBody3a", "D023a", "Wing2"},
-                                           PaintCase{3, "SceneBusBody", "SceneD02", "SceneLW"},
-                                           PaintCase{-1, "SceneBusBody", "SceneD02", "SceneLW"}),
+                                           PaintCase{3, "", "", ""},
+                                           PaintCase{-1, "", "", ""}),
                          [](const auto& info) {
                              int b = info.param.busno;
                              return b < 0 ? std::string("VariantMinus1") : "Variant" + std::to_string(b);
