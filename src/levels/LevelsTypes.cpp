@@ -1,6 +1,7 @@
 #include "levels/LevelsTypes.h"
 
 #include "courses/CheckPointManager2.h"
+#include "courses/CoinSpin.h"
 #include "levels/GameManager.h"
 #include "levels/GameManager2.h"
 #include "platform/scene/TypeRegistry.h"
@@ -9,4 +10,5 @@ void registerLevelsTypes(rt::TypeRegistry& r) {
     r.add<GameManager>("GameManager");
     r.add<GameManager2>("GameManager2");
     r.add<CheckPointManager2>("CheckPointManager2");
+    r.add<CoinSpin>("CoinSpin");
 }
