@@ -194,14 +194,15 @@ void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec
     box(w_, fin, "Banner", {0, y0 + 6.2, 0}, {kRoadWidth + 1.8, 1.2, 0.2}, "FinishLine");
     box(w_, fin, "Line", {0, y0 + 0.05, 0}, {kRoadWidth, 0.04, 1.2}, "FinishLine");
 
-    // The fireworks above and beyond the arch; each burst its own place, size and moment.
-    Pose q = path.at(std::min(path.length(), spec.finish + 25));
+    // The fireworks above the arch and the road before it, where the slow-motion camera, riding
+    // ahead of the bus and looking back, sees them; each burst its own place and size.
+    Pose q = path.at(spec.finish - 20);
     Id fw = refs.fireworks = w_.child(parent, "Fireworks");
     w_.inactive(fw).position(fw, q.at(0, 0)).rotation(fw, yawRot(q.yaw));
     SeededRandom rnd(1000 + n);
     for (int k = 0; k < spec.bursts; ++k) {
         Id burst = w_.child(fw, "Burst" + std::to_string(k));
-        V3 at{rnd.range(-14, 14), rnd.range(14, 26), rnd.range(-6, 10)};
+        V3 at{rnd.range(-22, 4), rnd.range(4, 11), rnd.range(-8, 8)}; // the camera looks back on the left
         w_.inactive(burst).position(burst, at);
         w_.add(burst, "ParticleBurst", {{"count", 60 + rnd.pick(60)},
                                         {"radius", round3(rnd.range(5, 9))},

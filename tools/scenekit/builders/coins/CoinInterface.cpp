@@ -23,7 +23,8 @@ void CoinSceneBuilder::environment() {
 
 void CoinSceneBuilder::music() {
     music_ = w_.root("Music");
-    w_.add(music_, "AudioSource", {{"volume", 0.6}});
+    // Slow motion sounds slow: the music follows the time scale.
+    w_.add(music_, "AudioSource", {{"volume", 0.6}, {"followsTimeScale", true}});
     w_.add(music_, "AudioManagerBG",
            {{"GamStart", "music_0"}, {"GamStart1", "music_1"}, {"GamStart2", "music_2"}, {"GamStart3", "music_3"},
             {"CutSceneMusic", "cut_scene"}, {"CountDownSou", "count_down"}});
@@ -118,7 +119,7 @@ void CoinSceneBuilder::bus() {
 
     // The slow-motion camera rides ahead of the bus on its door side and looks back at it.
     slowCam_ = w_.child(bus_, "SlowMoBuscam");
-    w_.inactive(slowCam_).position(slowCam_, {7.5, 3.2, 11}).rotation(slowCam_, {10, 212, 0});
+    w_.inactive(slowCam_).position(slowCam_, {7.5, 3.2, 11}).rotation(slowCam_, {8, 206, 0});
     w_.add(slowCam_, "Camera", {{"fieldOfView", 58}, {"depth", 1}});
 
     Json rollers = Json::array();
