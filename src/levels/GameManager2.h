@@ -66,6 +66,9 @@ public:
     void GameMangerUIFunc(std::string Btn_Name);
     void Coinsss();
     void VideoRD();
+    // The video button: asks the ad facade for a rewarded video where one is ready, then
+    // grants the free continue whatever the video does.
+    void AskForVideo();
     rt::Sequence StartLevels();
     rt::Sequence NoCash();
 
@@ -79,7 +82,6 @@ private:
     void PutBusAtCheck();
     rt::RigidBody& BusBodyOf();
     void SetTopBanner(bool shown); // through the ad facade, when one exists
-    void AskForVideo();             // the video button: a rewarded video first, where one is ready
 
     // A completion pays once: the finish can be entered twice and each entry calls LevelComp.
     bool paid_ = false;

@@ -4,7 +4,8 @@
 //                       twice the coins; the trace shows the count-down, the music, the slow
 //                       motion and its end, the boost and one firework burst per child
 //   failure             a scripted drive into the water fails, continues for 50 coins at the
-//                       last checkpoint and completes from there
+//                       last checkpoint and completes from there; the video continue asks for a
+//                       rewarded video and keeps the coins
 //   coin counter        survives a restart of the level; every run starts from 0
 //   seeds               a run repeats exactly with its seed
 #include <gtest/gtest.h>
@@ -209,6 +210,38 @@ TEST(CoinLevelsFailure, ADriveIntoTheWaterFailsContinuesForCoinsAndCompletesFrom
     auto store = rt::SqliteStore::open(s.store());
     EXPECT_EQ(store->read("Cash"), kStartCash + 2 * 5 * after);
     EXPECT_EQ(store->read("LevelsUnlocked2"), 1);
+}
+
+// The video button asks the ad facade for its rewarded video, which is ready by then, and the
+// continue is free: the coins stay, the bus is back at the checkpoint.
+TEST(CoinLevelsFailure, TheVideoContinueShowsARewardedVideoAndKeepsTheCoins) {
+    Scratch s("video");
+    std::string script = s.script(
+        "at 7 hold throttle 0.5\n"
+        "at 18 hold steering 1\n"
+        "at 20 release steering\n"
+        "at 20 release throttle\n"
+        "at 20 hold brake 1\n"
+        "at 22 press Canvas/FailedPanel/VideoContinue\n"
+        "at 22.2 expect active Canvas/FailedPanel false\n"
+        "at 22.2 expect text Canvas/Hud/CoinBox/CoinLabel 50\n"
+        "at 22.2 release brake\n"
+        "at 23 stop\n");
+    e2e::Finished run = e2e::runSim({"--scene", "SampleScene2", "--level", "0", "--script", script, "--pose-every",
+                                     "0.5", "--data-dir", s.data(), "--trace", s.trace()},
+                                    s.dir.string());
+    EXPECT_EQ(run.exitCode, 1) << "the latest outcome is the failure: a continue reports none" << run.err;
+    std::vector<json> trace = s.lines();
+    long click = find(trace, 0, "click", "button", "Canvas/FailedPanel/VideoContinue");
+    long video = find(trace, click, "ad", "what", "show");
+    long back = find(trace, click, "deactivate", "object", "Canvas/FailedPanel");
+    ASSERT_GT(click, 0);
+    ASSERT_GT(video, click);
+    EXPECT_EQ(trace[video]["kind"], "rewarded");
+    EXPECT_GT(back, video) << "the video is asked for before the continue";
+    long pose = find(trace, back, "pose");
+    ASSERT_GT(pose, back);
+    EXPECT_NEAR(trace[pose]["z"].get<double>(), 110, 1.5);
 }
 
 // A restart keeps the coins of the run; the next run (a new process) starts from 0, as every

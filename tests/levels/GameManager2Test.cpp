@@ -273,11 +273,13 @@ TEST_F(GameManager2Continue, WithoutACheckpointTheBusGoesBackAboveTheStartAndCom
     want.y += 0.2f;
     EXPECT_LT(rt::Vec3::distance(w.at("World/Bus").transform().localPosition(), want), 1e-4f);
     EXPECT_LT(w.body().velocity().length(), 1e-3f);
-    // A level can fail and be continued again and again.
+    // A level can fail and be continued again and again; the video button grants the continue
+    // even where no ad facade runs to show a video.
     w.gm().LevelFailed();
     EXPECT_TRUE(w.gm().isFail);
-    w.gm().VideoRD();
+    w.gm().AskForVideo();
     EXPECT_FALSE(w.gm().isFail);
+    EXPECT_FALSE(w.shown("UI/Failed"));
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
