@@ -1,5 +1,6 @@
 #include "CoursePath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,10 @@ CoursePath::CoursePath(const std::vector<Segment>& path) {
     samples_.push_back(p);
     for (const Segment& seg : path) {
         double length = seg.straight > 0 ? seg.straight : std::fabs(seg.turn) * kPi / 180 * seg.radius;
-        int steps = int(std::lround(length));
-        double turnPerMetre = seg.straight > 0 ? 0 : seg.turn / length;
+        int steps = std::max(1, int(std::lround(length)));
+        // The turn is shared among the whole metres walked, so an arc turns by exactly its
+        // angle (its radius is off by under half a metre instead).
+        double turnPerMetre = seg.straight > 0 ? 0 : seg.turn / steps;
         for (int i = 0; i < steps; ++i) {
             // Half the turn before the metre's step and half after: arcs stay on their radius.
             p.yaw += turnPerMetre / 2;
