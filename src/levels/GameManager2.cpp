@@ -2,7 +2,7 @@
 //
 //   constants        waits, the continue's price and lift, the scene list position
 //   set-up           start(), Paint
-//   count-down       StartLevels, StartMusic
+//   count-down       StartLevels, StartEngine, StartMusic
 //   end states       LevelComp, LevelFailed
 //   continues        Coinsss, VideoRD, NoCash, PutBusAtCheck
 //   buttons          GameMangerUIFunc, the top banner, the video button's ad
@@ -21,6 +21,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
 
 rt::Ref<GameManager2> GameManager2::Instance;
@@ -120,9 +121,7 @@ rt::Sequence GameManager2::StartLevels() {
     co_await rt::Wait::real(kPictureTime);
 
     CountDown->setPicture(Go);
-    rt::DashboardButton* engine = StartEng->getComponent<rt::DashboardButton>();
-    if (!engine) throw rt::FatalError("StartEng '" + StartEng->path() + "' has no dashboard button");
-    engine->click();
+    StartEngine();
     co_await rt::Wait::real(kPictureTime);
 
     AudioManagerBG::instance1234->StopCount();
@@ -130,6 +129,16 @@ rt::Sequence GameManager2::StartLevels() {
     BusBodyOf().setKinematic(false);
     StartMusic();
     SetTopBanner(true);
+}
+
+// The click toggles the engine, so a player who switched it on during the count-down would
+// have it switched off by "Go": the button is clicked only when the engine is off.
+void GameManager2::StartEngine() {
+    rt::DashboardButton* button = StartEng->getComponent<rt::DashboardButton>();
+    if (!button) throw rt::FatalError("StartEng '" + StartEng->path() + "' has no dashboard button");
+    rt::VehicleController* engine = button->target();
+    if (engine && (engine->engineRunning() || engine->engineStarting())) return;
+    button->click();
 }
 
 void GameManager2::StartMusic() {

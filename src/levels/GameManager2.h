@@ -78,6 +78,7 @@ public:
 
 private:
     void Paint();
+    void StartEngine();
     void StartMusic();
     void PutBusAtCheck();
     rt::RigidBody& BusBodyOf();

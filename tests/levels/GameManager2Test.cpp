@@ -138,6 +138,17 @@ TEST(GameManager2CountDown, PicturesSoundEngineAndReleaseAtTheirRealTimeMoments)
     EXPECT_DOUBLE_EQ(w.scale(), 0.0) << "released, still paused until Resume";
 }
 
+TEST(GameManager2CountDown, AnEngineSwitchedOnDuringTheCountDownStaysOnAtGo) {
+    World w(0);
+    rt::VehicleController& vehicle = *w.at("World/Bus").getComponent<rt::VehicleController>();
+    w.runToReal(4);
+    vehicle.startEngine(); // the player presses E early
+    w.runToReal(6.05);
+    EXPECT_TRUE(vehicle.engineRunning() || vehicle.engineStarting());
+    w.runToReal(8);
+    EXPECT_TRUE(vehicle.engineRunning());
+}
+
 TEST(GameManager2CountDown, TheLevelChoosesTheTrack) {
     // Level -> track after the count-down; "" for none (the eleventh level has no music).
     const char* tracks[coincourse::kLevels] = {"Track0", "Track1", "Track2", "Track3", "Track0", "Track1",
