@@ -38,3 +38,18 @@ sox -n -r 22050 -c 1 -b 16 ambience.wav synth 10 brownnoise lowpass 600 tremolo 
 
 # The hurdle course's own track; its levels play it in turn with the three radio loops.
 radio course_1 146.8 220 185 0.22
+# The coin course: the count-down (three beeps and a high one), four plucked music loops, each
+# an arpeggio in its own key, and a rising cut-scene sweep.
+sox -n -r 16000 -c 1 -b 16 count_down.wav synth 0.25 sine 660 pad 0 0.75 synth 0.25 sine 660 pad 0 0.75 : \
+  synth 0.25 sine 660 pad 0 0.75 : synth 0.6 sine 990
+music() { # name, four notes
+  local args=""
+  for k in "$@" "$@"; do args="$args synth 0.5 pluck $k fade 0 0.5 0.1 :"; done
+  # shellcheck disable=SC2086
+  sox -n -r 16000 -c 1 -b 16 "$name.wav" ${args%:} vol 0.6
+}
+name=music_0 music C4 E4 G4 C5
+name=music_1 music A3 C4 E4 A4
+name=music_2 music F3 A3 C4 F4
+name=music_3 music G3 B3 D4 G4
+sox -n -r 16000 -c 1 -b 16 cut_scene.wav synth 4 sine 220-440 fade 0.5 4 1 vol 0.5

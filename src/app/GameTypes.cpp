@@ -2,6 +2,7 @@
 
 #include "actors/ActorsTypes.h"
 #include "ads/AdsTypes.h"
+#include "audio/AudioTypes.h"
 #include "app/demo/DemoTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "levels/HurdleTypes.h"
@@ -26,5 +27,6 @@ void registerAllTypes(rt::TypeRegistry& r) {
     registerRouteTypes(r);
     registerActorsTypes(r);
     registerAdsTypes(r);
+    registerAudioTypes(r);
     registerDemoTypes(r);
 }

@@ -103,7 +103,7 @@ void LineAutopilot::answerPrompts(rt::Runtime& rt, rt::DrivingLine& l, rt::Vehic
     if (offPrompt && bus->engineRunning()) {
         rt.input().press("engine");
         nextEngineAt_ = now + 1.0;
-    } else if (!engineOffAsked_ && !bus->engineRunning() && !bus->engineStarting()) {
+    } else if (l.startsEngine && !engineOffAsked_ && !bus->engineRunning() && !bus->engineStarting()) {
         rt.input().press("engine");
         nextEngineAt_ = now + 1.0;
     }

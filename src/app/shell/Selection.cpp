@@ -3,6 +3,7 @@
 #include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
 #include "levels/GameManager1.h"
+#include "levels/GameManager2.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -15,6 +16,14 @@ void Selection::apply(std::optional<int> level, std::optional<int> bus) {
 
 namespace {
 
+template <class Controller> const Controller* find(rt::Scene& scene) {
+    const Controller* found = nullptr;
+    scene.forEachObject([&](rt::SceneObject& o) {
+        if (!found) found = o.getComponent<Controller>();
+    });
+    return found;
+}
+
 std::string rangeError(const char* option, int value, size_t count, const std::string& what, rt::Scene& s) {
     if (value >= 0 && size_t(value) < count) return "";
     std::string scene = "scene '" + s.name() + "'";
@@ -23,34 +32,24 @@ std::string rangeError(const char* option, int value, size_t count, const std::s
            std::to_string(count - 1);
 }
 
-// The hurdle course lists its levels; its buses are the paint variants of its one bus.
-std::string outOfRangeForHurdles(rt::Scene& scene, std::optional<int> level, std::optional<int> bus) {
-    const GameManager1* gm = nullptr;
-    scene.forEachObject([&](rt::SceneObject& o) {
-        if (!gm) gm = o.getComponent<GameManager1>();
-    });
-    if (!gm) return "";
+std::string check(rt::Scene& scene, std::optional<int> level, std::optional<int> bus, size_t levels, size_t buses) {
     if (level)
-        if (std::string e = rangeError("--level", *level, gm->Levels.size(), "levels", scene); !e.empty()) return e;
+        if (std::string e = rangeError("--level", *level, levels, "levels", scene); !e.empty()) return e;
     if (bus)
-        if (std::string e = rangeError("--bus", *bus, GameManager1::kPaintVariants, "buses", scene); !e.empty())
-            return e;
+        if (std::string e = rangeError("--bus", *bus, buses, "buses", scene); !e.empty()) return e;
     return "";
 }
 
 } // namespace
 
 std::string Selection::outOfRange(rt::Scene& scene, std::optional<int> level, std::optional<int> bus) {
-    // The level controllers list the levels and buses; other scenes have nothing to check.
-    const GameManager* gm = nullptr;
-    scene.forEachObject([&](rt::SceneObject& o) {
-        if (!gm) gm = o.getComponent<GameManager>();
-    });
-    if (!gm) return outOfRangeForHurdles(scene, level, bus);
-    if (level)
-        if (std::string e = rangeError("--level", *level, gm->Levels.size(), "levels", scene); !e.empty()) return e;
-    if (bus)
-        if (std::string e = rangeError("--bus", *bus, gm->Bus.size(), "buses", scene); !e.empty()) return e;
+    // The level controllers list the levels and buses; other scenes have nothing to check. The
+    // buses of the hurdle and coin courses are the paint variants of their one bus (the coin
+    // course has one wing material per variant).
+    if (const auto* gm = find<GameManager>(scene)) return check(scene, level, bus, gm->Levels.size(), gm->Bus.size());
+    if (const auto* gm = find<GameManager1>(scene))
+        return check(scene, level, bus, gm->Levels.size(), GameManager1::kPaintVariants);
+    if (const auto* gm = find<GameManager2>(scene)) return check(scene, level, bus, gm->Levels.size(), gm->Wings.size());
     return "";
 }
 

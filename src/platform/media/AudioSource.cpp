@@ -1,5 +1,6 @@
 #include "platform/media/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -42,13 +43,20 @@ void AudioSource::stop() {
     traceSound("sound_stop");
 }
 
+float AudioSource::pitch() const {
+    if (!followsTimeScale) return 1;
+    double scale = runtime().time().timeScale();
+    if (scale <= 0) return 1;
+    return std::clamp(float(scale), kMinPitch, kMaxPitch);
+}
+
 void AudioSource::wake() {
     if (playOnAwake) play();
 }
 
 void AudioSource::update() {
     if (!playing_ || !clip.alive()) return;
-    position_ += runtime().time().unscaledDeltaTime();
+    position_ += runtime().time().unscaledDeltaTime() * pitch();
     double len = clip->length();
     if (position_ < len) return;
     if (loop && len > 0) {
@@ -68,6 +76,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("playOnAwake", &AudioSource::playOnAwake);
     t.field("volume", &AudioSource::volume);
     t.field("spatial", &AudioSource::spatial);
+    t.field("followsTimeScale", &AudioSource::followsTimeScale);
 }
 
 } // namespace rt

@@ -17,6 +17,12 @@ public:
     bool playOnAwake = false;
     float volume = 1;
     bool spatial = false; // positional in the world (hit sounds, the horn) or flat (voice, music)
+    // Slow motion sounds slow: the clip plays at a pitch that follows the time scale (held to
+    // kMinPitch..kMaxPitch; a paused game, scale 0, plays at its normal pitch).
+    bool followsTimeScale = false;
+    static constexpr float kMinPitch = 0.5f, kMaxPitch = 2;
+    // The rate the clip plays at now: 1 unless it follows the time scale.
+    float pitch() const;
 
     void setClip(Ref<AudioClip> c) { clip = std::move(c); }
     // From the start of the clip.

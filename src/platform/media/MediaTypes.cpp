@@ -6,6 +6,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/ParticleBurst.h"
 #include "platform/media/Picture.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/WavHeader.h"
@@ -79,6 +80,7 @@ void registerMediaTypes(TypeRegistry& r) {
     r.add<Light>("Light");
     r.add<Animator>("Animator");
     r.add<AudioSource>("AudioSource");
+    r.add<ParticleBurst>("ParticleBurst");
 }
 
 } // namespace rt

@@ -34,6 +34,7 @@ void DrivingLine::describe(TypeBuilder<DrivingLine>& t) {
     t.field("startButtons", &DrivingLine::startButtons);
     t.field("clickWhenShown", &DrivingLine::clickWhenShown);
     t.field("engineOffWhenShown", &DrivingLine::engineOffWhenShown);
+    t.field("startsEngine", &DrivingLine::startsEngine);
 }
 
 } // namespace rt

@@ -23,6 +23,9 @@ public:
     std::vector<Ref<Button>> startButtons;
     std::vector<Ref<Button>> clickWhenShown;
     std::vector<Ref<SceneObject>> engineOffWhenShown;
+    // False where the level starts the engine itself (a start count-down): a driver then leaves
+    // the engine switch alone, since pressing it first would have the level switch it off.
+    bool startsEngine = true;
 
     // Index of the point nearest to p at or after `from` (searching a window ahead).
     size_t nearest(const Vec3& p, size_t from, size_t window = 40) const;

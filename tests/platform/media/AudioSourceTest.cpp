@@ -56,3 +56,27 @@ TEST_F(AudioSourceTest, LoopingGoesRoundAndDeactivationStops) {
     src.object().setActive(false);
     EXPECT_FALSE(src.isPlaying());
 }
+
+// Slow motion sounds slow for a source that follows the time scale: its pitch is the scale,
+// held to half and double speed, and its clip runs on at that rate; a paused game (scale 0) and
+// every other source keep the normal pitch.
+TEST_F(AudioSourceTest, ASourceFollowingTheTimeScalePlaysAtItsPitch) {
+    struct Row {
+        double scale;
+        float pitch;
+    };
+    const Row rows[] = {{1, 1}, {0.75, 0.75f}, {0.25, 0.5f}, {0.2, 0.5f}, {0, 1}, {3, 2}};
+    src.followsTimeScale = true;
+    AudioSource& plain = rt.createObject("Plain").addComponent<AudioSource>();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        rt.setTimeScale(r.scale);
+        EXPECT_FLOAT_EQ(src.pitch(), r.pitch);
+        EXPECT_FLOAT_EQ(plain.pitch(), 1);
+    }
+    rt.setTimeScale(0.2);
+    rt.frame(1.0 / 60);
+    src.play();
+    run(60);
+    EXPECT_NEAR(src.position(), 0.5, 1e-6) << "a second of real time plays half a second of the clip";
+}

@@ -4,76 +4,27 @@
 // rectangles checked are the front-end builder's (tools/scenekit/builders/frontend).
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <stb_image.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
-
-extern char** environ;
+#include "WindowRun.h"
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    std::vector<int> at(int x, int y) const {
-        const unsigned char* p = rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    double differenceTo(const Shot& o) const {
-        double sum = 0;
-        for (size_t i = 0; i < rgb.size() && i < o.rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(o.rgb[i]));
-        return sum / double(rgb.size());
-    }
-    // How much a rectangle varies: text and drawn shapes vary, an empty fill does not.
-    double spreadIn(int x0, int y0, int x1, int y1) const {
-        double mean = 0, sq = 0, n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c : at(x, y)) mean += c, ++n;
-        mean /= n;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c : at(x, y)) sq += (c - mean) * (c - mean);
-        return std::sqrt(sq / n);
-    }
-};
+using Shot = windowrun::Png;
+using windowrun::displayNamed;
 
 // The window game from position 0 with a script, its screenshot at `at` seconds.
 Shot shoot(const TempDir& work, const std::string& name, const std::string& script, double at) {
     TempDir data;
     work.write(name + ".script", script);
     std::string png = work.file(name + ".png");
-    std::vector<std::string> all = {BUSGAME_WINDOW_BINARY, "--data-dir", data.path(), "--script", work.file(name + ".script"),
-                                    "--screenshot", png, "--at", std::to_string(at)};
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    Shot shot;
-    if (posix_spawn(&pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return shot;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-    int n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &shot.w, &shot.h, &n, 3);
-    if (px) {
-        shot.rgb.assign(px, px + size_t(shot.w) * size_t(shot.h) * 3);
-        stbi_image_free(px);
-    }
-    return shot;
-}
-
-bool displayNamed() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
+    windowrun::Finished r = windowrun::busgame(
+        {"--data-dir", data.path(), "--script", work.file(name + ".script"), "--screenshot", png, "--at", std::to_string(at)},
+        work);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    return windowrun::load(png);
 }
 
 // The builder's colours: menu panels dark blue-grey, the price panel dark red, buttons orange.

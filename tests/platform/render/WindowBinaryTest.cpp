@@ -1,66 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <stb_image.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "WindowRun.h"
 
-extern char** environ;
+using windowrun::busgame;
+using windowrun::displayNamed;
+using windowrun::Finished;
+using windowrun::load;
+using windowrun::Png;
 
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    std::string err;
-};
-
-// Runs the busgame binary of this build without a shell; `unset` names environment variables
-// the child does not get.
-Finished busgame(const std::vector<std::string>& args, const TempDir& work, const std::vector<std::string>& unset = {}) {
-    std::vector<std::string> all = {BUSGAME_WINDOW_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        bool keep = true;
-        for (const std::string& u : unset)
-            if (std::strncmp(*e, (u + "=").c_str(), u.size() + 1) == 0) keep = false;
-        if (keep) env.push_back(*e);
-    }
-    env.push_back(nullptr);
-    std::string errPath = work.file("stderr.txt");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    int rc = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&fa);
-    Finished r;
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = work.read("stderr.txt");
-    return r;
-}
-
-bool displayNamed() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
 
 // A scene list of one scene: ground, sun, camera and a panel of a clear colour.
 void writeRoot(const TempDir& root) {
@@ -135,42 +89,6 @@ TEST(WindowBinaryTest, ScreenshotOfAFileBuiltSceneShowsThePanelWhereItsRectSays)
     stbi_image_free(px);
 }
 
-namespace {
-
-struct Png {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    std::vector<int> at(int x, int y) const {
-        const unsigned char* p = rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // Mean absolute difference per channel against another picture of the same size.
-    double differenceTo(const Png& o) const {
-        double sum = 0;
-        for (size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(o.rgb[i]));
-        return sum / double(rgb.size());
-    }
-    double spread() const { // standard deviation of all channel values: 0 for a blank frame
-        double mean = 0, sq = 0;
-        for (unsigned char c : rgb) mean += c;
-        mean /= double(rgb.size());
-        for (unsigned char c : rgb) sq += (c - mean) * (c - mean);
-        return std::sqrt(sq / double(rgb.size()));
-    }
-};
-
-Png load(const std::string& path) {
-    Png png;
-    int n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &png.w, &png.h, &n, 3);
-    if (px) {
-        png.rgb.assign(px, px + size_t(png.w) * size_t(png.h) * 3);
-        stbi_image_free(px);
-    }
-    return png;
-}
-
-} // namespace
 
 // A route level as a player sees it: the instruction panel at the start, the chase camera and
 // the HUD while driving, the stop camera while passengers board. The autopilot drives, frames

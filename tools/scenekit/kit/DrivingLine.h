@@ -15,6 +15,7 @@ struct DrivingLineSpec {
     std::vector<Id> startButtons;   // pressed once at the start
     std::vector<Id> clickWhenShown; // pressed whenever they show
     std::vector<Id> engineOffWhenShown; // prompts asking for the engine to be switched off
+    bool startsEngine = true;           // false: the level starts the engine (written only then)
 };
 
 // A child "DrivingLine" of `parent` holding the line.

@@ -171,6 +171,7 @@ void AudioOutput::syncSource(AudioSource& a, Runtime& rt) {
     if (!buffer) return;
 
     alSourcef(v.source, AL_GAIN, std::clamp(a.volume, 0.0f, 4.0f));
+    alSourcef(v.source, AL_PITCH, a.pitch());
     alSourcei(v.source, AL_LOOPING, a.loop ? AL_TRUE : AL_FALSE);
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     if (a.spatial) {

@@ -10,6 +10,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
+#include "platform/media/ParticleBurst.h"
 #include "platform/media/WheelSet.h"
 #include "platform/render/gl/ShapeMesh.h"
 
@@ -176,6 +177,8 @@ void DrawList::visit(SceneObject& o, const Pose& parent, const WheelContext* whe
 
     for (Renderer* r : o.getComponents<Renderer>())
         if (r->running()) addRenderer(*r, pose, ctx, rt);
+    for (ParticleBurst* b : o.getComponents<ParticleBurst>())
+        if (b->burning()) addParticles(*b);
     for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i), pose, ctx, rt);
 }
 
@@ -221,6 +224,25 @@ void DrawList::addRenderer(const Renderer& r, const Pose& pose, const WheelConte
     d.centre = d.model.translation();
     d.radius = 0.5f * std::sqrt(c0.lengthSquared() + c1.lengthSquared() + c2.lengthSquared());
     items_.push_back(d);
+}
+
+// Sparks glow and fade: emissive, their alpha the particle's, and they throw no shadow.
+void DrawList::addParticles(const ParticleBurst& burst) {
+    std::vector<ParticleBurst::Particle> sparks = burst.particles();
+    for (size_t i = 0; i < sparks.size(); ++i) {
+        const ParticleBurst::Particle& p = sparks[i];
+        DrawItem d;
+        d.source = reinterpret_cast<const char*>(&burst) + i; // one per particle of this burst
+        d.shape = Renderer::Shape::Box;
+        d.model = Mat4::trs(p.position, Quat{}, {p.size, p.size, p.size});
+        d.color = burst.color;
+        d.color.a = std::clamp(p.alpha, 0.0f, 1.0f) * burst.color.a;
+        d.emissive = true;
+        d.castShadows = false;
+        d.centre = p.position;
+        d.radius = p.size;
+        items_.push_back(d);
+    }
 }
 
 void DrawList::addBuiltInWheels(const WheelContext& w) {

@@ -4,7 +4,8 @@
 //   collect()   walks the active scene and the scene that survives loads, depth-first, and
 //               turns every running Renderer into a DrawItem with its world matrix; for each
 //               shown WheelSet it adds built-in wheels, or turns the object's own wheel
-//               renderers when it has them; and it poses objects by their Animator flags
+//               renderers when it has them; it poses objects by their Animator flags; and
+//               each burning ParticleBurst adds one small glowing cube per particle
 //   view        the current camera, the sun and the sky
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 
 namespace rt {
 
+class ParticleBurst;
 class Runtime;
 class SceneObject;
 struct Liveness;
@@ -87,6 +89,7 @@ private:
     void visit(SceneObject& o, const Pose& parent, const WheelContext* wheels, Runtime& rt);
     void addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt);
     void addBuiltInWheels(const WheelContext& w);
+    void addParticles(const ParticleBurst& burst);
     float doorAmount(const SceneObject& o, bool open);
     void warnUnknownPattern(Runtime& rt, const std::string& name);
 

@@ -154,6 +154,22 @@ TEST_F(AudioOutputTest, VoicesFollowPlayPauseStopAndRestarts) {
     EXPECT_EQ(out->voiceCount(), 0u);
 }
 
+// A source that follows the time scale is mixed at its pitch: slow motion sounds slow.
+TEST_F(AudioOutputTest, SlowMotionLowersThePitchOfSourcesThatFollowTheTimeScale) {
+    source->play();
+    frame();
+    EXPECT_FLOAT_EQ(out->voiceOf(*source).pitch, 1);
+    rt.setTimeScale(0.2);
+    frame();
+    EXPECT_FLOAT_EQ(out->voiceOf(*source).pitch, 1) << "not following: normal pitch";
+    source->followsTimeScale = true;
+    frame();
+    EXPECT_FLOAT_EQ(out->voiceOf(*source).pitch, AudioSource::kMinPitch);
+    rt.setTimeScale(1);
+    frame();
+    EXPECT_FLOAT_EQ(out->voiceOf(*source).pitch, 1);
+}
+
 // The game's +X is the right of the screen; a sound there must come from the right speaker,
 // and one straight ahead from both alike.
 TEST_F(AudioOutputTest, SpatialSourcesAreHeardWhereTheyAreSeen) {

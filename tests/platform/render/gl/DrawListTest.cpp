@@ -2,6 +2,7 @@
 //   ViewTest       the view matrix keeps the game's axes (right is right, ahead is in front)
 //   DrawListTest   renderers placed where the runtime puts them, patterns by name, door swings
 //   WheelTest      wheels drawn and turned from a WheelSet that the test fills
+//   bursts         a ParticleBurst's sparks, fading out
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/ParticleBurst.h"
 #include "platform/media/WheelSet.h"
 #include "platform/render/gl/DrawList.h"
 #include "platform/render/gl/Mat4.h"
@@ -312,4 +314,40 @@ TEST_F(WheelTest, AHiddenSetDrawsNoWheelsAndTurnsNone) {
     list.collect(rt, 0, 1.0 / 60);
     ASSERT_EQ(list.items().size(), 4u);
     EXPECT_NEAR(lineAngle(axle(list.items()[0]), busRight()), 0, 0.1);
+}
+
+// A shown burst draws one glowing cube per particle, fading with its age; it starts again each
+// time its object is shown, and draws nothing once it has burnt out or while hidden.
+TEST_F(DrawListTest, ABurstDrawsItsParticlesFadingAndNothingOnceBurntOut) {
+    SceneObject& o = rt.createObject("Burst");
+    o.transform().setLocalPosition({0, 20, 0});
+    auto& burst = o.addComponent<ParticleBurst>();
+    burst.count = 24;
+    burst.radius = 6;
+    burst.duration = 1;
+    burst.color = {1, 0.5f, 0.2f, 1};
+    auto sparks = [&] {
+        list.collect(rt, 0, 0);
+        std::vector<const DrawItem*> out;
+        for (const DrawItem& d : list.items())
+            if (d.emissive && d.shape == Renderer::Shape::Box) out.push_back(&d);
+        return out;
+    };
+    rt.frame(0.5);
+    std::vector<const DrawItem*> half = sparks();
+    ASSERT_EQ(half.size(), 24u);
+    for (const DrawItem* d : half) {
+        EXPECT_NEAR(d->color.a, 0.5f, 1e-4f);
+        EXPECT_FALSE(d->castShadows);
+        float out = Vec3::distance(d->centre + Vec3{0, 0.5f * burst.gravity * 0.25f, 0}, {0, 20, 0});
+        EXPECT_NEAR(out, 6 * 0.75f, 1e-3f) << "eased out: three quarters of the way at half time";
+    }
+    rt.frame(0.6);
+    EXPECT_TRUE(sparks().empty());
+    o.setActive(false);
+    o.setActive(true);
+    rt.frame(0.1);
+    EXPECT_EQ(sparks().size(), 24u) << "shown again, it bursts again";
+    o.setActive(false);
+    EXPECT_TRUE(sparks().empty());
 }
