@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "ads/ADManager.h"
 #include "frontend/MenuManager.h"
 #include "levels/CountdownLabel.h"
+#include "levels/LevelButtons.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
@@ -22,7 +22,6 @@ constexpr int kStartSeconds = 45;
 constexpr float kStartLeftTime = 405.0f;
 constexpr int kCompletionCash = 5000;
 constexpr int kRadioTracks = 3;
-constexpr int kFrontEndBuildIndex = 0;
 const char* const kTimeUpLabel = "0 0 : 0 0";
 
 // How the level ended, for the app around the game (the headless runner's exit code).
@@ -101,23 +100,8 @@ void GameManager::LevelFailed() {
 // ---- buttons ----------------------------------------------------------------------------------
 
 void GameManager::GameMangerUIFunc(std::string Btn_Name) {
-    rt::Runtime& runtime = this->runtime();
-    if (Btn_Name == "Restart") {
-        runtime.requestLoad(runtime.activeSceneName());
-    } else if (Btn_Name == "Menu") {
-        runtime.requestLoad(kFrontEndBuildIndex);
-    } else if (Btn_Name == "Pause") {
-        LevelPausedPanal->setActive(true);
-        SetTopBanner(false);
-        runtime.setTimeScale(0);
-    } else if (Btn_Name == "Resume") {
-        LevelPausedPanal->setActive(false);
-        runtime.setTimeScale(1);
-        SetTopBanner(true);
-    } else if (Btn_Name == "Next") {
-        runtime.store().write("isNext", 1);
-        runtime.requestLoad(kFrontEndBuildIndex);
-    } else if (Btn_Name == "Skip") {
+    if (LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext")) return;
+    if (Btn_Name == "Skip") {
         InstructionPanal->setActive(false);
         m_startTimer = true;
         StartButton->setEnabled(true);
@@ -139,14 +123,7 @@ void GameManager::ChangingMp3() {
 
 void GameManager::horn() { busHorn->play(); }
 
-// A level scene started on its own (headless runs) may have no facade; with no facade there is
-// no top banner, which is the same as a facade whose slots do not exist yet.
-void GameManager::SetTopBanner(bool shown) {
-    rt::Ref<ADManager> ads = ADManager::Instance(runtime());
-    if (!ads.alive()) return;
-    if (shown) ads->ShowSmartTopBanner();
-    else ads->HideSmartTopBanner();
-}
+void GameManager::SetTopBanner(bool shown) { LevelButtons::SetTopBanner(runtime(), shown); }
 
 void GameManager::describe(rt::TypeBuilder<GameManager>& t) {
     t.field("Env", &GameManager::Env);

@@ -1,7 +1,7 @@
 #include "levels/GameManager1.h"
 
-#include "ads/ADManager.h"
 #include "frontend/MenuManager.h"
+#include "levels/LevelButtons.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Outcome.h"
@@ -19,7 +19,6 @@ rt::Ref<GameManager1> GameManager1::Instance;
 
 namespace {
 constexpr int kCompletionCash = 2500;
-constexpr int kFrontEndBuildIndex = 0;
 constexpr int kSkyChoices = 3;         // only the first three skies are drawn from
 constexpr int kMusicTracks = 4;        // levels cycle through the first four tracks
 constexpr int kLastLevelWithMusic = 10;
@@ -126,33 +125,10 @@ void GameManager1::LevelFailed() {
 // ---- buttons ----------------------------------------------------------------------------------
 
 void GameManager1::GameMangerUIFunc(std::string Btn_Name) {
-    rt::Runtime& runtime = this->runtime();
-    if (Btn_Name == "Restart") {
-        runtime.requestLoad(runtime.activeSceneName());
-    } else if (Btn_Name == "Menu") {
-        runtime.requestLoad(kFrontEndBuildIndex);
-    } else if (Btn_Name == "Pause") {
-        LevelPausedPanal->setActive(true);
-        SetTopBanner(false);
-        runtime.setTimeScale(0);
-    } else if (Btn_Name == "Resume") {
-        LevelPausedPanal->setActive(false);
-        runtime.setTimeScale(1);
-        SetTopBanner(true);
-    } else if (Btn_Name == "Next") {
-        runtime.store().write("isNext1", 1);
-        runtime.requestLoad(kFrontEndBuildIndex);
-    }
+    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext1");
 }
 
-// A level scene started on its own (headless runs) may have no facade; with no facade there is
-// no top banner, which is the same as a facade whose slots do not exist yet.
-void GameManager1::SetTopBanner(bool shown) {
-    rt::Ref<ADManager> ads = ADManager::Instance(runtime());
-    if (!ads.alive()) return;
-    if (shown) ads->ShowSmartTopBanner();
-    else ads->HideSmartTopBanner();
-}
+void GameManager1::SetTopBanner(bool shown) { LevelButtons::SetTopBanner(runtime(), shown); }
 
 void GameManager1::describe(rt::TypeBuilder<GameManager1>& t) {
     t.field("Env", &GameManager1::Env);

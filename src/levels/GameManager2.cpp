@@ -12,6 +12,7 @@
 #include "audio/AudioManagerBG.h"
 #include "courses/CheckPointManager2.h"
 #include "frontend/MenuManager.h"
+#include "levels/LevelButtons.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Outcome.h"
@@ -35,7 +36,6 @@ constexpr float kRespawnLift = 0.2f;  // above the checkpoint, so the bus drops 
 constexpr double kCountDownLead = 3;  // real seconds before the first picture
 constexpr double kPictureTime = 1;    // real seconds per picture
 constexpr double kNoCashShown = 1;    // game seconds
-constexpr int kFrontEndBuildIndex = 0;
 
 std::string outcomeDetail(rt::Runtime& runtime, const GameManager2& gm) {
     return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
@@ -228,32 +228,10 @@ rt::RigidBody& GameManager2::BusBodyOf() {
 // ---- buttons --------------------------------------------------------------------------------
 
 void GameManager2::GameMangerUIFunc(std::string Btn_Name) {
-    rt::Runtime& runtime = this->runtime();
-    if (Btn_Name == "Restart") {
-        runtime.requestLoad(runtime.activeSceneName());
-    } else if (Btn_Name == "Menu") {
-        runtime.requestLoad(kFrontEndBuildIndex);
-    } else if (Btn_Name == "Pause") {
-        LevelPausedPanal->setActive(true);
-        SetTopBanner(false);
-        runtime.setTimeScale(0);
-    } else if (Btn_Name == "Resume") {
-        LevelPausedPanal->setActive(false);
-        runtime.setTimeScale(1);
-        SetTopBanner(true);
-    } else if (Btn_Name == "Next") {
-        runtime.store().write("isNext2", 1);
-        runtime.requestLoad(kFrontEndBuildIndex);
-    }
+    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext2");
 }
 
-// A level scene started on its own (headless runs) may have no facade; then there is no banner.
-void GameManager2::SetTopBanner(bool shown) {
-    rt::Ref<ADManager> ads = ADManager::Instance(runtime());
-    if (!ads.alive()) return;
-    if (shown) ads->ShowSmartTopBanner();
-    else ads->HideSmartTopBanner();
-}
+void GameManager2::SetTopBanner(bool shown) { LevelButtons::SetTopBanner(runtime(), shown); }
 
 // The video button: the facade plays a rewarded video where one is ready; the continue itself
 // is granted whatever the video does, as the free continue promises.
