@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Contact.h"
 #include "platform/core/Object.h"
@@ -68,6 +69,23 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool listed_ = false; // in the runtime's list of running components
+    // Whether the type has an update() / lateUpdate() of its own: the frame loop calls only
+    // those (SceneObject::addComponent sets them from the type).
+    bool updates_ = true;
+    bool lateUpdates_ = true;
 };
+
+// Whether component type T, or a base between it and Component, overrides update() or
+// lateUpdate(). An override that cannot be named from here (private) counts as one.
+template <class T>
+constexpr bool overridesUpdate() {
+    if constexpr (requires { &T::update; }) return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool overridesLateUpdate() {
+    if constexpr (requires { &T::lateUpdate; }) return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+    else return true;
+}
 
 } // namespace rt

@@ -284,6 +284,8 @@ void Runtime::startRunning(Component& c) {
     if (!c.listed_) {
         c.listed_ = true;
         running_.push_back({&c, c.liveness()});
+        if (c.updates_) updating_.push_back(running_.back());
+        if (c.lateUpdates_) lateUpdating_.push_back(running_.back());
     }
     c.enabled();
     queueStart(c);
@@ -299,8 +301,11 @@ void Runtime::stopRunning(Component& c) {
 void Runtime::compactRunning() {
     if (!runningShrank_) return;
     runningShrank_ = false;
-    std::erase_if(running_, [](const Registered& r) {
-        if (r.life->alive && r.c->running_) return false;
+    auto gone = [](const Registered& r) { return !(r.life->alive && r.c->running_); };
+    std::erase_if(updating_, gone);
+    std::erase_if(lateUpdating_, gone);
+    std::erase_if(running_, [&](const Registered& r) {
+        if (!gone(r)) return false;
         if (r.life->alive) r.c->listed_ = false;
         return true;
     });
@@ -327,10 +332,10 @@ void Runtime::runStartPhase() {
 }
 
 template <class F>
-void Runtime::forEachRunning(F f) {
-    size_t n = running_.size(); // components that start running during the loop wait for their start
+void Runtime::forEachRunning(std::vector<Registered>& list, F f) {
+    size_t n = list.size(); // components that start running during the loop wait for their start
     for (size_t i = 0; i < n; ++i) {
-        Registered& r = running_[i];
+        Registered& r = list[i];
         if (r.life->alive && r.c->running_ && r.c->started_) f(*r.c);
     }
 }
@@ -442,13 +447,13 @@ void Runtime::frame(double realDt) {
     clicks_.clear();
     for (auto& c : clicks) c();
     runStartPhase();
-    forEachRunning([](Component& c) { c.update(); });
+    forEachRunning(updating_, [](Component& c) { c.update(); });
 
     // 4. Sequences whose wait is over.
     resumeSequences();
 
     // 5. Late frame work.
-    forEachRunning([](Component& c) { c.lateUpdate(); });
+    forEachRunning(lateUpdating_, [](Component& c) { c.lateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
 
     // 6. End of frame.

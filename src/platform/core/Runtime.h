@@ -163,7 +163,7 @@ private:
 
     void queueStart(Component& c);
     void runStartPhase();
-    template <class F> void forEachRunning(F f);
+    template <class F> void forEachRunning(std::vector<Registered>& list, F f);
     void resume(SeqEntry& e);
     void resumeSequences();
     void sweepSequences();
@@ -197,6 +197,8 @@ private:
     std::optional<std::variant<std::string, int>> pendingLoad_;
     std::optional<std::string> lastLoadError_;
     std::vector<Registered> running_; // in the order they started running; compacted at frame end
+    // The running components whose type has an update() / lateUpdate(), in the same order.
+    std::vector<Registered> updating_, lateUpdating_;
     bool runningShrank_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<SeqEntry>> sequences_;

@@ -47,6 +47,8 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->updates_ = overridesUpdate<T>();
+        c->lateUpdates_ = overridesLateUpdate<T>();
         attach(std::move(c));
         return ref;
     }

@@ -50,6 +50,12 @@ void Transform::lookAt(const Vec3& worldPoint) {
     setRotation(Quat::lookRotation(dir, Vec3::up()));
 }
 
+void Transform::watch() {
+    // Children are only ever made under a parent, never moved to another, so a watched
+    // transform's ancestors are all watched already.
+    for (Transform* t = this; t && !t->watched_; t = t->parent()) t->watched_ = true;
+}
+
 uint64_t Transform::worldStamp() const {
     uint64_t s = stamp_;
     for (const Transform* p = parent(); p; p = p->parent()) s += p->stamp_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/core/Quat.h"
@@ -50,14 +51,28 @@ public:
     // the world pose (physics) can tell that game code moved the object.
     uint64_t worldStamp() const;
 
+    // For a system that mirrors the pose of objects that hardly ever move (physics' static
+    // colliders) and would rather not compare their stamps every step: after watch(), any change
+    // of this transform or of an ancestor's adds to watchedMoves(), a count shared by every
+    // watched transform, so one look tells whether any of them may have moved. The mark stays
+    // for the transform's life: a stale mark costs an extra look, never a missed move.
+    void watch();
+    static uint64_t watchedMoves() { return watchedMoves_.load(std::memory_order_relaxed); }
+
 private:
-    void touch() { ++stamp_; }
+    void touch() {
+        ++stamp_;
+        if (watched_) watchedMoves_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    static inline std::atomic<uint64_t> watchedMoves_{0};
 
     SceneObject& owner_;
     Vec3 localPos_;
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
     uint64_t stamp_ = 0;
+    bool watched_ = false; // this transform or a descendant is watched
 };
 
 } // namespace rt

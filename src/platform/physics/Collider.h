@@ -17,7 +17,9 @@ class PhysicsWorld;
 // Running colliders are in the physics world; a deactivated object's colliders leave it.
 //
 // A body takes its friction and restitution from its first solid collider. Changes made by
-// game code (size, shape, trigger switch, moving the object) apply from the next step.
+// game code (size, shape, trigger switch, moving the object) apply from the next step. A static
+// collider (no body) costs nothing per step once it has been through one: past that step its
+// settings are read again when its object or an ancestor moves or it is enabled again.
 class Collider : public Component, public ColliderDef {
 public:
     Collider();

@@ -118,6 +118,11 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
 
     std::vector<Collider*> colliders; // in the world, in the order they entered
+    // The colliders each step looks at: those of bodies and static ones not settled yet, in
+    // the order of `colliders`; remade after a collider is placed, taken out or settles.
+    std::vector<Collider*> stepWatch;
+    bool stepWatchStale = true;
+    uint64_t seenMoves = 0; // Transform::watchedMoves() at the last look at every collider
     std::vector<RigidBody*> bodies;
     std::vector<StepListener*> listeners;
     ContactTracker contacts;
@@ -186,6 +191,10 @@ struct PhysicsWorld::Impl {
         ci.bodyObject = rb ? &rb->object() : nullptr;
         ci.info = ProxyInfo{&c, rb, c.isTrigger, false};
         ci.stamp = relativeStamp(c, rb);
+        ci.settled = false;
+        stepWatchStale = true;
+        // A static collider is looked at again when its object or an ancestor moves.
+        if (!rb) c.transform().watch();
         btTransform pose = colliderPose(c);
 
         if (rb) {
@@ -231,6 +240,7 @@ struct PhysicsWorld::Impl {
         }
         ci.shape.reset();
         ci.body = nullptr;
+        stepWatchStale = true;
     }
 
     void replace(Collider& c) {
@@ -331,35 +341,56 @@ struct PhysicsWorld::Impl {
     // ---- one step ---------------------------------------------------------------------------
 
     // Scene values changed by game code since the last step (sizes set after adding a
-    // collider, a collider moved or made a trigger, a new mass).
-    void detectChanges() {
+    // collider, a collider moved or made a trigger, a new mass). Static colliders do not move:
+    // past their first step they cost nothing here unless a watched transform has moved. Only
+    // a step settles them (a ray cast between steps leaves their settings open until then).
+    void detectChanges(bool settle) {
         for (RigidBody* rb : bodies) {
             RigidBody::Impl& bi = implOf(*rb);
             if (!(rb->def() == bi.built)) bi.dirty = true;
         }
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            Collider& c = *colliders[i];
-            Collider::Impl& ci = implOf(c);
-            if (!placed(c)) continue;
-            if (!(c.def() == ci.built)) {
-                replace(c);
-                continue;
-            }
-            uint64_t stamp = relativeStamp(c, ci.body);
-            if (stamp == ci.stamp) continue;
-            ci.stamp = stamp;
-            if (!(c.transform().lossyScale() == ci.builtScale)) {
-                replace(c);
-            } else if (!ci.body) {
-                btTransform pose = colliderPose(c);
-                ci.object->setWorldTransform(pose);
-                ci.object->setInterpolationWorldTransform(pose);
-                world.updateSingleAabb(ci.object.get());
-            } else {
-                // Moved within its body: a new place in the compound (or beside the body).
-                ci.local = RigidBody::Impl::frameOf(*ci.body).inverse() * colliderPose(c);
-                if (!ci.object) implOf(*ci.body).dirty = true;
-            }
+        uint64_t moves = Transform::watchedMoves();
+        if (moves != seenMoves) {
+            seenMoves = moves;
+            for (size_t i = 0; i < colliders.size(); ++i) detectChange(*colliders[i], settle);
+            return;
+        }
+        if (stepWatchStale) {
+            stepWatchStale = false;
+            stepWatch.clear();
+            for (Collider* c : colliders)
+                if (!placed(*c) || implOf(*c).body || !implOf(*c).settled) stepWatch.push_back(c);
+        }
+        for (Collider* c : stepWatch) detectChange(*c, settle);
+    }
+
+    void detectChange(Collider& c, bool settle) {
+        Collider::Impl& ci = implOf(c);
+        if (!placed(c)) return;
+        if (settle && !ci.body && !ci.settled) {
+            ci.settled = true;
+            stepWatchStale = true;
+        }
+        if (!(c.def() == ci.built)) {
+            replace(c);
+            ci.settled = settle && !ci.body;
+            return;
+        }
+        uint64_t stamp = relativeStamp(c, ci.body);
+        if (stamp == ci.stamp) return;
+        ci.stamp = stamp;
+        if (!(c.transform().lossyScale() == ci.builtScale)) {
+            replace(c);
+            ci.settled = settle && !ci.body;
+        } else if (!ci.body) {
+            btTransform pose = colliderPose(c);
+            ci.object->setWorldTransform(pose);
+            ci.object->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(ci.object.get());
+        } else {
+            // Moved within its body: a new place in the compound (or beside the body).
+            ci.local = RigidBody::Impl::frameOf(*ci.body).inverse() * colliderPose(c);
+            if (!ci.object) implOf(*ci.body).dirty = true;
         }
     }
 
@@ -535,7 +566,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::fixedStep(double dt) {
     Impl& w = *impl_;
-    w.detectChanges();
+    w.detectChanges(true);
     w.flush();
     w.pullPoses(dt);
     for (size_t i = 0; i < w.listeners.size(); ++i) w.listeners[i]->prePhysicsStep(dt);
@@ -565,7 +596,7 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 
 bool PhysicsWorld::raycast(const Vec3& from, const Vec3& direction, float maxDistance, RaycastHit& hit) const {
     // The world as game code has set it up so far, even before the first step.
-    impl_->detectChanges();
+    impl_->detectChanges(false);
     impl_->flush();
     Vec3 dir = direction.normalized();
     if (dir.lengthSquared() == 0 || !(maxDistance > 0) || !std::isfinite(maxDistance)) return false;
@@ -607,6 +638,7 @@ void enterWorld(PhysicsWorld& w, Collider& c) {
     PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
     ci.world = &w;
     wi.colliders.push_back(&c);
+    wi.stepWatchStale = true;
     wi.place(c);
 }
 
@@ -616,6 +648,7 @@ void leaveWorld(PhysicsWorld& w, Collider& c) {
     PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
     wi.unplace(c);
     std::erase(wi.colliders, &c);
+    wi.stepWatchStale = true;
     ci.world = nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/scene/SceneLoader.h"
 
@@ -17,8 +16,12 @@ std::string readText(const std::string& path, const std::string& label) {
     if (!std::filesystem::is_regular_file(path, ec)) throw SceneLoadError(label + ": no such file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneLoadError(label + ": cannot open the file");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SceneLoadError(label + ": cannot read the file");
+    // In one read: a level scene is megabytes, and a character at a time cost more than parsing.
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw SceneLoadError(label + ": cannot read the file");
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad() || size_t(in.gcount()) != text.size()) throw SceneLoadError(label + ": cannot read the file");
     return text;
 }
 

@@ -49,13 +49,14 @@ public:
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
     bool key(string_t& k) override {
-        json& top = *stack_.back();
-        if (top.contains(k)) {
+        // One look-up: the key goes in, or is found there already.
+        auto [it, added] = stack_.back()->get_ref<json::object_t&>().emplace(k, nullptr);
+        if (!added) {
             duplicate_ = k;
             duplicateAt_ = pointerOfTop();
             return false;
         }
-        slot_ = &top[k];
+        slot_ = &it->second;
         return true;
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {

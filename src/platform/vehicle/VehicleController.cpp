@@ -123,8 +123,9 @@ void VehicleController::update() {
     // The engine key does what the dashboard's engine button does, also while the game has taken
     // the driving controls away (a stop, the petrol pump asking for the engine off): it toggles
     // the player's bus. A vehicle that is not the player's answers it only while it is driven.
-    bool keyIsMine = object().compareTag(kPlayerTag) ? findPlayer(rt) == this : driven;
-    if (keyIsMine && rt.input().wasPressed("engine")) toggleEngine();
+    // Asked only on a press: finding the player's bus walks the whole scene.
+    if (rt.input().wasPressed("engine") && (object().compareTag(kPlayerTag) ? findPlayer(rt) == this : driven))
+        toggleEngine();
 
     if (starting_) {
         startTimer_ -= dt;

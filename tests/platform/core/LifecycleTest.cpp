@@ -126,3 +126,56 @@ TEST_F(LifecycleTest, DestroyRemovesAtEndOfFrame) {
                                                 "d.destroyed"}));
     EXPECT_EQ(rt.activeScene().rootCount(), 0u);
 }
+
+namespace {
+
+// Frame hooks reached in the ways a type can have them: its own, a base's between it and
+// Component, a private override, or none (the frame loop then leaves the type out).
+struct OnlyLate : Component {
+    void start() override { events.push_back("late-only.start"); }
+    void lateUpdate() override { events.push_back("late-only.late"); }
+};
+struct Updater : Component {
+    void update() override { events.push_back(label() + ".update"); }
+    virtual std::string label() const { return "updater"; }
+};
+struct InheritsUpdate : Updater {
+    std::string label() const override { return "inherits"; }
+};
+class PrivateUpdate : public Component {
+    void update() override { events.push_back("private.update"); }
+};
+struct NoHooks : Component {
+    void start() override { events.push_back("none.start"); }
+};
+
+static_assert(!overridesUpdate<NoHooks>() && !overridesLateUpdate<NoHooks>());
+static_assert(overridesUpdate<InheritsUpdate>() && !overridesLateUpdate<InheritsUpdate>());
+static_assert(overridesUpdate<PrivateUpdate>() && overridesLateUpdate<OnlyLate>());
+
+} // namespace
+
+TEST_F(LifecycleTest, FrameHooksRunForTypesThatHaveThemInStartOrder) {
+    SceneObject& o = rt.createObject("O");
+    o.addComponent<NoHooks>();
+    o.addComponent<OnlyLate>();
+    o.addComponent<InheritsUpdate>();
+    o.addComponent<PrivateUpdate>();
+    o.addComponent<Recorder>("r");
+    rt.frame(1.0 / 60);
+    events.clear();
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"inherits.update", "private.update", "r.update", "late-only.late", "r.late"}));
+
+    // One that stops and runs again keeps its place in the order; one added later comes last.
+    o.component(2).setEnabled(false);
+    rt.frame(1.0 / 60);
+    o.component(2).setEnabled(true);
+    rt.createObject("P").addComponent<Updater>();
+    events.clear();
+    rt.frame(1.0 / 60);
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"private.update", "r.update", "inherits.update", "updater.update",
+                                                "late-only.late", "r.late", "private.update", "r.update",
+                                                "inherits.update", "updater.update", "late-only.late", "r.late"}));
+}

@@ -171,10 +171,55 @@ TEST_F(RigidBodyTest, ColliderSizesSetAfterAddingAndBadSizesAreReported) {
     ASSERT_TRUE(world.raycast({0, 0, -10}, {0, 0, 1}, 20, hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3) << "the size set after adding counts from the next step";
 
+    // Past its first step a static collider is read again when it is enabled again (or moved).
     c.size = {2, -1, 2};
+    c.setEnabled(false);
+    c.setEnabled(true);
     rt.frame(kStep);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'Wall'"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("size y"), std::string::npos) << warnings[0];
     EXPECT_FALSE(world.raycast({0, 0.5f, -10}, {0, 0, 1}, 20, hit)) << "the bad size became 1 cm";
+}
+
+// Static colliders are left out of the per-step change check once they have been through a
+// step; game code that moves one (or an ancestor) or enables it again must still be seen.
+TEST_F(RigidBodyTest, SettledStaticCollidersThatGameCodeMovesOrReenablesAreSeen) {
+    SceneObject& walls = rt.createObject("Walls");
+    SceneObject& wall = walls.addChild("Wall");
+    auto& c = wall.addComponent<Collider>();
+    c.size = {2, 2, 2};
+    run(3);
+    RaycastHit hit;
+    auto distance = [&] { return world.raycast({0, 0, -10}, {0, 0, 1}, 100, hit) ? hit.distance : -1.f; };
+    ASSERT_NEAR(distance(), 9, 1e-3);
+
+    wall.transform().setLocalPosition({0, 0, 5});
+    run(1);
+    EXPECT_NEAR(distance(), 14, 1e-3) << "the wall moved";
+    walls.transform().setPosition({0, 0, 5});
+    run(1);
+    EXPECT_NEAR(distance(), 19, 1e-3) << "its parent moved";
+    walls.transform().setLocalScale({1, 1, 2});
+    run(1);
+    EXPECT_NEAR(distance(), 23, 1e-3) << "its parent was scaled: z 5 + 2 * 5, half depth 2";
+
+    wall.setActive(false);
+    c.size = {2, 2, 6};
+    run(1);
+    EXPECT_FLOAT_EQ(distance(), -1) << "an inactive wall is not in the world";
+    wall.setActive(true);
+    run(1);
+    EXPECT_NEAR(distance(), 19, 1e-3) << "enabled again with its new size: half depth 6 scaled by 2";
+
+    // The step itself sees a moved platform, not only a ray cast: a box falling beside it
+    // lands on it once game code has moved it underneath.
+    SceneObject& platform = rt.createObject("Platform");
+    platform.transform().setPosition({30, 0, 0});
+    platform.addComponent<Collider>().size = {4, 1, 4};
+    RigidBody& falling = box("Falling", {40, 3, 0});
+    run(5);
+    platform.transform().setPosition({40, 0, 0});
+    run(120);
+    EXPECT_NEAR(falling.transform().position().y, 1, 0.05f);
 }

@@ -48,6 +48,9 @@ struct Collider::Impl {
     Vec3 builtScale;
     btTransform local = btTransform::getIdentity(); // pose in its body's frame
     uint64_t stamp = 0;    // world stamp (static) or stamp relative to the body's object
+    // A static collider that has been through a step since it was placed: the world looks at
+    // it again only when a watched transform moves (see PhysicsWorld::Impl::detectChanges).
+    bool settled = false;
     bool sizeWarned = false;
 };
 
