@@ -175,6 +175,16 @@ void CampaignPlayer::menus(rt::Runtime& rt, MenuManager& menu) {
                 say(rt, std::string(m.button) + ": not yet (" + m.scene + " is not in the scene list), skipped",
                     {{"step", "skip"}, {"mode", m.button}, {"scene", m.scene}});
     }
+    if (!pendingBuy_.empty() && garageMode_ >= 0) {
+        // The purchase a "Buy" asked for, told once the garage shows it owned.
+        Garage g = garageOf(rt, menu, all[size_t(garageMode_)]);
+        const int64_t cash = rt.store().read("Cash");
+        for (size_t i = 0; i < g.names.size(); ++i)
+            if (g.names[i] == pendingBuy_ && g.owned[i])
+                say(rt, "bought " + g.names[i] + " for " + Dollars(g.prices[i]) + ", cash " + Dollars(cash),
+                    {{"step", "buy"}, {"bus", g.names[i]}, {"price", g.prices[i]}, {"cash", cash}});
+        pendingBuy_.clear();
+    }
     if (allDone(rt, menu)) {
         finish(rt, menu);
         return;
@@ -224,13 +234,6 @@ void CampaignPlayer::garage(rt::Runtime& rt, MenuManager& menu, int mode) {
     const double now = rt.time().realTime();
     Garage g = garageOf(rt, menu, m);
     const int64_t cash = rt.store().read("Cash");
-    if (!pendingBuy_.empty()) {
-        for (size_t i = 0; i < g.names.size(); ++i)
-            if (g.names[i] == pendingBuy_ && g.owned[i])
-                say(rt, "bought " + g.names[i] + " for " + Dollars(g.prices[i]) + ", cash " + Dollars(cash),
-                    {{"step", "buy"}, {"bus", g.names[i]}, {"price", g.prices[i]}, {"cash", cash}});
-        pendingBuy_.clear();
-    }
     auto browseTo = [&](int want) {
         const int n = int(g.names.size());
         int right = ((want - g.shown) % n + n) % n;
