@@ -112,6 +112,7 @@ const Save kLateSave = {"LateSave",
                         {{"LevelsUnlocked", 9}, {"LevelsUnlocked1", 9}, {"LevelsUnlocked2", 9}, {"MidiBusIsUnLock", 1},
                          {"ExpressIsUnLock", 1}, {"Cash", 50500}}};
 const Save kEmptySave = {"EmptySave", {}};
+void PrintTo(const Save& s, std::ostream* os) { *os << s.name; }
 
 class CampaignTest : public ::testing::Test {
 protected:
