@@ -182,7 +182,7 @@ TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
                                                    "at 9 press Canvas/CarSelection/Buy\n");
     auto args = [&](const std::string& folder) {
         auto s = rt::SqliteStore::open(folder + "/progress.db");
-        s->write("Cash", 10000);
+        s->write("Cash", 8000); // MidiBus costs this much
         s->commit();
         return std::vector<std::string>{"--data-dir", folder, "--script", script, "--seconds", "12", "--trace", "-"};
     };
@@ -214,7 +214,7 @@ TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
         }
         auto saved = readTable(folder + "/progress.db");
         const bool owned = saved["MidiBusIsUnLock"] == 1;
-        EXPECT_EQ(saved["Cash"], owned ? 0 : 10000) << "half a purchase";
+        EXPECT_EQ(saved["Cash"], owned ? 0 : 8000) << "half a purchase";
         if (killAfter == frameAfter) {
             EXPECT_TRUE(owned) << "the purchase was flushed in its own frame";
         }

@@ -84,13 +84,16 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
-            "--pose-every", "--after-outcome", "--ads", "--ads-offline"};
+            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
-        if (name == "--autopilot" || name == "--help" || name == "--ads-offline") {
+        if (name == "--autopilot" || name == "--help" || name == "--ads-offline" || name == "--campaign") {
             if (inlineValue) throw UsageError(name + " takes no value");
-            (name == "--help" ? o.help : name == "--autopilot" ? o.autopilot : o.adsOffline) = true;
+            (name == "--help"        ? o.help
+             : name == "--autopilot" ? o.autopilot
+             : name == "--campaign"  ? o.campaign
+                                     : o.adsOffline) = true;
             continue;
         }
         std::string v = r.value(name, inlineValue);
@@ -127,6 +130,13 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
     if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
     if (o.afterOutcome && !o.autopilot)
         throw UsageError("--after-outcome needs --autopilot (without it an outcome does not end the run)");
+    if (o.campaign) {
+        // The campaign plays from the title screen through the menus, choosing levels and buses
+        // itself, with its own autopilot: a level, bus or scene of the command line would be
+        // choices it cannot honour.
+        for (const char* clash : {"--scene", "--level", "--bus", "--autopilot", "--after-outcome"})
+            if (r.seen.count(clash)) throw UsageError(std::string("--campaign plays every level from the title screen: ") + clash + " cannot go with it");
+    }
     return o;
 }
 
@@ -149,6 +159,7 @@ std::string Options::usage(Program program) {
          "  --trace FILE      write the run's events as JSON lines to FILE ('-': standard output)\n"
          "  --root DIR        read scenes/ and assets/ from DIR\n"
          "  --autopilot       drive the level's driving line to its end\n"
+         "  --campaign        play the whole game from the saved progress, through the menus\n"
          "  --ads FILE        settings of the simulated ad networks (JSON, see docs/ads.md)\n"
          "  --ads-offline     both ad networks offline: every ad request fails\n";
     if (program == Program::Sim)

@@ -40,6 +40,7 @@ public:
     std::string trace;                  // --trace FILE, "-" for standard output
     std::string root;                   // --root DIR holding scenes/ and assets/
     bool autopilot = false;             // --autopilot
+    bool campaign = false;              // --campaign: every level of every mode, through the menus
     std::optional<double> poseEvery;    // --pose-every S: trace the player bus's pose every S game seconds
     std::optional<double> afterOutcome; // --after-outcome S: with --autopilot, run S real seconds past the outcome
     std::string ads;                    // --ads FILE: the simulated ad networks' settings (JSON)

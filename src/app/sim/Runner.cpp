@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/shell/CampaignPlayer.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/MathConstants.h"
 #include "platform/core/Outcome.h"
@@ -34,7 +35,10 @@ Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* sc
                std::unique_ptr<shell::Autopilot> autopilot)
     : rt_(rt), step_(options.step), seconds_(options.seconds.value_or(shell::Options::kDefaultSimSeconds)),
       poseEvery_(options.poseEvery), afterOutcome_(options.afterOutcome.value_or(0)), script_(script),
-      autopilot_(std::move(autopilot)) {}
+      autopilot_(std::move(autopilot)) {
+    campaign_ = dynamic_cast<shell::CampaignPlayer*>(autopilot_.get());
+    if (campaign_ && !options.seconds) seconds_ = shell::Options::kMaxSeconds;
+}
 
 RunResult Runner::run() {
     try {
@@ -75,6 +79,8 @@ RunResult Runner::loop() {
         double now = rt_.time().realTime();
         if (decided && now + rt::Time::kEpsilon >= endsAt) return *decided;
         if (now + rt::Time::kEpsilon >= seconds_) {
+            if (campaign_)
+                return {RunResult::LevelFailed, "seconds", "campaign: not finished within " + secondsText(seconds_) + " s"};
             if (autopilot_ && !decided)
                 return {RunResult::LevelFailed, "seconds",
                         "autopilot: the level did not finish within " + secondsText(seconds_) + " s"};
@@ -87,6 +93,14 @@ RunResult Runner::loop() {
 
         if (auto err = rt_.lastLoadError()) return {RunResult::BadInput, "scene", *err};
         if (poseEvery_ && rt_.time().time() + rt::Time::kEpsilon >= nextPoseAt_) tracePose();
+        if (campaign_) {
+            // The campaign reads the outcomes itself; it alone ends the run.
+            if (campaign_->state() == shell::CampaignPlayer::State::Finished) return {RunResult::Ok, "campaign", ""};
+            if (campaign_->state() == shell::CampaignPlayer::State::Failed)
+                return {RunResult::LevelFailed, "campaign", campaign_->message()};
+            if (rt_.app().quitRequested()) return plainEnd("quit");
+            continue;
+        }
         if (auto* outcome = rt_.findSystem<rt::Outcome>(); outcome && outcome->reports() > seenReports) {
             seenReports = outcome->reports();
             latest = outcome->latest();

@@ -10,6 +10,9 @@
 namespace rt {
 class Runtime;
 }
+namespace shell {
+class CampaignPlayer;
+}
 
 namespace sim {
 
@@ -31,6 +34,9 @@ struct RunResult {
 //   - a script expectation that does not hold: 1;
 //   - a script action that names no object, or a scene that fails to load mid-run: 2;
 //   - an rt::FatalError (or any other exception) escaping a frame: 3.
+//   - with --campaign (the autopilot is a shell::CampaignPlayer) outcomes do not end the run: the
+//     campaign does, finished (0) or failed (1, the message names the level), and running out of
+//     --seconds (default: no limit) before it finishes is a failure too;
 // Before each frame the script's actions of that moment are applied, then the autopilot drives.
 // With --pose-every S, after each frame that reaches the next multiple of S seconds of game time,
 // the running player bus's pose is traced ("pose").
@@ -56,6 +62,7 @@ private:
     double nextPoseAt_ = 0; // game seconds
     shell::Script* script_;
     std::unique_ptr<shell::Autopilot> autopilot_;
+    shell::CampaignPlayer* campaign_ = nullptr; // the autopilot, when it is the campaign
 };
 
 } // namespace sim

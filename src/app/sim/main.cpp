@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell/Autopilot.h"
+#include "app/shell/CampaignPlayer.h"
 #include "app/shell/Options.h"
 #include "app/shell/Script.h"
 #include "app/shell/Session.h"
@@ -44,7 +45,10 @@ int runSim(int argc, char** argv) {
         session.loadFirstScene();
 
         std::unique_ptr<shell::Autopilot> autopilot;
-        if (options.autopilot) {
+        if (options.campaign) {
+            // Progress lines on standard output, unless the trace has it.
+            autopilot = std::make_unique<shell::CampaignPlayer>(options.trace == "-" ? &std::cerr : &std::cout);
+        } else if (options.autopilot) {
             std::string why;
             autopilot = shell::Autopilot::create(session.runtime(), &why);
             if (!autopilot) return fail(sim::RunResult::BadInput, "--autopilot: " + why);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/shell/Autopilot.h"
+#include "app/shell/CampaignPlayer.h"
 #include "app/shell/Script.h"
 #include "app/shell/Session.h"
 #include "platform/adnetworks/AdDisplay.h"
@@ -69,6 +70,7 @@ struct GameWindow::Parts {
     std::unique_ptr<rt::Window> window;
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<shell::Autopilot> autopilot;
+    shell::CampaignPlayer* campaign = nullptr; // the autopilot, when it plays the campaign
     std::unique_ptr<rt::ImGuiLayer> imgui;
     std::unique_ptr<rt::GameView> view;
     std::unique_ptr<rt::AudioOutput> audio;
@@ -143,7 +145,11 @@ int GameWindow::run() {
             say(std::string(level == rt::Log::Level::Warning ? "warning: " : "") + line);
         });
         p.session->loadFirstScene();
-        if (options_.autopilot) {
+        if (options_.campaign) {
+            auto campaign = std::make_unique<shell::CampaignPlayer>(&std::cout);
+            p.campaign = campaign.get();
+            p.autopilot = std::move(campaign);
+        } else if (options_.autopilot) {
             p.autopilot = shell::Autopilot::create(rt, &why);
             if (!p.autopilot) {
                 say("--autopilot: " + why);
@@ -308,6 +314,7 @@ int GameWindow::loop() {
             p.reportedLoadError = err;
         }
         p.view->frameDone(rt);
+        if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) break;
         if (settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
         settingsWereOpen = p.settingsPanel.isOpen();
 
@@ -341,6 +348,12 @@ int GameWindow::loop() {
 
     int code = Ok;
     if (screenshot) code = takeScreenshot(dt);
+    if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Finished) {
+        // A campaign cut short by the player (the window closed, --seconds) did not finish either.
+        say(p.campaign->state() == shell::CampaignPlayer::State::Failed ? p.campaign->message()
+                                                                         : "campaign: not finished");
+        if (code == Ok) code = CheckFailed;
+    }
     if (!win.fullscreen() && !screenshot) {
         int w = win.width(), h = win.height();
         if (w != p.settings.windowWidth || h != p.settings.windowHeight) {

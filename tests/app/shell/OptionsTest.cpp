@@ -58,6 +58,10 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_DOUBLE_EQ(*o.poseEvery, 2.5);
     EXPECT_DOUBLE_EQ(*o.afterOutcome, 0);
 
+    EXPECT_FALSE(o.campaign);
+    EXPECT_TRUE(Options::parse(words("--campaign --data-dir /tmp/d --seconds 100")).campaign);
+    EXPECT_TRUE(Options::parse(words("--campaign"), Options::Program::Window).campaign);
+
     Options w = Options::parse(words("--screenshot shot.png --at 2"), Options::Program::Window);
     EXPECT_EQ(w.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(*w.at, 2);
@@ -95,6 +99,11 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         {"--pose-every often", "--pose-every: 'often' is not a number of seconds"},
         {"--autopilot --after-outcome -1", "--after-outcome: -1 is out of range (at least 0"},
         {"--after-outcome 5", "--after-outcome needs --autopilot"},
+        {"--campaign --scene GamePlay", "--scene cannot go with it"},
+        {"--level 3 --campaign", "--level cannot go with it"},
+        {"--campaign --bus 1", "--bus cannot go with it"},
+        {"--campaign --autopilot", "--autopilot cannot go with it"},
+        {"--campaign=1", "--campaign takes no value"},
     };
     for (const Case& c : cases) {
         try {
