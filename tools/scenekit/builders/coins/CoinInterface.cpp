@@ -38,9 +38,11 @@ void CoinSceneBuilder::cameras() {
 void CoinSceneBuilder::userInterface() {
     canvas_ = w_.root("Canvas");
     Id hud = w_.child(canvas_, "Hud");
-    Id coinBox = uiPanel(w_, hud, "CoinBox", {1080, 14, 180, 54}, {0.1, 0.1, 0.12}, 0.7);
-    uiText(w_, coinBox, "Caption", {1088, 18, 70, 46}, "Coins", 20);
-    coinLabel_ = uiText(w_, coinBox, "CoinLabel", {1160, 16, 96, 50}, "0", 34);
+    // Below the top banners' row (50 high), so the coins stay in sight on the failed panel, whose
+    // continue costs coins, while its banners show.
+    Id coinBox = uiPanel(w_, hud, "CoinBox", {1080, 60, 180, 54}, {0.1, 0.1, 0.12}, 0.7);
+    uiText(w_, coinBox, "Caption", {1088, 64, 70, 46}, "Coins", 20);
+    coinLabel_ = uiText(w_, coinBox, "CoinLabel", {1160, 62, 96, 50}, "0", 34);
     uiButton(w_, hud, "Pause", {20, 16, 120, 48}, "Pause", call("GameMangerUIFunc", "Pause"), "Escape");
 
     // The start/stop-engine button: the count-down clicks it with the "Go" picture.
