@@ -169,8 +169,10 @@ SampleScene1Builder::Id SampleScene1Builder::finish(Id parent, const CourseCurve
     for (int i = 0; i < 40; ++i) {
         double along = rnd.range(-14, 10), across = rnd.range(-7, 7), y = rnd.range(1.5, 7.5);
         Pose p = c.at(at + along);
-        Id bit = box(w_, par, "Confetti" + std::to_string(i), ground(p.side(across), y), {0.35, 0.35, 0.08},
-                     colours[rnd.pick(5)], p.yaw + rnd.range(0, 90));
+        // Drawn one per statement: the order of a call's arguments is the compiler's choice.
+        const double yaw = p.yaw + rnd.range(0, 90);
+        const char* colour = colours[rnd.pick(5)];
+        Id bit = box(w_, par, "Confetti" + std::to_string(i), ground(p.side(across), y), {0.35, 0.35, 0.08}, colour, yaw);
         w_.rotation(bit, {rnd.range(0, 60), p.yaw + rnd.range(0, 90), rnd.range(0, 60)});
     }
     return par;
