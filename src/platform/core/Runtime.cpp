@@ -281,6 +281,7 @@ void Runtime::componentEnabledChanged(Component& c) {
 
 void Runtime::startRunning(Component& c) {
     c.running_ = true;
+    ++componentStarts_;
     if (!c.listed_) {
         c.listed_ = true;
         running_.push_back({&c, c.liveness()});

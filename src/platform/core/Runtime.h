@@ -136,6 +136,9 @@ public:
 
     // Timed sequences alive now (of every component).
     size_t sequenceCount() const;
+    // How many times a component has started running (attached, enabled or activated): a
+    // cache of what the scene holds can tell from it that something may have come in.
+    uint64_t componentStarts() const { return componentStarts_; }
 
 private:
     // What scene objects, components and waits call, through core's internal RuntimeInternal.
@@ -200,6 +203,7 @@ private:
     // The running components whose type has an update() / lateUpdate(), in the same order.
     std::vector<Registered> updating_, lateUpdating_;
     bool runningShrank_ = false;
+    uint64_t componentStarts_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<SeqEntry>> sequences_;
     std::vector<Ref<SceneObject>> pendingDestroy_;

@@ -9,8 +9,13 @@
 //   SceneLoader      the public calls
 #include "platform/scene/SceneLoader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -50,7 +55,8 @@ public:
     bool end_array() override { return close(); }
     bool key(string_t& k) override {
         // One look-up: the key goes in, or is found there already.
-        auto [it, added] = stack_.back()->get_ref<json::object_t&>().emplace(k, nullptr);
+        // try_emplace leaves `k` alone when the key is there already, so the message can name it.
+        auto [it, added] = stack_.back()->get_ref<json::object_t&>().try_emplace(std::move(k), nullptr);
         if (!added) {
             duplicate_ = k;
             duplicateAt_ = pointerOfTop();
@@ -122,6 +128,192 @@ private:
     json* slot_ = nullptr;     // the value of the object key just read
 };
 
+// The common case, fast: a well-formed document of plain ASCII text, parsed straight into the
+// tree with a pointer instead of nlohmann's lexer (which copies every character it reads into
+// its error buffer). Anything it does not take -- any error, a key given twice, non-ASCII text,
+// \u escapes, number overflow, too deep a nesting -- returns false, and the caller parses the
+// text again with nlohmann's parser, which gives the exact message (or, for what this one only
+// leaves to it, the same tree).
+class QuickParser {
+public:
+    explicit QuickParser(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool parse(json& out) {
+        skipSpace();
+        if (!value(out, 0)) return false;
+        skipSpace();
+        return p_ == end_;
+    }
+
+private:
+    void skipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool literal(const char* word, size_t n) {
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool value(json& out, size_t depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '{': return object(out, depth + 1);
+        case '[': return array(out, depth + 1);
+        case '"': {
+            std::string s;
+            if (!string(s)) return false;
+            out = std::move(s);
+            return true;
+        }
+        case 't': out = true; return literal("true", 4);
+        case 'f': out = false; return literal("false", 5);
+        case 'n': out = nullptr; return literal("null", 4);
+        default: return number(out);
+        }
+    }
+
+    bool object(json& out, size_t depth) {
+        if (depth > kMaxJsonDepth) return false;
+        out = json::object();
+        auto& map = out.get_ref<json::object_t&>();
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        while (true) {
+            if (p_ == end_ || *p_ != '"') return false;
+            std::string key;
+            if (!string(key)) return false;
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            skipSpace();
+            auto [it, added] = map.try_emplace(std::move(key), nullptr);
+            if (!added || !value(it->second, depth)) return false;
+            skipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            skipSpace();
+        }
+    }
+
+    bool array(json& out, size_t depth) {
+        if (depth > kMaxJsonDepth) return false;
+        out = json::array();
+        auto& list = out.get_ref<json::array_t&>();
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        list.reserve(4); // most lists of a scene are positions and colours
+        while (true) {
+            list.emplace_back();
+            if (!value(list.back(), depth)) return false;
+            skipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            skipSpace();
+        }
+    }
+
+    bool string(std::string& out) {
+        ++p_;
+        const char* run = p_; // characters not yet copied
+        while (true) {
+            if (p_ == end_) return false;
+            unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') break;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            out.append(run, p_);
+            if (++p_ == end_) return false;
+            switch (*p_) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: return false; // \u and anything invalid
+            }
+            run = ++p_;
+        }
+        out.append(run, p_);
+        ++p_;
+        return true;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    // JSON's grammar; whole numbers as nlohmann reads them (unsigned without a sign, signed with
+    // one), other numbers by strtod as it does. A whole number out of range is left to nlohmann.
+    bool number(json& out) {
+        const char* start = p_;
+        bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !digit(*p_)) return false;
+        if (*p_ == '0') ++p_;
+        else
+            while (p_ != end_ && digit(*p_)) ++p_;
+        bool whole = true;
+        if (p_ != end_ && *p_ == '.') {
+            whole = false;
+            if (++p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        if (whole) {
+            uint64_t v = 0;
+            for (const char* d = start + (negative ? 1 : 0); d != p_; ++d) {
+                if (v > (UINT64_MAX - uint64_t(*d - '0')) / 10) return false;
+                v = v * 10 + uint64_t(*d - '0');
+            }
+            if (!negative) {
+                out = json::number_unsigned_t(v);
+                return true;
+            }
+            if (v > uint64_t(INT64_MAX) + 1) return false;
+            out = v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -json::number_integer_t(v);
+            return true;
+        }
+        // strtod stops at the first character that is not part of the number; the text's own
+        // terminating zero bounds the last one.
+        char* stop = nullptr;
+        double d = std::strtod(start, &stop);
+        if (stop != p_ || !std::isfinite(d)) return false;
+        out = d;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 std::string lineAndColumn(const std::string& text, size_t offset) {
     size_t line = 1, column = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -158,7 +350,7 @@ public:
         scene_ = std::make_unique<Scene>(name);
         scene_->setBuildIndex(buildIndex);
 
-        where_.clear();
+        place_ = {};
         if (!doc.is_object()) fail("expected a JSON object at the top level");
         std::vector<std::string> topKeys{"format", "sky"};
         for (const AssetKindInfo& kind : registry_.assetKinds()) topKeys.push_back(kind.listKey);
@@ -171,21 +363,20 @@ public:
 
         for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
         if (doc.contains("sky")) {
-            where_ = "key 'sky'";
+            at("key 'sky'");
             const json& sky = doc["sky"];
             if (!sky.is_string()) fail("expected a material name");
             // The sky is drawn with a material; the media module registers that kind.
-            Asset* m = scene_->findAsset(kSkyAssetKind, sky.get<std::string>());
+            Asset* m = findAsset(kSkyAssetKind, sky.get<std::string>());
             if (!m) fail("no material named " + inQuotes(sky.get<std::string>()));
             scene_->setSkyMaterial(m);
         }
 
-        where_.clear();
+        place_ = {};
         if (!doc.contains("objects")) fail("missing \"objects\"");
         const json& objects = doc["objects"];
         if (!objects.is_array()) fail("\"objects\" must be a list of objects");
-        for (size_t i = 0; i < objects.size(); ++i)
-            createObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]", 1);
+        for (size_t i = 0; i < objects.size(); ++i) createObject(objects[i], nullptr, i, 1);
 
         for (auto& o : objects_) addComponents(o);
         for (auto& c : components_) setFields(c);
@@ -232,7 +423,7 @@ public:
     }
 
     Asset* asset(const std::string& kind, const std::string& name) override {
-        if (Asset* a = scene_->findAsset(kind, name)) return a;
+        if (Asset* a = findAsset(kind, name)) return a;
         const AssetKindInfo* info = registry_.assetKind(kind);
         if (!info) return nullptr;
         std::string missing = "no " + kind + " named " + inQuotes(name);
@@ -242,14 +433,14 @@ public:
         std::string notListed = " (not in \"" + info->listKey + "\"";
         if (!isPlainName(name)) fail(missing + notListed + ")");
         if (!isFile(rel)) fail(missing + notListed + " and no file assets/" + rel + ")");
-        return &scene_->addAsset(info->fromFile(name, rel, *this));
+        return &addAsset(info->fromFile(name, rel, *this));
     }
 
     const TypeRegistry& registry() const override { return registry_; }
 
     // ---- AssetReader ----
 
-    void at(const std::string& where) override { where_ = where; }
+    void at(const std::string& where) override { place_ = {nullptr, where}; }
     std::string assetPath(const std::string& rel) const override { return (assetsDir_ / rel).string(); }
 
     // The "file" of a listed asset, checked to exist inside assets/.
@@ -265,19 +456,35 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& message) override {
-        throw SceneLoadError(label_ + ": " + (where_.empty() ? "" : where_ + ": ") + message);
+        std::string where = place_.text();
+        throw SceneLoadError(label_ + ": " + (where.empty() ? "" : where + ": ") + message);
     }
 
 private:
+    // Where the build is, for the messages. A scene has thousands of objects and fields and
+    // almost never an error, so the words are put together only when a message needs them.
+    struct Place {
+        const SceneObject* object = nullptr; // "object 'a/b'" first, when set
+        std::string rest;                    // after the object, or the whole place without one
+        const std::string* field = nullptr;  // then " field 'x'", when set
+
+        std::string text() const {
+            std::string t = object ? "object " + inQuotes(object->path()) + rest : rest;
+            if (field) t += " field " + inQuotes(*field);
+            return t;
+        }
+    };
+
     struct PendingObject {
         SceneObject* object;
-        const json* def;
+        const json* components; // its "components" list, if it has one
     };
     struct PendingComponent {
         Component* component;
+        const SceneObject* object;
         const TypeInfo* info;
         const json* def;
-        std::string where;
+        std::string where; // after the object: " component 'Type'", " component 'Type' #2"
     };
 
     void checkKeys(const json& j, const std::vector<std::string>& allowed) {
@@ -296,6 +503,19 @@ private:
         return n.get<std::string>();
     }
 
+    // Scene::findAsset by a look-up instead of a walk: thousands of renderers name their materials.
+    // The first asset of a kind and name wins, as there.
+    static std::string assetKey(const std::string& kind, const std::string& name) { return kind + ':' + name; }
+    Asset* findAsset(const std::string& kind, const std::string& name) const {
+        auto it = assetIndex_.find(assetKey(kind, name));
+        return it == assetIndex_.end() ? nullptr : it->second;
+    }
+    Asset& addAsset(std::unique_ptr<Asset> a) {
+        Asset& added = scene_->addAsset(std::move(a));
+        assetIndex_.emplace(assetKey(added.assetKind(), added.name()), &added);
+        return added;
+    }
+
     // An undeclared asset's name becomes a file name inside its folder, so it must be one.
     static bool isPlainName(const std::string& name) {
         return name.find('/') == std::string::npos && SceneLoader::isContainedPath(name);
@@ -309,11 +529,11 @@ private:
     template <class Each>
     void forEachEntry(const json& doc, const char* key, Each each) {
         if (!doc.contains(key)) return;
-        where_.clear();
+        place_ = {};
         const json& list = doc[key];
         if (!list.is_array()) fail(std::string("\"") + key + "\" must be a list");
         for (size_t i = 0; i < list.size(); ++i) {
-            where_ = std::string(key) + "[" + std::to_string(i) + "]";
+            at(std::string(key) + "[" + std::to_string(i) + "]");
             each(list[i]);
         }
     }
@@ -321,88 +541,91 @@ private:
     void readAssets(const json& doc, const AssetKindInfo& kind) {
         forEachEntry(doc, kind.listKey.c_str(), [&](const json& entry) {
             std::string name = requireName(entry, ("a " + kind.kind).c_str());
-            where_ = kind.kind + " " + inQuotes(name);
+            at(kind.kind + " " + inQuotes(name));
             checkKeys(entry, kind.entryKeys);
-            if (scene_->findAsset(kind.kind, name)) fail("declared twice");
-            scene_->addAsset(kind.fromEntry(name, entry, *this));
+            if (findAsset(kind.kind, name)) fail("declared twice");
+            addAsset(kind.fromEntry(name, entry, *this));
         });
     }
 
     // ---- objects ----
 
-    void createObject(const json& def, SceneObject* parent, const std::string& position, int depth) {
-        where_ = position;
+    // The object at `index` of its parent's "children" (of the scene's "objects" without a parent).
+    void createObject(const json& def, SceneObject* parent, size_t index, int depth) {
+        place_ = {parent, (parent ? " children[" : "objects[") + std::to_string(index) + "]"};
         if (depth > kMaxObjectDepth)
             fail("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!def.is_object()) fail("expected an object {\"name\": ...}");
-        if (!def.contains("name")) fail("missing \"name\"");
-        const json& n = def["name"];
-        if (!n.is_string() || n.get<std::string>().empty()) fail("\"name\" must be a non-empty string");
-        std::string name = n.get<std::string>();
+        auto n = def.find("name");
+        if (n == def.end()) fail("missing \"name\"");
+        if (!n->is_string() || n->get_ref<const std::string&>().empty()) fail("\"name\" must be a non-empty string");
+        const std::string& name = n->get_ref<const std::string&>();
         if (name.find('/') != std::string::npos) fail("name " + inQuotes(name) + " contains '/', the path separator");
 
         SceneObject& o = parent ? parent->addChild(name) : scene_->createRoot(name);
-        std::string path = o.path();
-        where_ = "object " + inQuotes(path);
-        checkKeys(def, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
+        place_ = {&o, ""};
+        static const std::vector<std::string> keys{"name",  "tag",        "active",  "position",
+                                                   "rotation", "scale", "components", "children"};
+        checkKeys(def, keys);
 
-        if (def.contains("tag")) {
-            where_ = "object " + inQuotes(path) + " key 'tag'";
-            std::string tag;
-            FieldCodec<std::string>::read(tag, def["tag"], *this);
-            o.setTag(tag);
+        if (auto tag = def.find("tag"); tag != def.end()) {
+            place_.rest = " key 'tag'";
+            std::string t;
+            FieldCodec<std::string>::read(t, *tag, *this);
+            o.setTag(std::move(t));
         }
-        readVec(def, "position", path, [&](const Vec3& v) { o.transform().setLocalPosition(v); });
-        readVec(def, "rotation", path, [&](const Vec3& v) { o.transform().setLocalEulerAngles(v); });
-        readVec(def, "scale", path, [&](const Vec3& v) { o.transform().setLocalScale(v); });
-        if (def.contains("active")) {
-            where_ = "object " + inQuotes(path) + " key 'active'";
+        readVec(def, "position", " key 'position'", [&](const Vec3& v) { o.transform().setLocalPosition(v); });
+        readVec(def, "rotation", " key 'rotation'", [&](const Vec3& v) { o.transform().setLocalEulerAngles(v); });
+        readVec(def, "scale", " key 'scale'", [&](const Vec3& v) { o.transform().setLocalScale(v); });
+        if (auto a = def.find("active"); a != def.end()) {
+            place_.rest = " key 'active'";
             bool active = true;
-            FieldCodec<bool>::read(active, def["active"], *this);
+            FieldCodec<bool>::read(active, *a, *this);
             o.setActive(active);
         }
 
-        where_ = "object " + inQuotes(path);
-        if (def.contains("components") && !def["components"].is_array())
-            fail("\"components\" must be a list");
-        objects_.push_back({&o, &def});
+        place_.rest.clear();
+        auto components = def.find("components");
+        if (components != def.end() && !components->is_array()) fail("\"components\" must be a list");
+        objects_.push_back({&o, components == def.end() ? nullptr : &*components});
 
-        if (!def.contains("children")) return;
-        const json& children = def["children"];
-        if (!children.is_array()) fail("\"children\" must be a list of objects");
-        for (size_t i = 0; i < children.size(); ++i)
-            createObject(children[i], &o, "object " + inQuotes(path) + " children[" + std::to_string(i) + "]", depth + 1);
+        auto children = def.find("children");
+        if (children == def.end()) return;
+        if (!children->is_array()) fail("\"children\" must be a list of objects");
+        for (size_t i = 0; i < children->size(); ++i) createObject((*children)[i], &o, i, depth + 1);
     }
 
+    // `at` names the key in messages: " key 'position'".
     template <class Set>
-    void readVec(const json& def, const char* key, const std::string& path, Set set) {
-        if (!def.contains(key)) return;
-        where_ = "object " + inQuotes(path) + " key " + inQuotes(key);
+    void readVec(const json& def, const char* key, const char* at, Set set) {
+        auto it = def.find(key);
+        if (it == def.end()) return;
+        place_.rest = at;
         Vec3 v;
-        FieldCodec<Vec3>::read(v, def[key], *this);
+        FieldCodec<Vec3>::read(v, *it, *this);
         set(v);
     }
 
     void addComponents(const PendingObject& p) {
-        if (!p.def->contains("components")) return;
-        const json& list = (*p.def)["components"];
-        std::string path = p.object->path();
-        std::vector<std::string> typesSoFar;
+        if (!p.components) return;
+        const json& list = *p.components;
+        std::vector<const TypeInfo*> typesSoFar;
         for (size_t i = 0; i < list.size(); ++i) {
-            where_ = "object " + inQuotes(path) + " components[" + std::to_string(i) + "]";
+            place_ = {p.object, " components[" + std::to_string(i) + "]"};
             const json& c = list[i];
             if (!c.is_object()) fail("expected a component {\"type\": ...}");
-            if (!c.contains("type")) fail("missing \"type\"");
-            if (!c["type"].is_string()) fail("\"type\" must be a component type name");
-            std::string type = c["type"].get<std::string>();
+            auto typeIt = c.find("type");
+            if (typeIt == c.end()) fail("missing \"type\"");
+            if (!typeIt->is_string()) fail("\"type\" must be a component type name");
+            const std::string& type = typeIt->get_ref<const std::string&>();
             const TypeInfo* info = registry_.find(type);
             if (!info) fail("unknown component type " + inQuotes(type));
 
             // A second component of one type is told apart by its number among its kind.
             int same = 0;
-            for (auto& t : typesSoFar) same += t == type;
-            typesSoFar.push_back(type);
-            std::string where = "object " + inQuotes(path) + " component " + inQuotes(type);
+            for (const TypeInfo* t : typesSoFar) same += t == info;
+            typesSoFar.push_back(info);
+            std::string where = " component " + inQuotes(type);
             if (same > 0) where += " #" + std::to_string(same + 1);
 
             Component* component = nullptr;
@@ -411,10 +634,10 @@ private:
             } catch (const SceneLoadError&) {
                 throw;
             } catch (const std::exception& e) {
-                where_ = where;
+                place_ = {p.object, where};
                 fail(std::string("could not be created: ") + e.what());
             }
-            components_.push_back({component, info, &c, where});
+            components_.push_back({component, p.object, info, &c, std::move(where)});
         }
     }
 
@@ -423,13 +646,13 @@ private:
             if (key == "type") continue;
             if (key == "enabled") {
                 // Every component's own switch, like the animation a sequence enables later.
-                where_ = p.where + " key 'enabled'";
+                place_ = {p.object, p.where + " key 'enabled'"};
                 bool on = true;
                 FieldCodec<bool>::read(on, value, *this);
                 p.component->setEnabled(on);
                 continue;
             }
-            where_ = p.where;
+            place_ = {p.object, p.where};
             const FieldInfo* field = p.info->field(key);
             if (!field) {
                 std::vector<std::string> names;
@@ -437,7 +660,7 @@ private:
                 fail("unknown field " + inQuotes(key) +
                      (names.empty() ? " (it has no fields)" : " (fields: " + joined(names) + ")"));
             }
-            where_ = p.where + " field " + inQuotes(key);
+            place_.field = &key;
             try {
                 field->set(*p.component, value, *this);
             } catch (const SceneLoadError&) {
@@ -452,7 +675,8 @@ private:
     const TypeRegistry& registry_;
     std::filesystem::path assetsDir_;
     std::string label_;
-    std::string where_;
+    Place place_;
+    std::unordered_map<std::string, Asset*> assetIndex_; // "kind:name"
     std::unique_ptr<Scene> scene_;
     std::vector<PendingObject> objects_;
     std::vector<PendingComponent> components_;
@@ -473,6 +697,8 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::str
 
 json SceneLoader::parseJson(const std::string& text, const std::string& label) {
     json doc;
+    if (QuickParser(text).parse(doc)) return doc;
+    doc = nullptr;
     StrictBuilder builder(doc);
     if (json::sax_parse(text, &builder)) return doc;
     if (builder.tooDeep_)

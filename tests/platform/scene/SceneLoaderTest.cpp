@@ -4,6 +4,7 @@
 //   bad scenes         one table: each malformed input and the message naming its place
 //   messages           outside text cut and escaped
 //   a good scene       every value and reference set
+//   parsed values      the loader's parser gives nlohmann's tree, number kinds included
 //   paths              what counts as a path inside a folder
 #include "platform/scene/SceneLoader.h"
 
@@ -301,6 +302,29 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsWithEveryValueAndReferenceSet) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->onClick.invoke());
     EXPECT_EQ(p->pokes, 1);
+}
+
+// The loader parses plain documents itself and leaves the rest to nlohmann's parser; either way
+// the tree must be the one nlohmann builds, down to the kind of each number.
+TEST(SceneLoaderParse, GivesNlohmannsTreeWithItsNumberKinds) {
+    const char* docs[] = {
+        R"({"a": [1, -2, 0, -0, 3.5, -1e-3, 2E+2, 1.0]})",
+        R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+        R"({"s": "tab\t quote\" slash\/ back\\ \b\f\n\r", "u": "\u00e9\ud83d\ude00"})",
+        "{\"raw\": \"caf\xc3\xa9\"}",
+        R"(  {"empty": {}, "none": [], "deep": [[[{"x": null, "y": true, "z": false}]]]}  )",
+        "\xef\xbb\xbf{\"bom\": 1}",
+        "7",
+    };
+    for (const char* text : docs) {
+        nlohmann::json expected = nlohmann::json::parse(text);
+        nlohmann::json got = rt::SceneLoader::parseJson(text, "t.json");
+        ASSERT_EQ(got, expected) << text;
+        // == counts 1, 1u and 1.0 equal: compare each value's kind as well.
+        nlohmann::json flatGot = got.flatten(), flatExpected = expected.flatten();
+        for (auto& [pointer, value] : flatExpected.items())
+            EXPECT_EQ(flatGot[pointer].type(), value.type()) << text << " at " << pointer;
+    }
 }
 
 TEST(SceneLoaderPaths, OnlyRelativePathsInsideTheFolderAreContained) {

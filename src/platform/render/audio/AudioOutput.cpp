@@ -208,7 +208,7 @@ void AudioOutput::syncSource(AudioSource& a, Runtime& rt) {
 }
 
 void AudioOutput::syncEngine(Runtime& rt) {
-    VehicleController* vc = VehicleController::findPlayer(rt);
+    VehicleController* vc = player_.find(rt);
     float gain = vc ? EngineSound::gainFor(vc->engineRunning(), vc->engineStarting(), vc->fuelInput()) : 0;
     ALint state = AL_INITIAL;
     alGetSourcei(engineSource_, AL_SOURCE_STATE, &state);

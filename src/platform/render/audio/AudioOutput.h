@@ -14,6 +14,7 @@
 
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
 
@@ -77,6 +78,7 @@ private:
     // Where the listener is this frame (the current camera).
     Vec3 listenerPos_;
     Quat listenerRot_;
+    PlayerBus player_; // whose engine is heard
 };
 
 } // namespace rt

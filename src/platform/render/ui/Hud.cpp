@@ -67,7 +67,7 @@ void Hud::update(Runtime& rt) {
     // Real time since the last call counts as seen when nothing covers the list now.
     const double now = rt.time().realTime();
     if (vehicleSeen_ && !underPanel(rt, keyHelpRect())) keyHelpShown_ += now - lastUpdate_;
-    if (!vehicleSeen_) vehicleSeen_ = VehicleController::findPlayer(rt) != nullptr;
+    if (!vehicleSeen_) vehicleSeen_ = player_.find(rt) != nullptr;
     lastUpdate_ = now;
 }
 
@@ -78,7 +78,7 @@ float Hud::keyHelpOpacity(Runtime& rt) const {
 }
 
 void Hud::drawDashboard(Runtime& rt, Painter& p) {
-    VehicleController* v = VehicleController::findPlayer(rt);
+    VehicleController* v = player_.find(rt);
     if (v && !underPanel(rt, kPlate)) dashboard(*v, p);
 }
 

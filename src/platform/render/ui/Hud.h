@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Rect.h"
+#include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
 
@@ -48,6 +49,7 @@ private:
     bool vehicleSeen_ = false; // the player's bus has run in this scene
     double keyHelpShown_ = 0;  // real seconds the key list could be seen in this scene
     double lastUpdate_ = 0;    // real time of the last update()
+    PlayerBus player_;         // the bus the dashboard shows, without a walk of the scene a frame
 };
 
 } // namespace rt
