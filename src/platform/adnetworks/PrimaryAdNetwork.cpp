@@ -1,9 +1,8 @@
 #include "platform/adnetworks/PrimaryAdNetwork.h"
 
-#include <thread>
-
 #include "platform/adnetworks/AdDisplay.h"
 #include "platform/adnetworks/PrimaryBanner.h"
+#include "platform/adnetworks/SdkCallback.h"
 
 namespace rt {
 
@@ -35,9 +34,9 @@ void PrimaryAdNetwork::initialize(std::function<void()> onComplete) {
     schedule().after(settings().initLatency, [this, onComplete = std::move(onComplete)] {
         initialized_ = true;
         trace("init", "", "complete");
-        // A real SDK calls back on a thread of its own. Joining here keeps the moment the work
-        // reaches the main queue fixed (before this frame ends), so headless runs repeat.
-        if (onComplete) std::thread(onComplete).join();
+        // A real SDK calls back on a thread of its own. Waiting for it here keeps the moment the
+        // work reaches the main queue fixed (before this frame ends), so headless runs repeat.
+        if (onComplete) runSdkCallback(onComplete);
     });
 }
 
