@@ -38,8 +38,8 @@ V3 yawRot(double yaw) { return {0, yaw, 0}; }
 } // namespace
 
 void CoinSceneBuilder::level(size_t n) {
-    const LevelSpec& spec = spec_.levels[n];
-    CoursePath path(spec.path);
+    const LevelSpec& plan = spec_.levels[n];
+    CoursePath path(plan.path);
     LevelRefs refs;
     Id level = refs.level = w_.root("Level" + std::to_string(n));
     w_.inactive(level);
@@ -49,24 +49,24 @@ void CoinSceneBuilder::level(size_t n) {
     Pose p0 = path.at(4);
     w_.tag(start, "StartingPoint").position(start, p0.at(0, kBusFloor + 0.05)).rotation(start, yawRot(p0.yaw));
 
-    for (size_t i = 0; i < spec.checkpoints.size(); ++i)
-        checkpoint(level, "CheckPoint" + std::to_string(i), path.at(spec.checkpoints[i]));
+    for (size_t i = 0; i < plan.checkpoints.size(); ++i)
+        checkpoint(level, "CheckPoint" + std::to_string(i), path.at(plan.checkpoints[i]));
     Id coins = w_.child(level, "Coins");
     int coinIndex = 0;
-    for (const CoinLine& line : spec.coins) coinLine(coins, path, line, coinIndex);
+    for (const CoinLine& line : plan.coins) coinLine(coins, path, line, coinIndex);
 
-    zone(level, "Go", "Go", path.at(spec.go), {kRoadWidth, kZoneHeight, kZoneDepth});
-    rollers(level, path, spec, refs);
-    Id pick = zone(level, "Pick", "Pick", path.at(spec.pick), {kRoadWidth, kZoneHeight, kZoneDepth});
+    zone(level, "Go", "Go", path.at(plan.go), {kRoadWidth, kZoneHeight, kZoneDepth});
+    rollers(level, path, plan, refs);
+    Id pick = zone(level, "Pick", "Pick", path.at(plan.pick), {kRoadWidth, kZoneHeight, kZoneDepth});
     box(w_, pick, "Marking", {0, -kZoneHeight / 2 + 0.03, 0}, {kRoadWidth, 0.04, kZoneDepth}, "SlowZone");
-    Id drop = zone(level, "Drop", "Drop", path.at(spec.drop), {kRoadWidth, kZoneHeight, kZoneDepth});
+    Id drop = zone(level, "Drop", "Drop", path.at(plan.drop), {kRoadWidth, kZoneHeight, kZoneDepth});
     box(w_, drop, "Marking", {0, -kZoneHeight / 2 + 0.03, 0}, {kRoadWidth, 0.04, 1}, "SlowZone");
-    Id speed = zone(level, "Speed", "Speed", path.at(spec.speed), {kRoadWidth, kZoneHeight, kZoneDepth});
+    Id speed = zone(level, "Speed", "Speed", path.at(plan.speed), {kRoadWidth, kZoneHeight, kZoneDepth});
     box(w_, speed, "Marking", {0, -kZoneHeight / 2 + 0.03, 0}, {kRoadWidth - 2, 0.04, 8}, "Boost");
 
-    for (size_t k = 0; k < spec.hazards.size(); ++k) hazard(level, path, spec.hazards[k], k);
-    finish(level, path, spec, n, refs);
-    drivingLine(level, path, spec);
+    for (size_t k = 0; k < plan.hazards.size(); ++k) hazard(level, path, plan.hazards[k], k);
+    finish(level, path, plan, n, refs);
+    drivingLine(level, path, plan);
     levels_.push_back(refs);
 }
 
@@ -130,10 +130,10 @@ void CoinSceneBuilder::coinLine(Id parent, const CoursePath& path, const CoinLin
 // ---- rollers ------------------------------------------------------------------------------------
 
 // The ramp slopes down to the road; the balls wait, held, near its top edge.
-void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpec& spec, LevelRefs& refs) {
+void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpec& plan, LevelRefs& refs) {
     Id group = w_.child(parent, "Rollers");
-    int side = spec.rollerSide;
-    double mid = spec.go + spec.rollerAhead + kRampLength / 2;
+    int side = plan.rollerSide;
+    double mid = plan.go + plan.rollerAhead + kRampLength / 2;
     Pose p = path.at(mid);
     Id ramp = w_.child(group, "Ramp");
     double tilt = side * kRampTilt;
@@ -142,8 +142,8 @@ void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpe
     w_.add(ramp, "Renderer", renderer("box", {kRampWidth, 0.6, kRampLength}, "Concrete"));
     solid(w_, ramp, {kRampWidth, 0.6, kRampLength});
     double slope = std::tan(kRampTilt * kPi / 180);
-    for (int k = 0; k < spec.rollers; ++k) {
-        double along = spec.go + spec.rollerAhead + 4 + k * (kRampLength - 8) / std::max(1, spec.rollers - 1);
+    for (int k = 0; k < plan.rollers; ++k) {
+        double along = plan.go + plan.rollerAhead + 4 + k * (kRampLength - 8) / std::max(1, plan.rollers - 1);
         Pose q = path.at(along);
         double out = kRampOut + 4; // four metres up the ramp from its centre
         double y = rampY + 0.3 / std::cos(kRampTilt * kPi / 180) + 4 * slope + kRollerRadius + 0.05;
@@ -185,8 +185,8 @@ void CoinSceneBuilder::hazard(Id parent, const CoursePath& path, const Hazard& h
 
 // ---- finish -------------------------------------------------------------------------------------
 
-void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec& spec, size_t n, LevelRefs& refs) {
-    Pose p = path.at(spec.finish);
+void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec& plan, size_t n, LevelRefs& refs) {
+    Pose p = path.at(plan.finish);
     Id fin = zone(parent, "Finish", "Finish", p, {kRoadWidth, kZoneHeight, kZoneDepth});
     double y0 = -kZoneHeight / 2;
     box(w_, fin, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "Chrome");
@@ -196,31 +196,31 @@ void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec
 
     // The fireworks above the arch and the road before it, where the slow-motion camera, riding
     // ahead of the bus and looking back, sees them; each burst its own place and size.
-    Pose q = path.at(spec.finish - 20);
+    Pose q = path.at(plan.finish - 20);
     Id fw = refs.fireworks = w_.child(parent, "Fireworks");
     w_.inactive(fw).position(fw, q.at(0, 0)).rotation(fw, yawRot(q.yaw));
     SeededRandom rnd(1000 + n);
-    for (int k = 0; k < spec.bursts; ++k) {
+    for (int k = 0; k < plan.bursts; ++k) {
         Id burst = w_.child(fw, "Burst" + std::to_string(k));
         V3 at{rnd.range(-22, 4), rnd.range(4, 11), rnd.range(-8, 8)}; // the camera looks back on the left
         w_.inactive(burst).position(burst, at);
         w_.add(burst, "ParticleBurst", {{"count", 60 + rnd.pick(60)},
                                         {"radius", round3(rnd.range(5, 9))},
                                         {"duration", 1.6},
-                                        {"color", vec(spec.burstColor)}});
+                                        {"color", vec(plan.burstColor)}});
     }
 }
 
 // ---- driving line -------------------------------------------------------------------------------
 
-void CoinSceneBuilder::drivingLine(Id parent, const CoursePath& path, const LevelSpec& spec) {
+void CoinSceneBuilder::drivingLine(Id parent, const CoursePath& path, const LevelSpec& plan) {
     DrivingLineSpec line;
     for (double s = 4; s <= path.length() - kRunOut; s += kLineStep) {
         Pose p = path.at(s);
         line.points.push_back(p.at(0, 0));
     }
-    line.cruiseKmh = spec.cruiseKmh;
-    line.cornerKmh = spec.cornerKmh;
+    line.cruiseKmh = plan.cruiseKmh;
+    line.cornerKmh = plan.cornerKmh;
     line.startsEngine = false; // the count-down's "Go" starts it
     scenekit::drivingLine(w_, parent, line);
 }

@@ -6,7 +6,7 @@
 
 namespace scenekit::frontend {
 
-FrontEndBuilder::FrontEndBuilder(FrontEndSpec spec) : spec_(std::move(spec)) {}
+FrontEndBuilder::FrontEndBuilder(FrontEndSpec description) : spec_(std::move(description)) {}
 
 Json FrontEndBuilder::call(const std::string& operation, Json argument) const {
     return buttonCall(w_, menu_, "MenuManager", operation, std::move(argument));

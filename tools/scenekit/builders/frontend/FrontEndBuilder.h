@@ -37,7 +37,7 @@ struct FrontEndSpec {
 
 class FrontEndBuilder {
 public:
-    explicit FrontEndBuilder(FrontEndSpec spec);
+    explicit FrontEndBuilder(FrontEndSpec description);
     Json build();
 
     // A loading screen: the title, a caption and the component that loads the next scene.

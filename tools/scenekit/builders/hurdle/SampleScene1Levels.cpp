@@ -60,11 +60,11 @@ void SampleScene1Builder::level(size_t n) {
 
     std::vector<V3> line = drivingLine(c, l);
     checkClearance(n, hs, line);
-    DrivingLineSpec spec;
-    spec.points = line;
-    spec.cruiseKmh = int(l.cruiseKmh);
-    spec.cornerKmh = int(l.cornerKmh);
-    scenekit::drivingLine(w_, lv, spec);
+    DrivingLineSpec autopilot;
+    autopilot.points = line;
+    autopilot.cruiseKmh = int(l.cruiseKmh);
+    autopilot.cornerKmh = int(l.cornerKmh);
+    scenekit::drivingLine(w_, lv, autopilot);
 }
 
 void SampleScene1Builder::road(Id parent, const CourseCurve& c, double lateral, double width,
