@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace scenetest {
 
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
@@ -29,7 +31,8 @@ inline std::string makeWav(int sampleRate, int channels, int bits, uint32_t fram
     return "RIFF" + u32(uint32_t(body.size())) + body;
 }
 
-// A fresh folder per test under the test temp dir, removed afterwards.
+// A fresh folder per test under the test temp dir, removed afterwards. The process id is part of
+// its name, so two test runs on one machine (two checkouts, or CI beside a developer) never share it.
 class TempRoot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +40,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        root_ = std::filesystem::path(::testing::TempDir()) / ("busgame_scene_" + name);
+        root_ = std::filesystem::path(::testing::TempDir()) / ("busgame_scene_" + std::to_string(getpid()) + "_" + name);
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }

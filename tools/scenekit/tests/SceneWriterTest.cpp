@@ -1,10 +1,13 @@
 #include "kit/SceneWriter.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace scenekit {
 namespace {
@@ -95,12 +98,13 @@ TEST(SceneWriter, WritesOnlyWhatWasSetInAStableForm) {
 TEST(SceneWriter, SavesTheSceneAsCommittedAndReportsAFailedWrite) {
     SceneWriter w;
     w.add(w.root("A"), "Light", {{"intensity", 1.0}});
-    std::string file = testing::TempDir() + "scenekit_save_test.json";
+    std::string file = testing::TempDir() + "scenekit_save_test_" + std::to_string(getpid()) + ".json";
     saveScene(w.toJson(), file);
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, w.toJson().dump(1) + "\n");
     EXPECT_THROW(saveScene(w.toJson(), testing::TempDir() + "no/such/folder/x.json"), std::runtime_error);
+    std::remove(file.c_str());
 }
 
 } // namespace
