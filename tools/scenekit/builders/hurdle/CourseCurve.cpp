@@ -4,22 +4,16 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kit/KitMath.h"
+
 namespace scenekit::hurdle {
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 0.5; // metres between the dense points of a straight
 constexpr double kArcStep = 0.5;
 
 double cross(P2 a, P2 b) { return a.x * b.z - a.z * b.x; }
 double dot(P2 a, P2 b) { return a.x * b.x + a.z * b.z; }
 } // namespace
-
-double P2::length() const { return std::sqrt(x * x + z * z); }
-
-P2 P2::normalized() const {
-    double l = length();
-    return l > 0 ? P2{x / l, z / l} : P2{0, 1};
-}
 
 double CourseCurve::yawOf(P2 h) { return std::atan2(h.x, h.z) * 180 / kPi; }
 

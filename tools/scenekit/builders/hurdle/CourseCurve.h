@@ -3,18 +3,9 @@
 // are rounded with one radius, measured by distance from the start.
 #include <vector>
 
-namespace scenekit::hurdle {
+#include "kit/P2.h"
 
-struct P2 {
-    double x = 0, z = 0;
-    P2 operator+(const P2& o) const { return {x + o.x, z + o.z}; }
-    P2 operator-(const P2& o) const { return {x - o.x, z - o.z}; }
-    P2 operator*(double s) const { return {x * s, z * s}; }
-    double length() const;
-    P2 normalized() const;
-    // The right-hand side of a heading (+X is right of +Z).
-    P2 right() const { return {z, -x}; }
-};
+namespace scenekit::hurdle {
 
 // A place on the centre line: position, unit heading and yaw in degrees about +Y.
 struct Pose {

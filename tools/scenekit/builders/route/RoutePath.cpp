@@ -8,12 +8,6 @@
 
 namespace scenekit::route {
 
-double P2::length() const { return std::sqrt(x * x + z * z); }
-P2 P2::normalized() const {
-    double l = length();
-    return l > 1e-12 ? P2{x / l, z / l} : P2{0, 1};
-}
-
 RoutePath::RoutePath(std::vector<P2> corners, double laneOffset, double cornerRadius)
     : corners_(std::move(corners)), laneOffset_(laneOffset), cornerRadius_(cornerRadius) {
     if (corners_.size() < 2) throw std::runtime_error("a route needs at least two points");

@@ -5,18 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace scenekit::route {
+#include "kit/P2.h"
 
-struct P2 {
-    double x = 0, z = 0;
-    P2 operator+(const P2& o) const { return {x + o.x, z + o.z}; }
-    P2 operator-(const P2& o) const { return {x - o.x, z - o.z}; }
-    P2 operator*(double s) const { return {x * s, z * s}; }
-    double length() const;
-    P2 normalized() const;
-    // The right-hand side of a heading (left-handed world, +X right of +Z).
-    P2 right() const { return {z, -x}; }
-};
+namespace scenekit::route {
 
 // A place on the route: position on the street's centre line, heading, and yaw in degrees.
 struct RoutePose {
