@@ -75,7 +75,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-        bool windowOnly = name == "--screenshot" || name == "--at";
+        bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
         bool simOnly = name == "--pose-every" || name == "--after-outcome";
@@ -84,15 +84,17 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
-            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign"};
+            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
-        if (name == "--autopilot" || name == "--help" || name == "--ads-offline" || name == "--campaign") {
+        if (name == "--autopilot" || name == "--help" || name == "--ads-offline" || name == "--campaign" ||
+            name == "--touch") {
             if (inlineValue) throw UsageError(name + " takes no value");
             (name == "--help"        ? o.help
              : name == "--autopilot" ? o.autopilot
              : name == "--campaign"  ? o.campaign
+             : name == "--touch"     ? o.touch
                                      : o.adsOffline) = true;
             continue;
         }
@@ -167,7 +169,8 @@ std::string Options::usage(Program program) {
              "  --after-outcome S with --autopilot, run S seconds past the level's outcome (default 0)\n";
     if (program == Program::Window)
         u += "  --screenshot FILE write a PNG of the window to FILE\n"
-             "  --at S            take the screenshot S seconds into the run (default: at the end)\n";
+             "  --at S            take the screenshot S seconds into the run (default: at the end)\n"
+             "  --touch           show the touch controls; the mouse's left button is one finger\n";
     u += "  --help            show this text\n";
     if (program == Program::Sim)
         u += "\nExit codes: 0 the run ended as asked, 1 a level failed or the autopilot did not finish,\n"

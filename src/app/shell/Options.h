@@ -14,7 +14,7 @@ public:
 };
 
 // The command line of both executables. `busgame-sim` and `busgame` share every option except
-// the window's own (--screenshot, --at), which the headless runner refuses, and the runner's
+// the window's own (--screenshot, --at, --touch), which the headless runner refuses, and the runner's
 // own (--pose-every, --after-outcome), which the window refuses.
 class Options {
 public:
@@ -49,6 +49,7 @@ public:
     // Window only.
     std::string screenshot;             // --screenshot FILE (PNG)
     std::optional<double> at;           // --at S: real seconds into the run for the screenshot
+    bool touch = false;                 // --touch: the touch controls, the mouse as one finger
 
     // Reads the arguments after the program name; throws UsageError.
     static Options parse(const std::vector<std::string>& args, Program program = Program::Sim);

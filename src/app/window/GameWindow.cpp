@@ -3,8 +3,9 @@
 //   Parts           what a run owns, torn down GL objects first, the window last
 //   run()           script, settings, window, session, autopilot, drawing and sound, in that
 //                   order, so a bad script opens nothing; each kind of failure to its exit code
-//   loop()          per frame: the player's input (settings panel and full screen first, ad
-//                   overlay before the game's buttons), script and autopilot, Runtime::frame,
+//   loop()          per frame: the player's input (fingers on the touch controls turned into
+//                   keys and clicks, settings panel and full screen first, ad overlay before
+//                   the game's buttons), script and autopilot, Runtime::frame,
 //                   then sound and picture; a screenshot run follows the poses of every frame
 //                   and draws only the chosen one offscreen
 #include "app/window/GameWindow.h"
@@ -32,6 +33,7 @@
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/SettingsPanel.h"
+#include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/render/window/InputMapper.h"
@@ -76,6 +78,7 @@ struct GameWindow::Parts {
     std::unique_ptr<rt::AudioOutput> audio;
     std::unique_ptr<rt::OffscreenTarget> offscreen;
     rt::SettingsPanel settingsPanel;
+    rt::TouchControls touch;
     rt::ResolutionGovernor governor;
     rt::Settings settings;
     std::string settingsDir; // "" when there is no data folder to keep them in
@@ -132,6 +135,7 @@ int GameWindow::run() {
         wc.fullscreen = !screenshot && p.settings.fullscreen;
         wc.vsync = !fixedStep_ && p.settings.vsync;
         wc.visible = !screenshot;
+        wc.mouseAsTouch = options_.touch;
         std::string why;
         p.window = rt::Window::open(wc, why);
         if (!p.window) {
@@ -230,6 +234,9 @@ int GameWindow::loop() {
         if (p.settingsPanel.draw(p.settings)) applySettings(before);
     };
 
+    // The touch controls show with --touch and on a device with a touch screen.
+    bool touchShown = options_.touch;
+
     auto takeScreenshot = [&](double dt) {
         // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
         rt::FrameRequest shot;
@@ -239,6 +246,7 @@ int GameWindow::loop() {
         shot.uiWidth = float(kScreenshotWidth);
         shot.uiHeight = float(kScreenshotHeight);
         shot.followed = followed;
+        if (touchShown) shot.touch = &p.touch;
         p.offscreen->bind();
         p.view->draw(rt, shot);
         std::string error;
@@ -275,10 +283,18 @@ int GameWindow::loop() {
         // full-screen ad covers the game: the player's driving input does not reach the bus.
         rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
         const bool adShown = ads && ads->interstitial().shown;
+        const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
         if (adShown && playerDrives) rt.input().clear();
-        rt::InputMapper::Result mapped =
-            rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown,
-                                   !adShown && !rt::VehicleController::findPlayer(rt));
+        // Fingers become the keys and clicks they stand for before the keys are read.
+        touchShown = options_.touch || raw.touchScreen;
+        p.view->hud().setTouch(touchShown);
+        if (touchShown)
+            p.touch.apply(raw, float(win.width()), float(win.height()),
+                          adShown   ? rt::TouchControls::Shown::None
+                          : busRuns ? rt::TouchControls::Shown::Driving
+                                    : rt::TouchControls::Shown::Menu);
+        rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
+                                                                playerDrives && !adShown, !adShown && !busRuns);
         if (adShown)
             for (const std::string& b : raw.gamepadPressed)
                 if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
@@ -334,6 +350,7 @@ int GameWindow::loop() {
         frame.pointerX = raw.pointerX;
         frame.pointerY = raw.pointerY;
         frame.pointerDown = raw.pointerDown;
+        frame.touch = touchShown ? &p.touch : nullptr;
         p.view->draw(rt, frame);
         if (p.settings.dynamicResolution) {
             // Wait for the drawing to finish so the governor sees what the frame really cost,

@@ -66,6 +66,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(w.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(*w.at, 2);
     EXPECT_EQ(w.program, Options::Program::Window);
+    EXPECT_FALSE(w.touch);
+    EXPECT_TRUE(Options::parse(words("--touch --scene GamePlay"), Options::Program::Window).touch);
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
@@ -95,6 +97,7 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         {"--level 1 --level 2", "--level is given more than once"},
         {"--autopilot=yes", "--autopilot takes no value"},
         {"--screenshot a.png", "--screenshot is an option of the window game"},
+        {"--touch", "--touch is an option of the window game"},
         {"--pose-every 0", "--pose-every: 0 is out of range (more than 0"},
         {"--pose-every often", "--pose-every: 'often' is not a number of seconds"},
         {"--autopilot --after-outcome -1", "--after-outcome: -1 is out of range (at least 0"},
@@ -122,5 +125,11 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         EXPECT_NE(std::string(e.what()).find("--after-outcome is an option of the headless runner"), std::string::npos);
     }
     EXPECT_THROW(Options::parse(words("--pose-every 1"), Options::Program::Window), UsageError);
+    try {
+        Options::parse(words("--touch=on"), Options::Program::Window);
+        ADD_FAILURE() << "the window accepted --touch=on";
+    } catch (const UsageError& e) {
+        EXPECT_NE(std::string(e.what()).find("--touch takes no value"), std::string::npos) << e.what();
+    }
     EXPECT_THROW(Options::parse({"--data-dir", ""}), UsageError);
 }

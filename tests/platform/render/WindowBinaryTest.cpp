@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,4 +169,44 @@ TEST(WindowBinaryTest, PausingARouteLevelShowsTheInterstitialThenTheTopBanners) 
     }
     EXPECT_FALSE(light(banners.at(640, 40))) << "nothing between the corners";
     EXPECT_GT(banners.differenceTo(covered), 10);
+}
+
+// The same route level moment with the touch controls shown (--touch): the controls are drawn
+// at their places in the side columns, and the rest of the picture (the HUD's dashboard, the
+// level's engine button, the road between them) is the picture without them.
+TEST(WindowBinaryTest, RouteLevelWithTouchControlsDrawsThemBesideAnUnchangedHud) {
+    if (!displayNamed()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir data, work;
+    auto shot = [&](const std::string& name, bool touch) {
+        std::string png = work.file(name + ".png");
+        std::vector<std::string> args = {"--scene", "GamePlay", "--level", "2", "--bus", "0", "--data-dir", data.path(),
+                                         "--autopilot", "--screenshot", png, "--at", "8"};
+        if (touch) args.push_back("--touch");
+        Finished r = busgame(args, work);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        return load(png);
+    };
+    Png plain = shot("plain", false), touch = shot("touch", true);
+    ASSERT_EQ(plain.w, 1280);
+    ASSERT_EQ(touch.w, 1280);
+    auto differenceIn = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::vector<int> a = plain.at(x, y), b = touch.at(x, y);
+                for (int k = 0; k < 3; ++k) sum += std::abs(a[k] - b[k]);
+            }
+        return sum / (3.0 * (x1 - x0) * (y1 - y0));
+    };
+    // The throttle (1148, 300, 112, 280), brake (1016, 424, 112, 156), handbrake (1016, 292, 112,
+    // 112) and steering buttons (20 and 164, 412, 124 square) are there...
+    EXPECT_GT(differenceIn(1148, 300, 1260, 580), 10) << "throttle";
+    EXPECT_GT(differenceIn(1016, 424, 1128, 580), 10) << "brake";
+    EXPECT_GT(differenceIn(1016, 292, 1128, 404), 10) << "handbrake";
+    EXPECT_GT(differenceIn(20, 412, 144, 536), 10) << "steer left";
+    EXPECT_GT(differenceIn(164, 412, 288, 536), 10) << "steer right";
+    // ... and nothing else changed: the dashboard plate, the engine button and the road.
+    EXPECT_LT(differenceIn(20, 552, 420, 702), 0.5) << "dashboard";
+    EXPECT_LT(differenceIn(1090, 600, 1260, 690), 0.5) << "engine button";
+    EXPECT_LT(differenceIn(430, 560, 870, 710), 0.5) << "road";
 }

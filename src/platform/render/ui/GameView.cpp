@@ -7,6 +7,7 @@
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/Painter.h"
+#include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
 
 namespace rt {
@@ -27,6 +28,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
     hud_.drawDashboard(rt, painter);
     hud_.drawKeyHelp(rt, painter);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
+    if (f.touch) f.touch->draw(painter, io.DisplaySize.x, io.DisplaySize.y);
     if (AdDisplay* ads = rt.findSystem<AdDisplay>()) {
         float rx = -1e9f, ry = -1e9f;
         if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);

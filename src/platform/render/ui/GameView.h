@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the game on screen, in drawing order:
 //   the scene (SceneRenderer)  ->  the driving dashboard and the key list  ->  the game's UI
-//   ->  the ad overlay  ->  any ImGui windows of the caller (the settings panel)
+//   ->  the touch controls  ->  the ad overlay  ->  any ImGui windows of the caller (the
+//   settings panel)
 // into the bound framebuffer. The window, the tests and the benchmark all draw through here.
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ namespace rt {
 
 class ImGuiLayer;
 class Runtime;
+class TouchControls;
 
 // What one frame is drawn into and with.
 struct FrameRequest {
@@ -28,6 +30,8 @@ struct FrameRequest {
     bool pointerDown = false;
     // The poses of this frame were already followed (GameView::follow).
     bool followed = false;
+    // The touch controls to draw over the game's UI (under an ad), none when not shown.
+    const TouchControls* touch = nullptr;
     // ImGui windows of the caller (the settings panel), drawn last.
     std::function<void()> imguiWindows;
 };

@@ -72,7 +72,7 @@ void Hud::update(Runtime& rt) {
 }
 
 float Hud::keyHelpOpacity(Runtime& rt) const {
-    if (!vehicleSeen_ || scene_ != &rt.activeScene() || keyHelpShown_ >= kKeyHelpSeconds) return 0;
+    if (touch_ || !vehicleSeen_ || scene_ != &rt.activeScene() || keyHelpShown_ >= kKeyHelpSeconds) return 0;
     if (underPanel(rt, keyHelpRect())) return 0;
     return float(std::min(1.0, (kKeyHelpSeconds - keyHelpShown_) / kKeyHelpFadeSeconds));
 }
@@ -128,7 +128,8 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
     Color lamp = running ? kGood : starting ? kAccent : kWarn;
     p.circle(280, 635, 7, lamp);
     p.text({294, 624, 120, 22}, running ? "ENGINE ON" : starting ? "STARTING" : "ENGINE OFF", 16, kInk, Painter::Align::Left, true);
-    if (!running && !starting) p.text({272, 652, 140, 20}, "press E to start", 14, kDim, Painter::Align::Left);
+    if (!running && !starting)
+        p.text({272, 652, 140, 20}, touch_ ? "tap Engine to start" : "press E to start", 14, kDim, Painter::Align::Left);
     else {
         char rpm[32];
         std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(v.rpm())));

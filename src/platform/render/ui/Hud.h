@@ -34,6 +34,9 @@ public:
     void drawKeyHelp(Runtime& rt, Painter& painter);
     // 0 hidden .. 1 fully shown.
     float keyHelpOpacity(Runtime& rt) const;
+    // With the touch controls on screen the key list is not shown (the controls are labelled,
+    // and the list's column is theirs) and the dashboard asks for a tap on the engine button.
+    void setTouch(bool on) { touch_ = on; }
     // Where the two are drawn, in reference pixels.
     static const Rect kDashboardRect;
     static Rect keyHelpRect();
@@ -50,6 +53,7 @@ private:
     double keyHelpShown_ = 0;  // real seconds the key list could be seen in this scene
     double lastUpdate_ = 0;    // real time of the last update()
     PlayerBus player_;         // the bus the dashboard shows, without a walk of the scene a frame
+    bool touch_ = false;
 };
 
 } // namespace rt

@@ -8,6 +8,7 @@
 
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/window/KeyNames.h"
+#include "platform/render/window/TouchScreen.h"
 
 namespace rt {
 
@@ -64,6 +65,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     glfwSetWindowUserPointer(win->window_, win.get());
     glfwSetKeyCallback(win->window_, keyCallback);
     glfwSetMouseButtonCallback(win->window_, mouseButtonCallback);
+    win->mouseAsTouch_ = config.mouseAsTouch;
+    TouchScreen::listen(win->touches_);
     win->setVsync(config.vsync);
     if (config.fullscreen) win->setFullscreen(true);
     return win;
@@ -83,10 +86,15 @@ void Window::keyCallback(GLFWwindow* w, int key, int, int action, int) {
 
 void Window::mouseButtonCallback(GLFWwindow* w, int button, int action, int) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
-    if (!self || button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS) return;
+    if (!self || button != GLFW_MOUSE_BUTTON_LEFT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
-    self->pending_.clicks.push_back({float(x), float(y)});
+    if (self->mouseAsTouch_) {
+        if (action == GLFW_PRESS) self->touches_.begin(0, float(x), float(y));
+        else if (action == GLFW_RELEASE) self->touches_.end(0, float(x), float(y));
+        return;
+    }
+    if (action == GLFW_PRESS) self->pending_.clicks.push_back({float(x), float(y)});
 }
 
 bool Window::shouldClose() const { return glfwWindowShouldClose(window_); }
@@ -111,6 +119,9 @@ RawInput Window::pollInput() {
         in.pointerY = float(y);
     }
     in.pointerDown = glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    if (mouseAsTouch_ && in.pointerDown) touches_.move(0, float(x), float(y));
+    in.touches = touches_.take();
+    in.touchScreen = mouseAsTouch_ || TouchScreen::present();
 
     std::set<std::string> padHeld;
     for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST; ++j) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/render/window/RawInput.h"
+#include "platform/render/window/TouchTracker.h"
 
 struct GLFWwindow;
 
@@ -13,6 +14,9 @@ struct WindowConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool visible = true;
+    // The mouse's left button is one finger on a touch screen (its clicks come as touches,
+    // not as clicks), and RawInput says there is a touch screen: the touch controls show.
+    bool mouseAsTouch = false;
     std::string title = "Bus Game";
 };
 
@@ -59,6 +63,8 @@ private:
     bool fullscreen_ = false;
     int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
     RawInput pending_;
+    TouchTracker touches_;    // the mouse-as-finger's or the device's touch screen's fingers
+    bool mouseAsTouch_ = false;
     std::set<std::string> previousPad_;
 };
 

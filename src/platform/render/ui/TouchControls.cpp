@@ -1,0 +1,143 @@
+#include "platform/render/ui/TouchControls.h"
+
+#include <algorithm>
+
+#include "platform/render/ui/Painter.h"
+#include "platform/render/ui/UiLayout.h"
+
+namespace rt {
+
+namespace {
+
+// Where each control lies on the reference screen, and which screen edge it keeps its distance
+// to. The game's own widgets it must stay clear of: the top row (pause, timer, radio, horn, the
+// coin and hit counts) ends at y 122, the dashboard plate starts at y 552 left of x 420, the
+// engine and door buttons at y 600 right of x 880, and every panel lies between x 290 and 990.
+struct Place {
+    TouchControls::Control control;
+    Rect rect;
+    bool right; // anchored to the right edge
+};
+
+constexpr Place kPlaces[] = {
+    {TouchControls::Control::Settings, {20, 80, 96, 96}, false},
+    {TouchControls::Control::SteerLeft, {20, 412, 124, 124}, false},
+    {TouchControls::Control::SteerRight, {164, 412, 124, 124}, false},
+    {TouchControls::Control::Handbrake, {1016, 292, 112, 112}, true},
+    {TouchControls::Control::Brake, {1016, 424, 112, 156}, true},
+    {TouchControls::Control::Throttle, {1148, 300, 112, 280}, true},
+};
+
+constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
+constexpr Color kLit{1.0f, 0.72f, 0.15f, 0.85f};
+constexpr Color kEdge{1, 1, 1, 0.7f};
+constexpr Color kInk{1, 1, 1, 0.95f};
+
+bool shows(TouchControls::Control c, TouchControls::Shown shown) {
+    if (shown == TouchControls::Shown::Driving) return true;
+    return shown == TouchControls::Shown::Menu && c == TouchControls::Control::Settings;
+}
+
+const TouchControls::Item* itemAt(const std::vector<TouchControls::Item>& items, float x, float y) {
+    for (const TouchControls::Item& i : items)
+        if (i.rect.contains(x, y)) return &i;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) {
+    UiLayout l(w, h);
+    const float s = l.scale();
+    std::vector<Item> out;
+    for (const Place& p : kPlaces) {
+        if (!shows(p.control, shown)) continue;
+        float x = p.right ? std::max(w, 1.0f) - (kReferenceWidth - p.rect.x) * s : p.rect.x * s;
+        out.push_back({p.control, {x, l.offsetY() + p.rect.y * s, p.rect.w * s, p.rect.h * s}});
+    }
+    return out;
+}
+
+const char* TouchControls::key(Control c) {
+    switch (c) {
+    case Control::SteerLeft: return "Left";
+    case Control::SteerRight: return "Right";
+    case Control::Throttle: return "Up";
+    case Control::Brake: return "Down";
+    case Control::Handbrake: return "Space";
+    case Control::Settings: return "F1";
+    }
+    return "";
+}
+
+const char* TouchControls::label(Control c) {
+    switch (c) {
+    case Control::SteerLeft: return "<";
+    case Control::SteerRight: return ">";
+    case Control::Throttle: return "GAS";
+    case Control::Brake: return "BRAKE";
+    case Control::Handbrake: return "HAND\nBRAKE";
+    case Control::Settings: return "Settings";
+    }
+    return "";
+}
+
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) {
+    shown_ = shown;
+    held_.clear();
+    const std::vector<Item> items = layout(w, h, shown);
+    bool pointed = false;
+    for (const RawInput::Touch& t : raw.touches) {
+        auto it = fingers_.find(t.id);
+        if (t.began || it == fingers_.end()) {
+            // A finger first seen without its start (the controls came up under it) taps nothing.
+            const Item* on = t.began ? itemAt(items, t.x, t.y) : nullptr;
+            it = fingers_.insert_or_assign(t.id, on != nullptr).first;
+            if (t.began && !on) raw.clicks.push_back({t.x, t.y});
+            if (on && on->control == Control::Settings) raw.pressed.push_back(key(Control::Settings));
+        }
+        if (t.ended) {
+            fingers_.erase(it);
+            continue;
+        }
+        if (it->second) {
+            const Item* under = itemAt(items, t.x, t.y);
+            if (under && under->control != Control::Settings) held_.insert(under->control);
+        } else if (!pointed) {
+            raw.pointerX = t.x;
+            raw.pointerY = t.y;
+            raw.pointerDown = true;
+            pointed = true;
+        }
+    }
+    // Fingers the backend no longer lists are gone (a lost focus).
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        bool listed = std::any_of(raw.touches.begin(), raw.touches.end(), [&](const RawInput::Touch& t) { return t.id == it->first; });
+        it = listed ? std::next(it) : fingers_.erase(it);
+    }
+    for (Control c : held_) raw.held.insert(key(c));
+}
+
+void TouchControls::draw(Painter& p, float w, float h) const {
+    const UiLayout& l = p.layout();
+    for (const Item& i : layout(w, h, shown_)) {
+        // The surface rectangle back on the reference screen the painter draws on.
+        Rect r{(i.rect.x - l.offsetX()) / l.scale(), (i.rect.y - l.offsetY()) / l.scale(), i.rect.w / l.scale(),
+               i.rect.h / l.scale()};
+        const bool lit = held(i.control);
+        const float round = i.control == Control::Settings ? 48 : 22;
+        p.fill(r, lit ? kLit : kFace, round);
+        p.outline(r, kEdge, round, 2.5f);
+        const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+        if (i.control == Control::SteerLeft || i.control == Control::SteerRight) {
+            // A chevron reads at a glance where a letter would be small.
+            const float d = i.control == Control::SteerLeft ? -1.0f : 1.0f, a = r.w * 0.16f;
+            p.line(cx - d * a, cy - 2 * a, cx + d * a, cy, kInk, 9);
+            p.line(cx + d * a, cy, cx - d * a, cy + 2 * a, kInk, 9);
+        } else {
+            p.text(r, label(i.control), i.control == Control::Settings ? 17 : 22, kInk, Painter::Align::Center, true);
+        }
+    }
+}
+
+} // namespace rt

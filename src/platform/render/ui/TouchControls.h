@@ -1,0 +1,68 @@
+#pragma once
+// The on-screen controls of a touch screen: two steering buttons under the left thumb, the
+// throttle and brake pedals and the handbrake under the right one, and a settings button (the
+// keyboard's F1). They turn the frame's fingers into what the keyboard and the mouse would have
+// given, so InputMapper makes the same driving input of them:
+//   a finger that came down on a control holds that control's key while it lies on it: sliding
+//   from one steering button to the other switches, sliding off a pedal releases it; any number
+//   of fingers at once (steer and throttle together)
+//   a finger that came down anywhere else is a tap: a click at that point, for the game's own
+//   buttons, panels and the ad overlay; it never drives, wherever it slides
+// The game's dashboard buttons (engine, horn, radio, door, pause) are the game's own and stay
+// where the level puts them: taps press them. The controls lie clear of them, of the HUD and
+// of the panels (columns at the screen's sides, below the top row of buttons and above the
+// dashboard) in landscape from 16:9 to 19.5:9 and wider, anchored to the screen's left and
+// right edges so a wide phone's extra width goes between the thumbs.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/core/Rect.h"
+#include "platform/render/window/RawInput.h"
+
+namespace rt {
+
+class Painter;
+
+class TouchControls {
+public:
+    enum class Control { SteerLeft, SteerRight, Throttle, Brake, Handbrake, Settings };
+    // Which controls show: none (a full-screen ad covers the game: every finger is a tap), the
+    // settings button alone (the menus), or all of them (a bus is driven).
+    enum class Shown { None, Menu, Driving };
+
+    struct Item {
+        Control control;
+        Rect rect; // surface pixels (window coordinates)
+    };
+
+    // The smallest side of a control in reference pixels: about 10 mm on a phone's 720-pixel
+    // high landscape screen.
+    static constexpr float kMinSide = 96;
+
+    // Where the shown controls lie on a surface of this size.
+    static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown);
+    // The key a control holds ("Up", "Down", "Left", "Right", "Space") or, for Settings, presses
+    // once when a finger comes down on it ("F1").
+    static const char* key(Control c);
+    static const char* label(Control c);
+
+    // Adds this frame's fingers to `raw` as held driving keys, the settings key and clicks, and
+    // points the pointer at a tapping finger (press feedback). Call once per frame, before
+    // InputMapper::apply.
+    void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown);
+
+    Shown shown() const { return shown_; }
+    bool held(Control c) const { return held_.count(c) != 0; }
+
+    // The shown controls, held ones lit, on a surface of this size; after the game's UI and
+    // before the ad overlay, which covers them.
+    void draw(Painter& painter, float surfaceWidth, float surfaceHeight) const;
+
+private:
+    std::map<int, bool> fingers_; // down now: whether it came down on a control
+    std::set<Control> held_;
+    Shown shown_ = Shown::None;
+};
+
+} // namespace rt
