@@ -19,8 +19,9 @@ export DEBIAN_FRONTEND=noninteractive
 
 # 1. The packages: the compiler, node (with acorn, which the linker's JS optimiser needs), the
 #    tools `apt-get source` and SQLite's amalgamation step use, stb's headers and the font the
-#    page preloads.
-packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev fonts-dejavu-core)
+#    page preloads; chromium and xvfb for the page tests (tools/test-web.sh, which also needs
+#    npm: nodejs brings it with node 20).
+packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev fonts-dejavu-core chromium xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
