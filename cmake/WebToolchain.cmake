@@ -1,7 +1,13 @@
 # The browser build: Debian's emscripten, with the libraries tools/install-web-deps.sh built
 # (BUSGAME_WEB_DEPS, default ~/.cache/busgame-web). Programs run under node through CTest's
-# emulator; the traps this emscripten has are in docs/web.md.
+# emulator; the traps this emscripten has are in docs/web.md. The window game (busgame) links as a
+# page instead (src/app/window): no real file system there, its data preloaded.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# GLFW, WebGL2 and OpenAL are built into emscripten; these define the targets the window's
+# libraries link (cmake/web).
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/web")
+set(glfw3_DIR "${CMAKE_CURRENT_LIST_DIR}/web" CACHE PATH "")
 
 if(NOT BUSGAME_WEB_DEPS)
   if(DEFINED ENV{BUSGAME_WEB_DEPS})

@@ -18,8 +18,10 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 
 # 1. The packages: the compiler, node (with acorn, which the linker's JS optimiser needs), the
-#    tools `apt-get source` and SQLite's amalgamation step use.
-packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build)
+#    tools `apt-get source` and SQLite's amalgamation step use, stb's headers and the font the
+#    page preloads; chromium and xvfb for the page tests (tools/test-web.sh, which also needs
+#    npm: nodejs brings it with node 20).
+packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev fonts-dejavu-core chromium xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -70,7 +72,10 @@ fi
 export NODE_PATH=/usr/share/nodejs
 stamp="$deps/lib/.built"
 if [ ! -f "$stamp" ] || [ "$here/../cmake/web-deps/CMakeLists.txt" -nt "$stamp" ]; then
-  echo "Building Bullet, Dear ImGui and SQLite for the browser in $deps"
+  echo "Building Bullet, Dear ImGui, SQLite and stb for the browser in $deps"
+  # A fresh build folder: an old one remembers the checkout that configured it, and CMake
+  # refuses the same folder for another checkout's copy of the project.
+  rm -rf "$deps/build"
   emcmake cmake -S "$here/../cmake/web-deps" -B "$deps/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps" \
     -DBULLET_SRC="$bullet_src" -DIMGUI_SRC="$imgui_src" -DSQLITE_SRC="$sqlite_src" >/dev/null
@@ -86,6 +91,8 @@ printf 'prefix=%s\nName: bullet\nDescription: Bullet physics for the browser\nVe
   "$deps" >"$deps/lib/pkgconfig/bullet.pc"
 printf 'prefix=%s\nName: imgui\nDescription: Dear ImGui for the browser\nVersion: 1.86\nCflags: -I${prefix}/include/imgui\nLibs: -L${prefix}/lib -limgui\n' \
   "$deps" >"$deps/lib/pkgconfig/imgui.pc"
+printf 'prefix=%s\nName: stb\nDescription: stb_image and stb_image_write for the browser\nVersion: 0.0\nCflags: -I${prefix}/include/stb\nLibs: -L${prefix}/lib -lstb\n' \
+  "$deps" >"$deps/lib/pkgconfig/stb.pc"
 cat >"$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<EOT
 if(NOT TARGET nlohmann_json::nlohmann_json)
   add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

@@ -1,13 +1,14 @@
 // The window game's boot and frame loop.
 //
 //   Parts           what a run owns, torn down GL objects first, the window last
-//   run()           script, settings, window, session, autopilot, drawing and sound, in that
+//   start()         script, settings, window, session, autopilot, drawing and sound, in that
 //                   order, so a bad script opens nothing; each kind of failure to its exit code
-//   loop()          per frame: the player's input (fingers on the touch controls turned into
+//   step()/frame()  one frame: the player's input (fingers on the touch controls turned into
 //                   keys and clicks, settings panel and full screen first, ad overlay before
 //                   the game's buttons), script and autopilot, Runtime::frame,
 //                   then sound and picture; a screenshot run follows the poses of every frame
 //                   and draws only the chosen one offscreen
+//   finish()        the screenshot, the campaign's verdict, settings and saved progress
 #include "app/window/GameWindow.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/render/audio/AudioOutput.h"
-#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -40,6 +40,7 @@
 #include "platform/render/window/ResolutionGovernor.h"
 #include "platform/render/window/Settings.h"
 #include "platform/render/window/Window.h"
+#include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/DataDir.h"
@@ -79,11 +80,19 @@ struct GameWindow::Parts {
     std::unique_ptr<rt::OffscreenTarget> offscreen;
     rt::SettingsPanel settingsPanel;
     rt::TouchControls touch;
+    bool touchShown = false; // the touch controls show with --touch and on a device with a touch screen
     rt::ResolutionGovernor governor;
     rt::Settings settings;
     std::string settingsDir; // "" when there is no data folder to keep them in
     bool settingsDirty = false;
     std::optional<std::string> reportedLoadError;
+    // Between frames.
+    rt::FrameRequest frame;     // the window's frames: the UI covers the window, settings over it
+    double last = 0;            // when the previous frame began
+    double dt = 0;              // the previous frame's length
+    bool followed = false;      // a screenshot run has followed the poses of its frames
+    bool settingsWereOpen = false;
+    std::optional<int> failed;  // the exit code of a failure in a frame
 
     // Parts go in the reverse order of their making: the GL objects before the window.
     ~Parts() {
@@ -108,7 +117,32 @@ std::string GameWindow::needsDisplayMessage(const std::string& why) {
            "(see busgame-sim --help)";
 }
 
-int GameWindow::run() {
+int GameWindow::failureCode(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const shell::ExpectationFailed& e) {
+        // A script's check that did not hold: the game ran, it just did not do what was asked.
+        say(e.what());
+        return CheckFailed;
+    } catch (const shell::ScriptError& e) {
+        say(e.what());
+        return BadInput;
+    } catch (const shell::BootError& e) {
+        say(e.what());
+        return BadInput;
+    } catch (const rt::ShaderError& e) {
+        say(std::string("the graphics driver refuses the renderer: ") + e.what());
+        return Fatal;
+    } catch (const rt::FatalError& e) {
+        say(std::string("fatal error: ") + e.what());
+        return Fatal;
+    } catch (const std::exception& e) {
+        say(std::string("fatal error: ") + e.what());
+        return Fatal;
+    }
+}
+
+std::optional<int> GameWindow::start() {
     Parts& p = *parts_;
     bool screenshot = !options_.screenshot.empty();
     if (!rt::Window::displayNamed()) {
@@ -166,9 +200,7 @@ int GameWindow::run() {
         p.view = std::make_unique<rt::GameView>(*p.imgui, assets);
         if (!screenshot && p.settings.dynamicResolution) {
             // Start where this GL is likely to keep its frame rate, not at full size.
-            const GLubyte* renderer = glGetString(GL_RENDERER);
-            p.governor = rt::ResolutionGovernor(
-                rt::ResolutionGovernor::startScaleFor(renderer ? reinterpret_cast<const char*>(renderer) : ""));
+            p.governor = rt::ResolutionGovernor(rt::ResolutionGovernor::startScaleFor(rt::WindowHost::rendererName()));
             p.view->scene().setRenderScale(p.governor.scale());
         }
         if (screenshot) {
@@ -182,189 +214,179 @@ int GameWindow::run() {
             if (!notice.empty()) say(notice);
             p.audio->setVolume(p.settings.volume);
         }
-        return loop();
-    } catch (const shell::ExpectationFailed& e) {
-        // A script's check that did not hold: the game ran, it just did not do what was asked.
-        say(e.what());
-        return CheckFailed;
-    } catch (const shell::ScriptError& e) {
-        say(e.what());
-        return BadInput;
-    } catch (const shell::BootError& e) {
-        say(e.what());
-        return BadInput;
-    } catch (const rt::ShaderError& e) {
-        say(std::string("the graphics driver refuses the renderer: ") + e.what());
-        return Fatal;
-    } catch (const rt::FatalError& e) {
-        say(std::string("fatal error: ") + e.what());
-        return Fatal;
-    } catch (const std::exception& e) {
-        say(std::string("fatal error: ") + e.what());
-        return Fatal;
+        // The first frame measures from here.
+        p.frame.imguiWindows = [this] {
+            rt::Settings before = parts_->settings;
+            if (parts_->settingsPanel.draw(parts_->settings)) applySettings(before);
+        };
+        p.dt = options_.step;
+        p.last = p.window->seconds();
+        return std::nullopt;
+    } catch (...) {
+        return failureCode(std::current_exception());
     }
 }
 
-int GameWindow::loop() {
+void GameWindow::applySettings(const rt::Settings& before) {
+    Parts& p = *parts_;
+    const rt::Settings& s = p.settings;
+    rt::Window& win = *p.window;
+    if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
+    if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
+    if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
+    if (p.audio) p.audio->setVolume(s.volume);
+    p.settingsDirty = true;
+}
+
+void GameWindow::saveSettings() {
+    Parts& p = *parts_;
+    if (!p.settingsDirty || p.settingsDir.empty()) return;
+    std::string error;
+    if (!p.settings.save(p.settingsDir, error)) say("settings not saved: " + error);
+    p.settingsDirty = false;
+}
+
+int GameWindow::takeScreenshot() {
+    // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
+    Parts& p = *parts_;
+    rt::FrameRequest shot;
+    shot.width = kScreenshotWidth;
+    shot.height = kScreenshotHeight;
+    shot.dt = p.dt;
+    shot.uiWidth = float(kScreenshotWidth);
+    shot.uiHeight = float(kScreenshotHeight);
+    shot.followed = p.followed;
+    if (p.touchShown) shot.touch = &p.touch;
+    p.offscreen->bind();
+    p.view->draw(p.session->runtime(), shot);
+    std::string error;
+    bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
+    rt::OffscreenTarget::unbind();
+    if (!ok) {
+        say(error);
+        return BadInput;
+    }
+    return Ok;
+}
+
+bool GameWindow::step() {
+    try {
+        return frame();
+    } catch (...) {
+        parts_->failed = failureCode(std::current_exception());
+        return false;
+    }
+}
+
+bool GameWindow::frame() {
     Parts& p = *parts_;
     rt::Runtime& rt = p.session->runtime();
     rt::Window& win = *p.window;
     const bool screenshot = !options_.screenshot.empty();
     const bool playerDrives = !p.script && !p.autopilot && !screenshot;
-    double last = win.seconds();
-    bool followed = false; // a screenshot run has followed the poses of its frames
 
-    auto applySettings = [&](const rt::Settings& before) {
-        const rt::Settings& s = p.settings;
-        if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
-        if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
-        if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
-        if (p.audio) p.audio->setVolume(s.volume);
-        p.settingsDirty = true;
-    };
-    auto saveSettings = [&] {
-        if (!p.settingsDirty || p.settingsDir.empty()) return;
-        std::string error;
-        if (!p.settings.save(p.settingsDir, error)) say("settings not saved: " + error);
-        p.settingsDirty = false;
-    };
+    if (win.shouldClose() || rt.app().quitRequested()) return false;
+    double now = rt.time().realTime();
+    if (options_.seconds && now + rt::Time::kEpsilon >= *options_.seconds) return false;
 
-    auto settingsWindow = [&] {
+    double frameStart = win.seconds();
+    rt::RawInput raw = win.pollInput();
+    if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
+    double t = win.seconds();
+    double sincePrevious = t - p.last;
+    p.dt = fixedStep_ ? options_.step : std::clamp(sincePrevious, kMinFrameSeconds, kMaxFrameSeconds);
+    p.last = t;
+
+    // 1. The player's input, then the script's and the autopilot's, for this frame. A
+    // full-screen ad covers the game: the player's driving input does not reach the bus.
+    rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
+    const bool adShown = ads && ads->interstitial().shown;
+    const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
+    if (adShown && playerDrives) rt.input().clear();
+    // Fingers become the keys and clicks they stand for before the keys are read.
+    p.touchShown = options_.touch || raw.touchScreen;
+    p.view->hud().setTouch(p.touchShown);
+    if (p.touchShown)
+        p.touch.apply(raw, float(win.width()), float(win.height()),
+                      adShown   ? rt::TouchControls::Shown::None
+                      : busRuns ? rt::TouchControls::Shown::Driving
+                                : rt::TouchControls::Shown::Menu);
+    rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
+                                                            playerDrives && !adShown, !adShown && !busRuns);
+    if (adShown)
+        for (const std::string& b : raw.gamepadPressed)
+            if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
+    if (mapped.toggleSettings) p.settingsPanel.toggle();
+    if (mapped.toggleFullscreen) {
         rt::Settings before = p.settings;
-        if (p.settingsPanel.draw(p.settings)) applySettings(before);
-    };
-
-    // The touch controls show with --touch and on a device with a touch screen.
-    bool touchShown = options_.touch;
-
-    auto takeScreenshot = [&](double dt) {
-        // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
-        rt::FrameRequest shot;
-        shot.width = kScreenshotWidth;
-        shot.height = kScreenshotHeight;
-        shot.dt = dt;
-        shot.uiWidth = float(kScreenshotWidth);
-        shot.uiHeight = float(kScreenshotHeight);
-        shot.followed = followed;
-        if (touchShown) shot.touch = &p.touch;
-        p.offscreen->bind();
-        p.view->draw(rt, shot);
-        std::string error;
-        bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
-        rt::OffscreenTarget::unbind();
-        if (!ok) {
-            say(error);
-            return int(BadInput);
-        }
-        return int(Ok);
-    };
-
-    // The window's frames: the UI covers the window, the settings panel is drawn over it.
-    rt::FrameRequest frame;
-    frame.imguiWindows = settingsWindow;
-
-    bool settingsWereOpen = false;
-    double dt = options_.step;
-    for (;;) {
-        bool ending = false;
-        if (win.shouldClose() || rt.app().quitRequested()) ending = true;
-        double now = rt.time().realTime();
-        if (options_.seconds && now + rt::Time::kEpsilon >= *options_.seconds) ending = true;
-        if (ending) break;
-
-        double frameStart = win.seconds();
-        rt::RawInput raw = win.pollInput();
-        if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
-        double t = win.seconds();
-        dt = fixedStep_ ? options_.step : std::clamp(t - last, kMinFrameSeconds, kMaxFrameSeconds);
-        last = t;
-
-        // 1. The player's input, then the script's and the autopilot's, for this frame. A
-        // full-screen ad covers the game: the player's driving input does not reach the bus.
-        rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
-        const bool adShown = ads && ads->interstitial().shown;
-        const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
-        if (adShown && playerDrives) rt.input().clear();
-        // Fingers become the keys and clicks they stand for before the keys are read.
-        touchShown = options_.touch || raw.touchScreen;
-        p.view->hud().setTouch(touchShown);
-        if (touchShown)
-            p.touch.apply(raw, float(win.width()), float(win.height()),
-                          adShown   ? rt::TouchControls::Shown::None
-                          : busRuns ? rt::TouchControls::Shown::Driving
-                                    : rt::TouchControls::Shown::Menu);
-        rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
-                                                                playerDrives && !adShown, !adShown && !busRuns);
-        if (adShown)
-            for (const std::string& b : raw.gamepadPressed)
-                if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
-        if (mapped.toggleSettings) p.settingsPanel.toggle();
-        if (mapped.toggleFullscreen) {
-            rt::Settings before = p.settings;
-            p.settings.fullscreen = !p.settings.fullscreen;
-            applySettings(before);
-        }
-        for (const std::string& key : mapped.buttonKeys) {
-            // Escape closes the settings panel before it reaches the game (an ad comes first).
-            if (key == "Escape" && p.settingsPanel.isOpen() && !adShown) {
-                p.settingsPanel.setOpen(false);
-                continue;
-            }
-            rt::UiRenderer::pressKey(rt, key);
-        }
-        if (!p.imgui->wantsPointer()) {
-            rt::UiLayout layout(float(win.width()), float(win.height()));
-            for (const rt::RawInput::Click& c : raw.clicks) {
-                float rx, ry;
-                layout.toReference(c.x, c.y, rx, ry);
-                rt::UiRenderer::clickAt(rt, rx, ry);
-            }
-        }
-        if (p.script && p.script->apply(rt, now)) break;
-        if (p.autopilot) p.autopilot->drive(rt);
-
-        // 2. The frame.
-        rt.frame(dt);
-        if (auto err = rt.lastLoadError(); err && err != p.reportedLoadError) {
-            say(*err);
-            p.reportedLoadError = err;
-        }
-        p.view->frameDone(rt);
-        if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) break;
-        if (settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
-        settingsWereOpen = p.settingsPanel.isOpen();
-
-        // 3. Sound and picture.
-        if (screenshot) {
-            // Only the chosen frame is drawn, but every frame's poses are followed.
-            p.view->follow(rt, dt);
-            followed = true;
-            if (options_.at && rt.time().realTime() + rt::Time::kEpsilon >= *options_.at) break;
+        p.settings.fullscreen = !p.settings.fullscreen;
+        applySettings(before);
+    }
+    for (const std::string& key : mapped.buttonKeys) {
+        // Escape closes the settings panel before it reaches the game (an ad comes first).
+        if (key == "Escape" && p.settingsPanel.isOpen() && !adShown) {
+            p.settingsPanel.setOpen(false);
             continue;
         }
-        p.audio->sync(rt);
-        p.audio->setVolume(gameSoundHeld(rt) ? 0.0f : p.settings.volume);
-        frame.width = win.framebufferWidth();
-        frame.height = win.framebufferHeight();
-        frame.dt = dt;
-        frame.pointerX = raw.pointerX;
-        frame.pointerY = raw.pointerY;
-        frame.pointerDown = raw.pointerDown;
-        frame.touch = touchShown ? &p.touch : nullptr;
-        p.view->draw(rt, frame);
-        if (p.settings.dynamicResolution) {
-            // Wait for the drawing to finish so the governor sees what the frame really cost,
-            // not the wait for the display.
-            glFinish();
-            p.view->scene().setRenderScale(p.governor.update(win.seconds() - frameStart));
-        } else {
-            p.view->scene().setRenderScale(1);
-        }
-        win.swapBuffers();
+        rt::UiRenderer::pressKey(rt, key);
     }
+    if (!p.imgui->wantsPointer()) {
+        rt::UiLayout layout(float(win.width()), float(win.height()));
+        for (const rt::RawInput::Click& c : raw.clicks) {
+            float rx, ry;
+            layout.toReference(c.x, c.y, rx, ry);
+            rt::UiRenderer::clickAt(rt, rx, ry);
+        }
+    }
+    if (p.script && p.script->apply(rt, now)) return false;
+    if (p.autopilot) p.autopilot->drive(rt);
 
+    // 2. The frame.
+    rt.frame(p.dt);
+    if (auto err = rt.lastLoadError(); err && err != p.reportedLoadError) {
+        say(*err);
+        p.reportedLoadError = err;
+    }
+    p.view->frameDone(rt);
+    if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) return false;
+    if (p.settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
+    p.settingsWereOpen = p.settingsPanel.isOpen();
+
+    // 3. Sound and picture.
+    if (screenshot) {
+        // Only the chosen frame is drawn, but every frame's poses are followed.
+        p.view->follow(rt, p.dt);
+        p.followed = true;
+        return !(options_.at && rt.time().realTime() + rt::Time::kEpsilon >= *options_.at);
+    }
+    p.audio->sync(rt);
+    p.audio->setVolume(gameSoundHeld(rt) ? 0.0f : p.settings.volume);
+    rt::FrameRequest& frame = p.frame;
+    frame.width = win.framebufferWidth();
+    frame.height = win.framebufferHeight();
+    frame.dt = p.dt;
+    frame.pointerX = raw.pointerX;
+    frame.pointerY = raw.pointerY;
+    frame.pointerDown = raw.pointerDown;
+    frame.touch = p.touchShown ? &p.touch : nullptr;
+    p.view->draw(rt, frame);
+    if (p.settings.dynamicResolution)
+        p.view->scene().setRenderScale(p.governor.update(rt::WindowHost::drawSeconds(frameStart, sincePrevious)));
+    else
+        p.view->scene().setRenderScale(1);
+    win.swapBuffers();
+    return true;
+}
+
+int GameWindow::finish() {
+    Parts& p = *parts_;
+    // A failure in a frame ends the run at once: its half-done frame is not committed.
+    if (p.failed) return *p.failed;
+    rt::Runtime& rt = p.session->runtime();
+    rt::Window& win = *p.window;
+    const bool screenshot = !options_.screenshot.empty();
     int code = Ok;
-    if (screenshot) code = takeScreenshot(dt);
+    if (screenshot) code = takeScreenshot();
     if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Finished) {
         // A campaign cut short by the player (the window closed, --seconds) did not finish either.
         say(p.campaign->state() == shell::CampaignPlayer::State::Failed ? p.campaign->message()

@@ -8,10 +8,18 @@
 //   3 sound follows the sources, the scene and the UI are drawn, the frame is shown
 // With --screenshot the frame at --at seconds (or the last one) goes to a PNG instead of the
 // screen and the program exits 0.
+// The frames are driven from outside (FrameLoop): a desktop loop calls step() until it says the
+// run is over, a browser calls it once per animation frame.
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shell/Options.h"
+
+namespace rt {
+class Settings;
+}
 
 namespace window {
 
@@ -24,13 +32,22 @@ public:
     explicit GameWindow(shell::Options options);
     ~GameWindow();
 
-    int run();
+    // Opens everything; an exit code when the run cannot start, nothing when frames may follow.
+    std::optional<int> start();
+    // One frame; false when the run is over (then finish()).
+    bool step();
+    // After the last frame: the screenshot, settings and saved progress; the exit code.
+    int finish();
 
     static std::string needsDisplayMessage(const std::string& why);
 
 private:
     struct Parts;
-    int loop();
+    bool frame();
+    void applySettings(const rt::Settings& before);
+    void saveSettings();
+    int takeScreenshot();
+    static int failureCode(std::exception_ptr failure);
 
     shell::Options options_;
     bool fixedStep_;

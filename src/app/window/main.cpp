@@ -1,9 +1,11 @@
 // busgame: the bus game in a window, with keyboard, mouse, gamepad and sound. It boots like the
 // headless runner (same options, see --help) and can write a screenshot of a chosen frame for
-// tests and tools. See docs/window.md.
+// tests and tools. See docs/window.md; in a browser the page's URL query gives the options
+// (docs/web.md).
 #include <iostream>
 
 #include "app/shell/Options.h"
+#include "app/window/FrameLoop.h"
 #include "app/window/GameWindow.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,5 @@ int main(int argc, char** argv) {
         std::cout << shell::Options::usage(shell::Options::Program::Window);
         return 0;
     }
-    window::GameWindow game(options);
-    return game.run();
+    return window::FrameLoop::run(std::make_unique<window::GameWindow>(options));
 }

@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/WavDecoder.h"
 #include "platform/media/WavHeader.h"
+#include "platform/render/audio/AudioLoopback.h"
 #include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -90,22 +90,10 @@ std::unique_ptr<AudioOutput> AudioOutput::openDevice(const std::string& assetsDi
 
 std::unique_ptr<AudioOutput> AudioOutput::openLoopback(const std::string& assetsDir, std::string& notice) {
     notice.clear();
-    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    ALCdevice* d = openLoop ? openLoop(nullptr) : nullptr;
-    if (!d) {
-        notice = "no sound: this OpenAL has no loopback device";
-        return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, nullptr, nullptr, true));
-    }
-    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                      ALC_FREQUENCY, kLoopbackRate, 0};
-    ALCcontext* c = alcCreateContext(d, attrs);
-    if (!c || !alcMakeContextCurrent(c)) {
-        notice = "no sound: the loopback device gives no context (" + alcErrorText(d) + ")";
-        if (c) alcDestroyContext(c);
-        alcCloseDevice(d);
-        return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, nullptr, nullptr, true));
-    }
-    return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, d, c, true));
+    void* d = nullptr;
+    void* c = nullptr;
+    bool open = AudioLoopback::open(kLoopbackRate, d, c, notice);
+    return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, open ? d : nullptr, open ? c : nullptr, true));
 }
 
 AudioOutput::~AudioOutput() {
@@ -126,8 +114,7 @@ void AudioOutput::setVolume(float v) {
 std::vector<int16_t> AudioOutput::render(int frames) {
     std::vector<int16_t> out(size_t(std::max(frames, 0)) * 2);
     if (!context_ || !loopback_ || frames <= 0) return out;
-    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(dev(device_), "alcRenderSamplesSOFT"));
-    if (renderSamples) renderSamples(dev(device_), out.data(), frames);
+    AudioLoopback::render(device_, out.data(), frames);
     return out;
 }
 

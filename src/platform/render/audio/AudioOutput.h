@@ -1,5 +1,6 @@
 #pragma once
-// Sound output with OpenAL Soft. Once per frame, sync() makes the mixer follow the runtime:
+// Sound output with OpenAL (OpenAL Soft on the desktop, on Web Audio in a browser). Once per
+// frame, sync() makes the mixer follow the runtime:
 //   every running AudioSource with a clip has a voice playing its WAV file (from the assets
 //   folder); play, pause, unPause and stop follow the source's state, a new play() (a grown
 //   playCount) starts the clip over, and spatial sources sit where their objects are, heard
@@ -28,6 +29,7 @@ public:
     // `notice` holds one line saying so.
     static std::unique_ptr<AudioOutput> openDevice(const std::string& assetsDir, std::string& notice);
     // A device without a clock that mixes only when render() asks (ALC_SOFT_loopback): tests.
+    // A browser has none: the output is silent and `notice` says so.
     static std::unique_ptr<AudioOutput> openLoopback(const std::string& assetsDir, std::string& notice);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;

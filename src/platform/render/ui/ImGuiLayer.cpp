@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/render/gl/DriverScope.h"
+#include "platform/render/gl/GlProgram.h"
 
 namespace rt {
 
@@ -54,7 +56,9 @@ ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
     io.FontGlobalScale = 18.0f / kFontBakeSize;
 
     ImGui_ImplGlfw_InitForOpenGL(window, true);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The same GLSL as the scene's shaders: 3.30 core on the desktop, ES 3.00 in a browser.
+    std::string header = GlProgram::versionHeader();
+    ImGui_ImplOpenGL3_Init(header.substr(0, header.find('\n')).c_str());
 }
 
 ImGuiLayer::~ImGuiLayer() {

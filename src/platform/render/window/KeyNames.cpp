@@ -34,24 +34,6 @@ std::string KeyNames::fromGlfw(int key) {
     }
 }
 
-std::string KeyNames::gamepadButton(int button) {
-    switch (button) {
-    case GLFW_GAMEPAD_BUTTON_A: return "A";
-    case GLFW_GAMEPAD_BUTTON_B: return "B";
-    case GLFW_GAMEPAD_BUTTON_X: return "X";
-    case GLFW_GAMEPAD_BUTTON_Y: return "Y";
-    case GLFW_GAMEPAD_BUTTON_LEFT_BUMPER: return "LeftBumper";
-    case GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER: return "RightBumper";
-    case GLFW_GAMEPAD_BUTTON_BACK: return "Back";
-    case GLFW_GAMEPAD_BUTTON_START: return "Start";
-    case GLFW_GAMEPAD_BUTTON_DPAD_UP: return "Up";
-    case GLFW_GAMEPAD_BUTTON_DPAD_RIGHT: return "Right";
-    case GLFW_GAMEPAD_BUTTON_DPAD_DOWN: return "Down";
-    case GLFW_GAMEPAD_BUTTON_DPAD_LEFT: return "Left";
-    default: return "";
-    }
-}
-
 bool KeyNames::same(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

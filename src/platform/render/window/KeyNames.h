@@ -9,8 +9,6 @@ public:
     // The name of a GLFW key code ("A", "7", "Escape", "Up", "F1", ...), "" for keys the game
     // does not name.
     static std::string fromGlfw(int key);
-    // The name of a GLFW gamepad button ("A", "B", "Start", "Left", ...), "" if none.
-    static std::string gamepadButton(int button);
     // Key names compare without regard to case: "escape" in a scene file is "Escape".
     static bool same(const std::string& a, const std::string& b);
 };

@@ -5,9 +5,9 @@ namespace rt {
 class TouchTracker;
 
 // The device's own touch screen, where there is one the game can hear: in the browser the
-// page's canvas and its touch events (TouchScreenWeb.cpp); on the desktop none (TouchScreenNone.cpp:
-// GLFW has no touch events, `busgame --touch` makes the mouse a finger instead). CMake picks the
-// source for the build.
+// page's canvas and its touch events (TouchScreenBrowser.cpp); on the desktop none
+// (TouchScreenDesktop.cpp: GLFW has no touch events, `busgame --touch` makes the mouse a finger
+// instead). CMake picks the source for the build.
 class TouchScreen {
 public:
     // Starts feeding the screen's finger events into `tracker` (which must outlive the game's

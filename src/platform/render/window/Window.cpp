@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/render/gl/DriverScope.h"
+#include "platform/render/window/GamepadSource.h"
 #include "platform/render/window/KeyNames.h"
 #include "platform/render/window/TouchScreen.h"
+#include "platform/render/window/WindowHost.h"
 
 namespace rt {
 
@@ -27,11 +28,7 @@ float deadZone(float v) {
 
 } // namespace
 
-bool Window::displayNamed() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
+bool Window::displayNamed() { return WindowHost::displayNamed(); }
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
     if (!displayNamed()) {
@@ -44,10 +41,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         error = "cannot open the display (" + lastGlfwError + ")";
         return nullptr;
     }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    WindowHost::contextHints();
     glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
 
@@ -103,6 +97,7 @@ void Window::swapBuffers() { glfwSwapBuffers(window_); }
 double Window::seconds() const { return glfwGetTime(); }
 
 RawInput Window::pollInput() {
+    WindowHost::fitToPage(window_);
     glfwPollEvents();
     RawInput in = std::move(pending_);
     pending_ = RawInput{};
@@ -114,7 +109,7 @@ RawInput Window::pollInput() {
 
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
-    if (glfwGetWindowAttrib(window_, GLFW_HOVERED)) {
+    if (WindowHost::pointerInside(window_)) {
         in.pointerX = float(x);
         in.pointerY = float(y);
     }
@@ -124,21 +119,13 @@ RawInput Window::pollInput() {
     in.touchScreen = mouseAsTouch_ || TouchScreen::present();
 
     std::set<std::string> padHeld;
-    for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST; ++j) {
-        GLFWgamepadstate state;
-        if (!glfwJoystickIsGamepad(j) || !glfwGetGamepadState(j, &state)) continue;
+    if (GamepadState pad; GamepadSource::read(pad)) {
         in.gamepad = true;
-        in.leftStickX = deadZone(state.axes[GLFW_GAMEPAD_AXIS_LEFT_X]);
-        in.leftStickY = deadZone(state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]);
-        // Triggers rest at -1 and are fully pressed at +1.
-        in.leftTrigger = std::clamp((state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1) / 2, 0.0f, 1.0f);
-        in.rightTrigger = std::clamp((state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1) / 2, 0.0f, 1.0f);
-        for (int b = 0; b <= GLFW_GAMEPAD_BUTTON_LAST; ++b)
-            if (state.buttons[b] == GLFW_PRESS) {
-                std::string name = KeyNames::gamepadButton(b);
-                if (!name.empty()) padHeld.insert(name);
-            }
-        break; // the first gamepad only
+        in.leftStickX = deadZone(pad.leftStickX);
+        in.leftStickY = deadZone(pad.leftStickY);
+        in.leftTrigger = pad.leftTrigger;
+        in.rightTrigger = pad.rightTrigger;
+        padHeld = std::move(pad.held);
     }
     for (const std::string& b : padHeld)
         if (!previousPad_.count(b)) in.gamepadPressed.push_back(b);

@@ -20,8 +20,9 @@ struct WindowConfig {
     std::string title = "Bus Game";
 };
 
-// The desktop window (GLFW) with its OpenGL 3.3 core context, and the input it receives. One
-// window per process.
+// The window (GLFW) with its GL context, and the input it receives: a desktop window with OpenGL
+// 3.3 core, or a browser page's canvas with WebGL2 (WindowHost has the differences). One window
+// per process.
 class Window {
 public:
     // Whether the environment names a display at all (DISPLAY or WAYLAND_DISPLAY).

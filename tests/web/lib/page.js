@@ -1,0 +1,126 @@
+// The page tests' helpers: a static server for the build folder, headless Debian chromium with
+// software WebGL (SwiftShader), and the game's page opened with query options. A test reads:
+//
+//   const { withGame } = require('../lib/page');
+//   test('...', () => withGame({ scene: 'GamePlay', level: 0, autopilot: true }, async (game) => {
+//     await game.waitForLine(/"event":"outcome"/);
+//     await game.tap(640, 360);             // canvas pixels, as the game sees them
+//     const png = await game.screenshot();  // the canvas as the player sees it
+//   }));
+//
+// BUSGAME_WEB_DIR names the page's folder (default build/web/src/app/window), CHROMIUM the
+// browser (default /usr/bin/chromium).
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '../../..');
+const pageDir = process.env.BUSGAME_WEB_DIR || path.join(root, 'build/web/src/app/window');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// A static file server on 127.0.0.1 with an ephemeral port.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// { scene: 'GamePlay', level: 0, autopilot: true } -> "?scene=GamePlay&level=0&autopilot"
+function query(options) {
+  return '?' + Object.entries(options)
+    .filter(([, v]) => v !== false && v !== undefined)
+    .map(([k, v]) => (v === true ? encodeURIComponent(k) : `${encodeURIComponent(k)}=${encodeURIComponent(String(v))}`))
+    .join('&');
+}
+
+class Game {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.waiters = [];
+    page.on('console', (msg) => this.heard(msg.text()));
+    page.on('pageerror', (err) => this.heard('pageerror: ' + err.message));
+  }
+
+  heard(line) {
+    this.lines.push(line);
+    if (process.env.BUSGAME_WEB_VERBOSE) console.log('  | ' + line);
+    this.waiters = this.waiters.filter((w) => !(w.pattern.test(line) && (w.resolve(line), true)));
+  }
+
+  // The first console line (said already or to come) that matches, or a failure after
+  // `timeoutMs` of waiting that lists the last lines heard.
+  waitForLine(pattern, timeoutMs = 120000) {
+    const seen = this.lines.find((l) => pattern.test(l));
+    if (seen) return Promise.resolve(seen);
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no console line matching ${pattern} within ${timeoutMs} ms; ` +
+        `the last lines:\n${this.lines.slice(-15).join('\n')}`)), timeoutMs);
+      this.waiters.push({ pattern, resolve: (l) => { clearTimeout(timer); resolve(l); } });
+    });
+  }
+
+  // The game's exit code once it has ended.
+  async exitCode(timeoutMs = 120000) {
+    const line = await this.waitForLine(/^page: busgame exited with code \d+/, timeoutMs);
+    return Number(/code (\d+)/.exec(line)[1]);
+  }
+
+  // A touch (or click) at canvas pixel (x, y): the coordinates the game's input sees.
+  async tap(x, y) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    const size = await this.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const px = box.x + (x * box.width) / size[0], py = box.y + (y * box.height) / size[1];
+    if (this.page.context()._options.hasTouch) await this.page.touchscreen.tap(px, py);
+    else await this.page.mouse.click(px, py);
+  }
+
+  // The canvas as shown, as PNG bytes.
+  screenshot() {
+    return this.page.locator('#canvas').screenshot();
+  }
+
+  // A file the game wrote into the page's file system (a --screenshot PNG), as bytes.
+  async readFile(file) {
+    const bytes = await this.page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
+    return Buffer.from(bytes);
+  }
+}
+
+// Opens the page with `options` as its query in a fresh headless chromium, runs `body(game)`,
+// and closes everything. `view` is the page's size in CSS pixels and its pixel ratio; `touch`
+// gives the page a touch screen.
+async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false } = {}) {
+  if (!fs.existsSync(path.join(pageDir, 'busgame.wasm'))) throw new Error(`no page in ${pageDir}: build the web preset`);
+  const server = await serve(pageDir);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const context = await browser.newContext({
+      viewport: { width: view.width, height: view.height },
+      deviceScaleFactor: view.ratio,
+      hasTouch: touch,
+    });
+    const page = await context.newPage();
+    const game = new Game(page);
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query(options)}`);
+    return await body(game);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+module.exports = { withGame, query, root, pageDir };
