@@ -13,7 +13,7 @@
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/DataDir.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/store/PlayerStore.h"
 #include "route/EngineSwitchHooks.h"
 
 namespace shell {
@@ -52,7 +52,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
     }
     if (!options.trace.empty()) {
         bool toStdout = options.trace == "-";
-        std::string hit = rt::SqliteStore::fileNamedBy(storePath, toStdout ? "/dev/stdout" : options.trace);
+        std::string hit = rt::PlayerStore::fileNamedBy(storePath, toStdout ? "/dev/stdout" : options.trace);
         if (!hit.empty())
             throw BootError(std::string("--trace: ") + (toStdout ? "standard output" : "'" + options.trace + "'") +
                             " is the saved progress file '" + hit + "'; writing the trace there would destroy it");
@@ -77,7 +77,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
 
     std::string notice;
     try {
-        rt.setStore(rt::SqliteStore::open(storePath, &notice));
+        rt.setStore(rt::PlayerStore::open(storePath, &notice));
     } catch (const std::runtime_error& e) {
         throw BootError(std::string("saved progress: ") + e.what());
     }

@@ -1,4 +1,4 @@
-// What every store promises, checked against the in-memory one and the file one alike.
+// What every store promises, checked against the in-memory, the file and the browser one alike.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/LocalStorageStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreTestSupport.h"
@@ -30,7 +31,13 @@ protected:
     std::unique_ptr<Store> store = Kind::make(dir);
 };
 
-using Kinds = testing::Types<MemoryKind, SqliteKind>;
+struct LocalStorageKind {
+    static std::unique_ptr<Store> make(const storetest::TempFolder& dir) {
+        return LocalStorageStore::open(std::make_shared<storetest::MemoryArea>(), dir / "progress.db");
+    }
+};
+
+using Kinds = testing::Types<MemoryKind, SqliteKind, LocalStorageKind>;
 TYPED_TEST_SUITE(StoreContractTest, Kinds);
 
 TYPED_TEST(StoreContractTest, MissingKeyReadsZeroAndDoesNotExist) {

@@ -9,9 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "platform/store/StorageArea.h"
 
 namespace storetest {
 
@@ -149,6 +152,29 @@ inline void becomePlayerWithoutRootRights() {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
         throw std::runtime_error("cannot drop root rights in the child");
 }
+
+// A page's local storage in memory, shared by the stores a test opens on it, and able to refuse
+// reads or writes as a browser does (storage turned off, the quota full).
+class MemoryArea final : public rt::StorageArea {
+public:
+    std::map<std::string, std::string> items;
+    std::string refuseReads;  // the browser's reason, when not empty
+    std::string refuseWrites; // likewise
+
+    std::optional<std::string> getItem(const std::string& key) const override {
+        if (!refuseReads.empty()) throw std::runtime_error(refuseReads);
+        auto it = items.find(key);
+        if (it == items.end()) return std::nullopt;
+        return it->second;
+    }
+    void setItem(const std::string& key, const std::string& value) override {
+        if (!refuseWrites.empty()) throw std::runtime_error(refuseWrites);
+        items[key] = value;
+    }
+    void copyItem(const std::string& from, const std::string& to) override {
+        if (auto v = getItem(from)) setItem(to, *v);
+    }
+};
 
 inline bool killedBySigkill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
