@@ -3,6 +3,7 @@
 #include "CoinSceneBuilder.h"
 
 #include "kit/BusRig.h"
+#include "kit/LevelPanels.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
 
@@ -62,20 +63,9 @@ void CoinSceneBuilder::userInterface() {
         popUps_.push_back(p);
     }
 
-    pausedPanel_ = uiPanel(w_, canvas_, "PausedPanel", {440, 180, 400, 360}, {0.08, 0.1, 0.14}, 0.92, false);
-    uiText(w_, pausedPanel_, "Title", {460, 200, 360, 60}, "Paused", 36);
-    uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("GameMangerUIFunc", "Resume"));
-    uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
-    w_.add(pausedPanel_, "CompAds", Json::object());
-
-    completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
-    uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Level complete!", 38);
-    uiText(w_, completePanel_, "Reward", {410, 250, 460, 50}, "Cash: twice your coins", 26);
-    uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("GameMangerUIFunc", "Next"));
-    uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
-    w_.add(completePanel_, "GamePlayAds", Json::object());
+    PanelCall ui = [this](const std::string& arg) { return call("GameMangerUIFunc", arg); };
+    pausedPanel_ = pausedPanel(w_, canvas_, ui);
+    completePanel_ = completePanel(w_, canvas_, "Level complete!", "Cash: twice your coins", 26, ui);
 
     failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 150, 500, 420}, {0.3, 0.06, 0.06}, 0.92, false);
     uiText(w_, failedPanel_, "Title", {410, 170, 460, 60}, "Level failed", 38);
@@ -83,8 +73,7 @@ void CoinSceneBuilder::userInterface() {
                              call("Coinsss"), "C");
     videoContinue_ = uiButton(w_, failedPanel_, "VideoContinue", {490, 320, 300, 56}, "Continue: watch a video",
                               call("AskForVideo"), "V");
-    uiButton(w_, failedPanel_, "FailedRestart", {540, 410, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, failedPanel_, "FailedMenu", {540, 480, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
+    restartAndMenu(w_, failedPanel_, "Failed", 410, ui);
     w_.add(failedPanel_, "GamePlayAds", Json::object());
 
     noCashPanel_ = uiPanel(w_, canvas_, "NoCashPanel", {440, 590, 400, 60}, {0.1, 0.1, 0.12}, 0.92, false);

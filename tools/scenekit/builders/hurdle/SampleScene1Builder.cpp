@@ -6,6 +6,7 @@
 
 #include "kit/AdFacade.h"
 #include "kit/BusRig.h"
+#include "kit/LevelPanels.h"
 #include "kit/Materials.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
@@ -136,26 +137,10 @@ void SampleScene1Builder::userInterface() {
                                  {"label", "Engine"},
                                  {"onClick", buttonCall(w_, startEng_, "DashboardButton", "click")}});
 
-    pausedPanel_ = uiPanel(w_, canvas_, "PausedPanel", {440, 180, 400, 360}, {0.08, 0.1, 0.14}, 0.92, false);
-    uiText(w_, pausedPanel_, "Title", {460, 200, 360, 60}, "Paused", 36);
-    uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("Resume"));
-    uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("Restart"));
-    uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("Menu"));
-    w_.add(pausedPanel_, "CompAds", Json::object());
-
-    completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
-    uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Course complete!", 38);
-    uiText(w_, completePanel_, "Reward", {410, 250, 460, 50}, "+ $2500", 30);
-    uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("Next"));
-    uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("Restart"));
-    uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("Menu"));
-    w_.add(completePanel_, "GamePlayAds", Json::object());
-
-    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 180, 500, 340}, {0.3, 0.06, 0.06}, 0.92, false);
-    uiText(w_, failedPanel_, "Title", {410, 200, 460, 60}, "Level failed", 38);
-    uiButton(w_, failedPanel_, "FailedRestart", {540, 300, 200, 56}, "Restart", call("Restart"));
-    uiButton(w_, failedPanel_, "FailedMenu", {540, 370, 200, 56}, "Menu", call("Menu"));
-    w_.add(failedPanel_, "GamePlayAds", Json::object());
+    PanelCall ui = [this](const std::string& arg) { return call(arg); };
+    pausedPanel_ = pausedPanel(w_, canvas_, ui);
+    completePanel_ = completePanel(w_, canvas_, "Course complete!", "+ $2500", 30, ui);
+    failedPanel_ = failedPanel(w_, canvas_, ui);
 }
 
 void SampleScene1Builder::bus() {

@@ -3,6 +3,7 @@
 
 #include "kit/AdFacade.h"
 #include "kit/BusRig.h"
+#include "kit/LevelPanels.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
 
@@ -94,26 +95,10 @@ void GamePlayBuilder::userInterface() {
            18);
     skip_ = uiButton(w_, instructionPanel_, "Skip", {540, 480, 200, 60}, "Start", call("GameMangerUIFunc", "Skip"));
 
-    pausedPanel_ = uiPanel(w_, canvas_, "PausedPanel", {440, 180, 400, 360}, {0.08, 0.1, 0.14}, 0.92, false);
-    uiText(w_, pausedPanel_, "Title", {460, 200, 360, 60}, "Paused", 36);
-    uiButton(w_, pausedPanel_, "Resume", {540, 280, 200, 56}, "Resume", call("GameMangerUIFunc", "Resume"));
-    uiButton(w_, pausedPanel_, "PausedRestart", {540, 350, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, pausedPanel_, "PausedMenu", {540, 420, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
-    w_.add(pausedPanel_, "CompAds", Json::object());
-
-    completePanel_ = uiPanel(w_, canvas_, "CompletePanel", {390, 160, 500, 400}, {0.06, 0.25, 0.12}, 0.92, false);
-    uiText(w_, completePanel_, "Title", {410, 180, 460, 60}, "Level complete!", 38);
-    uiText(w_, completePanel_, "Reward", {410, 250, 460, 50}, "+ $5000", 30);
-    uiButton(w_, completePanel_, "Next", {540, 320, 200, 56}, "Next", call("GameMangerUIFunc", "Next"));
-    uiButton(w_, completePanel_, "CompleteRestart", {540, 390, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, completePanel_, "CompleteMenu", {540, 460, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
-    w_.add(completePanel_, "GamePlayAds", Json::object());
-
-    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 180, 500, 340}, {0.3, 0.06, 0.06}, 0.92, false);
-    uiText(w_, failedPanel_, "Title", {410, 200, 460, 60}, "Level failed", 38);
-    uiButton(w_, failedPanel_, "FailedRestart", {540, 300, 200, 56}, "Restart", call("GameMangerUIFunc", "Restart"));
-    uiButton(w_, failedPanel_, "FailedMenu", {540, 370, 200, 56}, "Menu", call("GameMangerUIFunc", "Menu"));
-    w_.add(failedPanel_, "GamePlayAds", Json::object());
+    PanelCall ui = [this](const std::string& arg) { return call("GameMangerUIFunc", arg); };
+    pausedPanel_ = pausedPanel(w_, canvas_, ui);
+    completePanel_ = completePanel(w_, canvas_, "Level complete!", "+ $5000", 30, ui);
+    failedPanel_ = failedPanel(w_, canvas_, ui);
 }
 
 } // namespace scenekit::route

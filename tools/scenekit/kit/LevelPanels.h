@@ -1,0 +1,24 @@
+#pragma once
+// The panels every level scene shows over play — paused, complete, failed — with the level
+// controller's Resume / Next / Restart / Menu calls and the ad hooks on them. One place, so the
+// three modes' panels stay alike for the player and for the ads.
+#include <functional>
+#include <string>
+
+#include "kit/UiWidgets.h"
+
+namespace scenekit {
+
+// The level controller's button call for an argument of its UI function ("Resume", "Menu", ...).
+using PanelCall = std::function<Json(const std::string&)>;
+
+// Restart and Menu, one under the other from `top`, named `prefix` + "Restart" / "Menu".
+void restartAndMenu(SceneWriter& w, Id panel, const std::string& prefix, double top, const PanelCall& call);
+
+Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call);
+Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std::string& reward, double rewardSize,
+                 const PanelCall& call);
+// The failed panel with nothing but Restart and Menu; a mode with continues builds its own.
+Id failedPanel(SceneWriter& w, Id canvas, const PanelCall& call);
+
+} // namespace scenekit
