@@ -330,9 +330,13 @@ bool GameWindow::frame() {
         }
         rt::UiRenderer::pressKey(rt, key);
     }
+    // A tap has no hover before it, so ImGui cannot have claimed the pointer yet: a tap on the
+    // settings panel is kept from the game by where the panel lies.
+    if (p.touchShown) p.imgui->fingers(raw.touches);
     if (!p.imgui->wantsPointer()) {
         rt::UiLayout layout(float(win.width()), float(win.height()));
         for (const rt::RawInput::Click& c : raw.clicks) {
+            if (p.settingsPanel.covers(c.x, c.y)) continue;
             float rx, ry;
             layout.toReference(c.x, c.y, rx, ry);
             rt::UiRenderer::clickAt(rt, rx, ry);

@@ -67,9 +67,26 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui::DestroyContext();
 }
 
+void ImGuiLayer::fingers(const std::vector<RawInput::Touch>& touches) {
+    if (touches.empty()) {
+        // A finger lifted before the last frame was drawn (a quick tap) is let go one frame
+        // later, at the same place.
+        if (finger_ && finger_->down) finger_->down = false;
+        else finger_.reset();
+        return;
+    }
+    const RawInput::Touch& t = touches.front();
+    finger_ = Finger{t.x, t.y, t.began || !t.ended};
+}
+
 void ImGuiLayer::beginFrame(float surfaceWidth, float surfaceHeight) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    if (finger_) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {finger_->x, finger_->y};
+        io.MouseDown[0] = finger_->down;
+    }
     if (surfaceWidth > 0 && surfaceHeight > 0) {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = {surfaceWidth, surfaceHeight};

@@ -1,4 +1,9 @@
 #pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/render/window/RawInput.h"
+
 struct GLFWwindow;
 struct ImFont;
 
@@ -20,6 +25,12 @@ public:
     void beginFrame(float surfaceWidth = 0, float surfaceHeight = 0);
     void endFrame();
 
+    // The frame's fingers as ImGui's pointer (window coordinates), where the platform turns no
+    // touch into mouse events (the browser): the first finger points, presses while it lies and
+    // is lifted where it lay, so a tap works ImGui's buttons, which act on release. Call once a
+    // frame before beginFrame; without fingers the pointer is the mouse's again.
+    void fingers(const std::vector<RawInput::Touch>& touches);
+
     ImFont* regular() const { return regular_; }
     ImFont* bold() const { return bold_; }
     // ImGui's own windows (the settings panel) want the pointer or the keyboard.
@@ -27,6 +38,11 @@ public:
     bool wantsKeyboard() const;
 
 private:
+    struct Finger {
+        float x, y;
+        bool down;
+    };
+    std::optional<Finger> finger_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
 };

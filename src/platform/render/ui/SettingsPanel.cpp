@@ -25,6 +25,8 @@ bool SettingsPanel::draw(Settings& s) {
     ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f}, ImGuiCond_Appearing, {0.5f, 0.5f});
     ImGui::SetNextWindowSize({440, 0}, ImGuiCond_Appearing);
     if (ImGui::Begin("Settings", &open_, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        left_ = at.x, top_ = at.y, right_ = at.x + size.x, bottom_ = at.y + size.y;
         int volume = int(s.volume * 100 + 0.5f);
         if (ImGui::SliderInt("Volume", &volume, 0, 100, "%d %%")) {
             s.volume = float(volume) / 100.0f;
@@ -63,6 +65,10 @@ bool SettingsPanel::draw(Settings& s) {
     }
     ImGui::End();
     return changed;
+}
+
+bool SettingsPanel::covers(float x, float y) const {
+    return open_ && x >= left_ && x < right_ && y >= top_ && y < bottom_;
 }
 
 } // namespace rt
