@@ -49,7 +49,13 @@ public:
 
 private:
     void skipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        // Written scenes are indented: half of a level's text is runs of spaces, taken 8 at a time.
+        static constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+            ++p_;
+            uint64_t eight;
+            while (end_ - p_ >= 8 && (std::memcpy(&eight, p_, 8), eight == kEightSpaces)) p_ += 8;
+        }
     }
     bool literal(const char* word, size_t n) {
         if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;

@@ -185,6 +185,10 @@ public:
     void forEachMember(Each each) const {
         for (auto& [key, value] : v_->items()) each(std::string_view(key), JsonView(&value));
     }
+    template <class Each>
+    void forEachKey(Each each) const {
+        forEachMember([&](std::string_view key, JsonView) { each(key); });
+    }
     const json& tree(json&) const { return *v_; }
     bool setField(const FieldInfo& f, Component& c, json&, FieldResolver& r) const {
         f.set(c, *v_, r);
@@ -230,6 +234,11 @@ public:
         }
         for (uint32_t i = 0; i < n; ++i) sorted[i] = m + i;
         eachSorted(sorted, n, each);
+    }
+    // In the document's order: only the tree's order shows in messages, and those come from it.
+    template <class Each>
+    void forEachKey(Each each) const {
+        for (uint32_t i = 0; i < v_->size; ++i) each(v_->members[i].name());
     }
     const json& tree(json& scratch) const { return scratch = PlainDocument::toJson(*v_); }
     // Straight from the document where the field's type has a plain codec, else through the tree.
@@ -311,6 +320,7 @@ public:
         if (!objects) fail("missing \"objects\"");
         if (!objects.isArray()) fail("\"objects\" must be a list of objects");
         for (size_t i = 0; i < objects.size(); ++i) createObject(objects.item(i), nullptr, i, 1);
+        components_.reserve(objects_.size() + objects_.size() / 4);
 
         for (auto& o : objects_) addComponents(o);
         for (auto& c : components_) setFields(c);
@@ -434,7 +444,7 @@ private:
     };
 
     void checkKeys(View j, const std::vector<std::string>& allowed) {
-        j.forEachMember([&](std::string_view key, View) {
+        j.forEachKey([&](std::string_view key) {
             bool ok = false;
             for (const std::string& a : allowed) ok = ok || key == a;
             if (!ok) fail("unknown key " + inQuotes(key) + " (allowed: " + joined(allowed) + ")");
@@ -452,8 +462,10 @@ private:
     // Scene::findAsset by a look-up instead of a walk: thousands of renderers name their materials.
     // The first asset of a kind and name wins, as there.
     static std::string assetKey(const std::string& kind, const std::string& name) { return kind + ':' + name; }
-    Asset* findAsset(const std::string& kind, const std::string& name) const {
-        auto it = assetIndex_.find(assetKey(kind, name));
+    Asset* findAsset(const std::string& kind, const std::string& name) {
+        // Put together in one kept string: a look-up per material reference, and no allocation.
+        lookupKey_.assign(kind).append(1, ':').append(name);
+        auto it = assetIndex_.find(lookupKey_);
         return it == assetIndex_.end() ? nullptr : it->second;
     }
     Asset& addAsset(std::unique_ptr<Asset> a) {
@@ -635,6 +647,7 @@ private:
     std::vector<PendingComponent> components_;
     json scratch_;         // a field's value as the codecs read it, from the plain document
     std::vector<const TypeInfo*> typesSoFar_; // the component types of the object at hand
+    std::string lookupKey_;                   // findAsset's "kind:name"
 };
 
 } // namespace
