@@ -1,6 +1,6 @@
 // Loading the generated GamePlay scene (about 2 MB of JSON), as a level start does: the whole
-// load through SceneFiles, and its parts (reading the file, parsing it, building the scene from
-// the parsed tree, freeing the tree). FirstLoad is the first load of the process, with a cold
+// load through SceneFiles, and its parts (reading the file, parsing it into the loader's plain
+// document or into nlohmann's tree as parseJson gives it, building the scene from the text). FirstLoad is the first load of the process, with a cold
 // allocator and file cache as a player's level start has; run it alone for a fresh process
 // (--benchmark_filter=FirstLoad).
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "platform/scene/PlainDocument.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
@@ -71,6 +72,16 @@ void ParseAndFree(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(rt::SceneLoader::parseJson(text, "GamePlay.json"));
 }
 BENCHMARK(ParseAndFree)->Unit(benchmark::kMillisecond);
+
+// What a load parses: the plain document, built and freed.
+void ParsePlain(benchmark::State& state) {
+    std::string text = gamePlayText();
+    for (auto _ : state) {
+        rt::PlainDocument doc;
+        benchmark::DoNotOptimize(doc.parse(text));
+    }
+}
+BENCHMARK(ParsePlain)->Unit(benchmark::kMillisecond);
 
 void BuildFromText(benchmark::State& state) {
     std::string text = gamePlayText();

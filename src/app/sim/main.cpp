@@ -1,8 +1,10 @@
 // busgame-sim: the game without a window, at a fixed frame step, driven by a script of timed
 // actions; it writes a trace of JSON lines and tells the outcome in its exit code. See
 // docs/sim.md.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,8 +17,34 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/MemoryStore.h"
+
+// A sanitizer build tears everything down, so its leak check still sees every allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define BUSGAME_SIM_FULL_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUSGAME_SIM_FULL_TEARDOWN 1
+#endif
+#endif
 
 namespace {
+
+#ifndef BUSGAME_SIM_FULL_TEARDOWN
+// The run is over and its outcome known: close what must be closed -- the trace file and the
+// saved progress, which the runner has committed -- and let the process go without taking the
+// scene, the physics world and the runtime apart piece by piece (thousands of frees that change
+// nothing outside: the runtime commits nothing while it ends, and the trace is detached).
+[[noreturn]] void quickExit(shell::Session& session, int code) {
+    rt::Runtime& rt = session.runtime();
+    rt.trace().setSink(nullptr);
+    rt.trace().setOwnedSink(nullptr);
+    rt.setStore(std::make_unique<rt::MemoryStore>());
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(code);
+}
+#endif
 
 int fail(int code, const std::string& message) {
     std::cerr << "busgame-sim: " << message << '\n';
@@ -57,6 +85,9 @@ int runSim(int argc, char** argv) {
         sim::Runner runner(session.runtime(), options, script ? &*script : nullptr, std::move(autopilot));
         sim::RunResult result = runner.run();
         if (!result.message.empty()) fail(result.exitCode, result.message);
+#ifndef BUSGAME_SIM_FULL_TEARDOWN
+        quickExit(session, result.exitCode);
+#endif
         return result.exitCode;
     } catch (const shell::ScriptError& e) {
         return fail(sim::RunResult::BadInput, e.what());

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/internal/RuntimeInternal.h"
@@ -19,12 +22,19 @@ Runtime& Component::runtime() const {
 }
 
 std::string Component::typeName() const {
+    // Demangled once a type: a level scene attaches thousands of components, each described by it.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::string> names;
+    std::type_index type(typeid(*this));
+    std::lock_guard<std::mutex> lock(mutex);
+    auto known = names.find(type);
+    if (known != names.end()) return known->second;
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string n = status == 0 && d ? d.get() : mangled;
     auto colon = n.rfind("::");
-    return colon == std::string::npos ? n : n.substr(colon + 2);
+    return names.emplace(type, colon == std::string::npos ? n : n.substr(colon + 2)).first->second;
 }
 
 void Component::setEnabled(bool on) {

@@ -1,6 +1,7 @@
 // The validating scene loader.
 //
 //   strict JSON      a parser that refuses duplicate keys
+//   document views   the build reads nlohmann's tree or the plain document through one shape
 //   one build        Build: the whole document into a detached scene, or one error naming
 //                    file, object path, component and field
 //     FieldResolver  references by path, assets by name (listed, or found by convention)
@@ -14,11 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/scene/PlainDocument.h"
 
 namespace rt {
 
@@ -29,7 +34,7 @@ namespace {
 constexpr int kFormatVersion = 1;
 // Far deeper than any real scene; they keep a hostile file from exhausting the stack.
 constexpr int kMaxObjectDepth = 128;
-constexpr size_t kMaxJsonDepth = 512; // above what 128 levels of objects need
+constexpr size_t kMaxJsonDepth = PlainDocument::kMaxDepth; // above what 128 levels of objects need
 // The kind of asset the scene's "sky" names.
 constexpr const char* kSkyAssetKind = "material";
 
@@ -128,192 +133,6 @@ private:
     json* slot_ = nullptr;     // the value of the object key just read
 };
 
-// The common case, fast: a well-formed document of plain ASCII text, parsed straight into the
-// tree with a pointer instead of nlohmann's lexer (which copies every character it reads into
-// its error buffer). Anything it does not take -- any error, a key given twice, non-ASCII text,
-// \u escapes, number overflow, too deep a nesting -- returns false, and the caller parses the
-// text again with nlohmann's parser, which gives the exact message (or, for what this one only
-// leaves to it, the same tree).
-class QuickParser {
-public:
-    explicit QuickParser(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool parse(json& out) {
-        skipSpace();
-        if (!value(out, 0)) return false;
-        skipSpace();
-        return p_ == end_;
-    }
-
-private:
-    void skipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-    bool literal(const char* word, size_t n) {
-        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool value(json& out, size_t depth) {
-        if (p_ == end_) return false;
-        switch (*p_) {
-        case '{': return object(out, depth + 1);
-        case '[': return array(out, depth + 1);
-        case '"': {
-            std::string s;
-            if (!string(s)) return false;
-            out = std::move(s);
-            return true;
-        }
-        case 't': out = true; return literal("true", 4);
-        case 'f': out = false; return literal("false", 5);
-        case 'n': out = nullptr; return literal("null", 4);
-        default: return number(out);
-        }
-    }
-
-    bool object(json& out, size_t depth) {
-        if (depth > kMaxJsonDepth) return false;
-        out = json::object();
-        auto& map = out.get_ref<json::object_t&>();
-        ++p_;
-        skipSpace();
-        if (p_ != end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        while (true) {
-            if (p_ == end_ || *p_ != '"') return false;
-            std::string key;
-            if (!string(key)) return false;
-            skipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            skipSpace();
-            auto [it, added] = map.try_emplace(std::move(key), nullptr);
-            if (!added || !value(it->second, depth)) return false;
-            skipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            skipSpace();
-        }
-    }
-
-    bool array(json& out, size_t depth) {
-        if (depth > kMaxJsonDepth) return false;
-        out = json::array();
-        auto& list = out.get_ref<json::array_t&>();
-        ++p_;
-        skipSpace();
-        if (p_ != end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        list.reserve(4); // most lists of a scene are positions and colours
-        while (true) {
-            list.emplace_back();
-            if (!value(list.back(), depth)) return false;
-            skipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ']') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            skipSpace();
-        }
-    }
-
-    bool string(std::string& out) {
-        ++p_;
-        const char* run = p_; // characters not yet copied
-        while (true) {
-            if (p_ == end_) return false;
-            unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') break;
-            if (c < 0x20 || c >= 0x80) return false;
-            if (c != '\\') {
-                ++p_;
-                continue;
-            }
-            out.append(run, p_);
-            if (++p_ == end_) return false;
-            switch (*p_) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            default: return false; // \u and anything invalid
-            }
-            run = ++p_;
-        }
-        out.append(run, p_);
-        ++p_;
-        return true;
-    }
-
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
-
-    // JSON's grammar; whole numbers as nlohmann reads them (unsigned without a sign, signed with
-    // one), other numbers by strtod as it does. A whole number out of range is left to nlohmann.
-    bool number(json& out) {
-        const char* start = p_;
-        bool negative = p_ != end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_ || !digit(*p_)) return false;
-        if (*p_ == '0') ++p_;
-        else
-            while (p_ != end_ && digit(*p_)) ++p_;
-        bool whole = true;
-        if (p_ != end_ && *p_ == '.') {
-            whole = false;
-            if (++p_ == end_ || !digit(*p_)) return false;
-            while (p_ != end_ && digit(*p_)) ++p_;
-        }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-            whole = false;
-            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !digit(*p_)) return false;
-            while (p_ != end_ && digit(*p_)) ++p_;
-        }
-        if (whole) {
-            uint64_t v = 0;
-            for (const char* d = start + (negative ? 1 : 0); d != p_; ++d) {
-                if (v > (UINT64_MAX - uint64_t(*d - '0')) / 10) return false;
-                v = v * 10 + uint64_t(*d - '0');
-            }
-            if (!negative) {
-                out = json::number_unsigned_t(v);
-                return true;
-            }
-            if (v > uint64_t(INT64_MAX) + 1) return false;
-            out = v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -json::number_integer_t(v);
-            return true;
-        }
-        // strtod stops at the first character that is not part of the number; the text's own
-        // terminating zero bounds the last one.
-        char* stop = nullptr;
-        double d = std::strtod(start, &stop);
-        if (stop != p_ || !std::isfinite(d)) return false;
-        out = d;
-        return true;
-    }
-
-    const char* p_;
-    const char* end_;
-};
-
 std::string lineAndColumn(const std::string& text, size_t offset) {
     size_t line = 1, column = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -339,44 +158,169 @@ std::string joined(const std::vector<std::string>& v) {
     return out;
 }
 
+// ---- document views -----------------------------------------------------------------------------
+
+// The build reads either document through one small shape: a value that may be missing (a key
+// not there), its kind, its members in key order (nlohmann's, so fields are set in one order
+// whichever document holds them), and the value as nlohmann's tree for the field codecs.
+class JsonView {
+public:
+    JsonView(const json* v = nullptr) : v_(v) {}
+    explicit operator bool() const { return v_ != nullptr; }
+    bool isObject() const { return v_->is_object(); }
+    bool isArray() const { return v_->is_array(); }
+    bool isString() const { return v_->is_string(); }
+    bool isBoolean() const { return v_->is_boolean(); }
+    bool isWhole() const { return v_->is_number_integer(); }
+    long long whole() const { return v_->get<long long>(); }
+    bool boolean() const { return v_->get<bool>(); }
+    std::string_view string() const { return v_->get_ref<const std::string&>(); }
+    size_t size() const { return v_->size(); }
+    JsonView item(size_t i) const { return &(*v_)[i]; }
+    JsonView get(const char* key) const {
+        auto it = v_->find(key);
+        return it == v_->end() ? nullptr : &*it;
+    }
+    template <class Each>
+    void forEachMember(Each each) const {
+        for (auto& [key, value] : v_->items()) each(std::string_view(key), JsonView(&value));
+    }
+    template <class Each>
+    void forEachKey(Each each) const {
+        forEachMember([&](std::string_view key, JsonView) { each(key); });
+    }
+    const json& tree(json&) const { return *v_; }
+    bool setField(const FieldInfo& f, Component& c, json&, FieldResolver& r) const {
+        f.set(c, *v_, r);
+        return true;
+    }
+    // The codecs' own readers, straight on the tree.
+    void readString(std::string& out, FieldResolver& r) const { FieldCodec<std::string>::read(out, *v_, r); }
+    void readBool(bool& out, FieldResolver& r) const { FieldCodec<bool>::read(out, *v_, r); }
+    void readVec3(Vec3& out, FieldResolver& r) const { FieldCodec<Vec3>::read(out, *v_, r); }
+
+private:
+    const json* v_;
+};
+
+class PlainView {
+public:
+    using Value = PlainDocument::Value;
+    PlainView(const Value* v = nullptr) : v_(v) {}
+    explicit operator bool() const { return v_ != nullptr; }
+    bool isObject() const { return v_->isObject(); }
+    bool isArray() const { return v_->isArray(); }
+    bool isString() const { return v_->isString(); }
+    bool isBoolean() const { return v_->isBoolean(); }
+    bool isWhole() const { return v_->isWhole(); }
+    long long whole() const {
+        return v_->kind == Value::Kind::Integer ? (long long)v_->integer : (long long)v_->whole;
+    }
+    bool boolean() const { return v_->boolean; }
+    std::string_view string() const { return v_->string(); }
+    size_t size() const { return v_->isArray() || v_->isObject() ? v_->size : 1; }
+    PlainView item(size_t i) const { return &v_->item(i); }
+    PlainView get(const char* key) const { return v_->find(key); }
+    template <class Each>
+    void forEachMember(Each each) const {
+        const PlainDocument::Member* m = v_->members;
+        const PlainDocument::Member* sorted[16];
+        uint32_t n = v_->size;
+        if (n > 16) {
+            std::vector<const PlainDocument::Member*> many;
+            for (uint32_t i = 0; i < n; ++i) many.push_back(m + i);
+            eachSorted(many.data(), n, each);
+            return;
+        }
+        for (uint32_t i = 0; i < n; ++i) sorted[i] = m + i;
+        eachSorted(sorted, n, each);
+    }
+    // In the document's order: only the tree's order shows in messages, and those come from it.
+    template <class Each>
+    void forEachKey(Each each) const {
+        for (uint32_t i = 0; i < v_->size; ++i) each(v_->members[i].name());
+    }
+    const json& tree(json& scratch) const { return scratch = PlainDocument::toJson(*v_); }
+    // Straight from the document where the field's type has a plain codec, else through the tree.
+    bool setField(const FieldInfo& f, Component& c, json& scratch, FieldResolver& r) const {
+        if (f.setPlain) return f.setPlain(c, *v_, r);
+        f.set(c, tree(scratch), r);
+        return true;
+    }
+    // As the codecs read them: a document whose values they would refuse is read again from
+    // nlohmann's tree for its message, so only what is taken has to match.
+    void readString(std::string& out, FieldResolver& r) const {
+        if (!v_->isString()) r.fail(std::string("expected ") + FieldCodec<std::string>::kind());
+        out.assign(v_->text, v_->size);
+    }
+    void readBool(bool& out, FieldResolver& r) const {
+        if (!v_->isBoolean()) r.fail(std::string("expected ") + FieldCodec<bool>::kind());
+        out = v_->boolean;
+    }
+    void readVec3(Vec3& out, FieldResolver& r) const {
+        if (!v_->isArray() || v_->size != 3) r.fail(std::string("expected ") + FieldCodec<Vec3>::kind());
+        float f[3];
+        for (size_t i = 0; i < 3; ++i) {
+            const Value& e = v_->item(i);
+            if (!e.isNumber()) r.fail(std::string("expected ") + FieldCodec<Vec3>::kind());
+            double d = e.toDouble();
+            if (!std::isfinite(d)) r.fail("expected finite numbers");
+            if (std::fabs(d) > double(std::numeric_limits<float>::max())) r.fail("number out of range");
+            f[i] = float(d);
+        }
+        out = {f[0], f[1], f[2]};
+    }
+
+private:
+    template <class Each>
+    static void eachSorted(const PlainDocument::Member** m, uint32_t n, Each& each) {
+        std::sort(m, m + n, [](auto* a, auto* b) { return a->name() < b->name(); });
+        for (uint32_t i = 0; i < n; ++i) each(m[i]->name(), PlainView(&m[i]->value));
+    }
+
+    const Value* v_;
+};
+
 // ---- one build ----------------------------------------------------------------------------------
 
+template <class View>
 class Build final : public AssetReader {
 public:
     Build(const TypeRegistry& registry, const std::string& root, const std::string& label)
         : registry_(registry), assetsDir_(std::filesystem::path(root) / "assets"), label_(label) {}
 
-    std::unique_ptr<Scene> run(const json& doc, const std::string& name, int buildIndex) {
+    std::unique_ptr<Scene> run(View doc, const std::string& name, int buildIndex) {
         scene_ = std::make_unique<Scene>(name);
         scene_->setBuildIndex(buildIndex);
 
         place_ = {};
-        if (!doc.is_object()) fail("expected a JSON object at the top level");
+        if (!doc.isObject()) fail("expected a JSON object at the top level");
         std::vector<std::string> topKeys{"format", "sky"};
         for (const AssetKindInfo& kind : registry_.assetKinds()) topKeys.push_back(kind.listKey);
         topKeys.push_back("objects");
         checkKeys(doc, topKeys);
-        if (!doc.contains("format")) fail("missing \"format\" (this build reads format 1)");
-        const json& format = doc["format"];
-        if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
-            fail("unsupported \"format\" " + shownValue(format) + " (this build reads format 1)");
+        View format = doc.get("format");
+        if (!format) fail("missing \"format\" (this build reads format 1)");
+        if (!format.isWhole() || format.whole() != kFormatVersion)
+            fail("unsupported \"format\" " + shownValue(format.tree(scratch_)) + " (this build reads format 1)");
 
         for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
-        if (doc.contains("sky")) {
+        if (View sky = doc.get("sky")) {
             at("key 'sky'");
-            const json& sky = doc["sky"];
-            if (!sky.is_string()) fail("expected a material name");
+            if (!sky.isString()) fail("expected a material name");
             // The sky is drawn with a material; the media module registers that kind.
-            Asset* m = findAsset(kSkyAssetKind, sky.get<std::string>());
-            if (!m) fail("no material named " + inQuotes(sky.get<std::string>()));
+            std::string skyName(sky.string());
+            Asset* m = findAsset(kSkyAssetKind, skyName);
+            if (!m) fail("no material named " + inQuotes(skyName));
             scene_->setSkyMaterial(m);
         }
 
         place_ = {};
-        if (!doc.contains("objects")) fail("missing \"objects\"");
-        const json& objects = doc["objects"];
-        if (!objects.is_array()) fail("\"objects\" must be a list of objects");
-        for (size_t i = 0; i < objects.size(); ++i) createObject(objects[i], nullptr, i, 1);
+        View objects = doc.get("objects");
+        if (!objects) fail("missing \"objects\"");
+        if (!objects.isArray()) fail("\"objects\" must be a list of objects");
+        for (size_t i = 0; i < objects.size(); ++i) createObject(objects.item(i), nullptr, i, 1);
+        components_.reserve(objects_.size() + objects_.size() / 4);
 
         for (auto& o : objects_) addComponents(o);
         for (auto& c : components_) setFields(c);
@@ -384,6 +328,7 @@ public:
     }
 
     // ---- FieldResolver ----
+
 
     SceneObject* object(const std::string& path) override {
         std::vector<std::string> parts;
@@ -466,48 +411,61 @@ private:
     struct Place {
         const SceneObject* object = nullptr; // "object 'a/b'" first, when set
         std::string rest;                    // after the object, or the whole place without one
-        const std::string* field = nullptr;  // then " field 'x'", when set
+        const char* field = nullptr;         // then " field 'x'", when set
+        size_t fieldSize = 0;
+        const TypeInfo* component = nullptr; // " component 'Type'" (" #2" on) between object and rest
+        int ordinal = 0;                     // the component's number among those of its type
 
         std::string text() const {
-            std::string t = object ? "object " + inQuotes(object->path()) + rest : rest;
-            if (field) t += " field " + inQuotes(*field);
+            std::string t = object ? "object " + inQuotes(object->path()) : "";
+            if (component) t += componentWhere(component->name, ordinal);
+            t += rest;
+            if (field) t += " field " + inQuotes(std::string_view(field, fieldSize));
             return t;
         }
     };
+    // After the object: " component 'Type'", " component 'Type' #2"
+    static std::string componentWhere(const std::string& type, int ordinal) {
+        std::string where = " component " + inQuotes(type);
+        if (ordinal > 0) where += " #" + std::to_string(ordinal + 1);
+        return where;
+    }
 
     struct PendingObject {
         SceneObject* object;
-        const json* components; // its "components" list, if it has one
+        View components; // its "components" list, if it has one
     };
     struct PendingComponent {
         Component* component;
         const SceneObject* object;
         const TypeInfo* info;
-        const json* def;
-        std::string where; // after the object: " component 'Type'", " component 'Type' #2"
+        View def;
+        int ordinal; // its number among the object's components of its type, from 0
     };
 
-    void checkKeys(const json& j, const std::vector<std::string>& allowed) {
-        for (auto& [key, value] : j.items()) {
+    void checkKeys(View j, const std::vector<std::string>& allowed) {
+        j.forEachKey([&](std::string_view key) {
             bool ok = false;
             for (const std::string& a : allowed) ok = ok || key == a;
             if (!ok) fail("unknown key " + inQuotes(key) + " (allowed: " + joined(allowed) + ")");
-        }
+        });
     }
 
-    std::string requireName(const json& entry, const char* what) {
-        if (!entry.is_object()) fail(std::string("expected ") + what + " {\"name\": ...}");
-        if (!entry.contains("name")) fail("missing \"name\"");
-        const json& n = entry["name"];
-        if (!n.is_string() || n.get<std::string>().empty()) fail("\"name\" must be a non-empty string");
-        return n.get<std::string>();
+    std::string requireName(View entry, const char* what) {
+        if (!entry.isObject()) fail(std::string("expected ") + what + " {\"name\": ...}");
+        View n = entry.get("name");
+        if (!n) fail("missing \"name\"");
+        if (!n.isString() || n.string().empty()) fail("\"name\" must be a non-empty string");
+        return std::string(n.string());
     }
 
     // Scene::findAsset by a look-up instead of a walk: thousands of renderers name their materials.
     // The first asset of a kind and name wins, as there.
     static std::string assetKey(const std::string& kind, const std::string& name) { return kind + ':' + name; }
-    Asset* findAsset(const std::string& kind, const std::string& name) const {
-        auto it = assetIndex_.find(assetKey(kind, name));
+    Asset* findAsset(const std::string& kind, const std::string& name) {
+        // Put together in one kept string: a look-up per material reference, and no allocation.
+        lookupKey_.assign(kind).append(1, ':').append(name);
+        auto it = assetIndex_.find(lookupKey_);
         return it == assetIndex_.end() ? nullptr : it->second;
     }
     Asset& addAsset(std::unique_ptr<Asset> a) {
@@ -527,97 +485,99 @@ private:
     }
 
     template <class Each>
-    void forEachEntry(const json& doc, const char* key, Each each) {
-        if (!doc.contains(key)) return;
+    void forEachEntry(View doc, const char* key, Each each) {
+        View list = doc.get(key);
+        if (!list) return;
         place_ = {};
-        const json& list = doc[key];
-        if (!list.is_array()) fail(std::string("\"") + key + "\" must be a list");
+        if (!list.isArray()) fail(std::string("\"") + key + "\" must be a list");
         for (size_t i = 0; i < list.size(); ++i) {
             at(std::string(key) + "[" + std::to_string(i) + "]");
-            each(list[i]);
+            each(list.item(i));
         }
     }
 
-    void readAssets(const json& doc, const AssetKindInfo& kind) {
-        forEachEntry(doc, kind.listKey.c_str(), [&](const json& entry) {
+    void readAssets(View doc, const AssetKindInfo& kind) {
+        forEachEntry(doc, kind.listKey.c_str(), [&](View entry) {
             std::string name = requireName(entry, ("a " + kind.kind).c_str());
             at(kind.kind + " " + inQuotes(name));
             checkKeys(entry, kind.entryKeys);
             if (findAsset(kind.kind, name)) fail("declared twice");
-            addAsset(kind.fromEntry(name, entry, *this));
+            json tree;
+            addAsset(kind.fromEntry(name, entry.tree(tree), *this));
         });
     }
 
     // ---- objects ----
 
     // The object at `index` of its parent's "children" (of the scene's "objects" without a parent).
-    void createObject(const json& def, SceneObject* parent, size_t index, int depth) {
+    void createObject(View def, SceneObject* parent, size_t index, int depth) {
         place_ = {parent, (parent ? " children[" : "objects[") + std::to_string(index) + "]"};
         if (depth > kMaxObjectDepth)
             fail("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        if (!def.is_object()) fail("expected an object {\"name\": ...}");
-        auto n = def.find("name");
-        if (n == def.end()) fail("missing \"name\"");
-        if (!n->is_string() || n->get_ref<const std::string&>().empty()) fail("\"name\" must be a non-empty string");
-        const std::string& name = n->get_ref<const std::string&>();
+        if (!def.isObject()) fail("expected an object {\"name\": ...}");
+        View n = def.get("name");
+        if (!n) fail("missing \"name\"");
+        if (!n.isString() || n.string().empty()) fail("\"name\" must be a non-empty string");
+        std::string_view name = n.string();
         if (name.find('/') != std::string::npos) fail("name " + inQuotes(name) + " contains '/', the path separator");
 
-        SceneObject& o = parent ? parent->addChild(name) : scene_->createRoot(name);
+        SceneObject& o = parent ? parent->addChild(std::string(name)) : scene_->createRoot(std::string(name));
         place_ = {&o, ""};
         static const std::vector<std::string> keys{"name",  "tag",        "active",  "position",
                                                    "rotation", "scale", "components", "children"};
         checkKeys(def, keys);
 
-        if (auto tag = def.find("tag"); tag != def.end()) {
+        if (View tag = def.get("tag")) {
             place_.rest = " key 'tag'";
             std::string t;
-            FieldCodec<std::string>::read(t, *tag, *this);
+            tag.readString(t, *this);
             o.setTag(std::move(t));
         }
         readVec(def, "position", " key 'position'", [&](const Vec3& v) { o.transform().setLocalPosition(v); });
         readVec(def, "rotation", " key 'rotation'", [&](const Vec3& v) { o.transform().setLocalEulerAngles(v); });
         readVec(def, "scale", " key 'scale'", [&](const Vec3& v) { o.transform().setLocalScale(v); });
-        if (auto a = def.find("active"); a != def.end()) {
+        if (View a = def.get("active")) {
             place_.rest = " key 'active'";
             bool active = true;
-            FieldCodec<bool>::read(active, *a, *this);
+            a.readBool(active, *this);
             o.setActive(active);
         }
 
         place_.rest.clear();
-        auto components = def.find("components");
-        if (components != def.end() && !components->is_array()) fail("\"components\" must be a list");
-        objects_.push_back({&o, components == def.end() ? nullptr : &*components});
+        View components = def.get("components");
+        if (components && !components.isArray()) fail("\"components\" must be a list");
+        objects_.push_back({&o, components});
 
-        auto children = def.find("children");
-        if (children == def.end()) return;
-        if (!children->is_array()) fail("\"children\" must be a list of objects");
-        for (size_t i = 0; i < children->size(); ++i) createObject((*children)[i], &o, i, depth + 1);
+        View children = def.get("children");
+        if (!children) return;
+        if (!children.isArray()) fail("\"children\" must be a list of objects");
+        for (size_t i = 0; i < children.size(); ++i) createObject(children.item(i), &o, i, depth + 1);
     }
 
     // `at` names the key in messages: " key 'position'".
     template <class Set>
-    void readVec(const json& def, const char* key, const char* at, Set set) {
-        auto it = def.find(key);
-        if (it == def.end()) return;
+    void readVec(View def, const char* key, const char* at, Set set) {
+        View it = def.get(key);
+        if (!it) return;
         place_.rest = at;
         Vec3 v;
-        FieldCodec<Vec3>::read(v, *it, *this);
+        it.readVec3(v, *this);
         set(v);
     }
 
     void addComponents(const PendingObject& p) {
         if (!p.components) return;
-        const json& list = *p.components;
-        std::vector<const TypeInfo*> typesSoFar;
+        View list = p.components;
+        typesSoFar_.clear();
+        std::vector<const TypeInfo*>& typesSoFar = typesSoFar_;
         for (size_t i = 0; i < list.size(); ++i) {
             place_ = {p.object, " components[" + std::to_string(i) + "]"};
-            const json& c = list[i];
-            if (!c.is_object()) fail("expected a component {\"type\": ...}");
-            auto typeIt = c.find("type");
-            if (typeIt == c.end()) fail("missing \"type\"");
-            if (!typeIt->is_string()) fail("\"type\" must be a component type name");
-            const std::string& type = typeIt->get_ref<const std::string&>();
+            View c = list.item(i);
+            if (!c.isObject()) fail("expected a component {\"type\": ...}");
+            View typeValue = c.get("type");
+            if (!typeValue) fail("missing \"type\"");
+            if (!typeValue.isString()) fail("\"type\" must be a component type name");
+            std::string_view type = typeValue.string();
             const TypeInfo* info = registry_.find(type);
             if (!info) fail("unknown component type " + inQuotes(type));
 
@@ -625,8 +585,6 @@ private:
             int same = 0;
             for (const TypeInfo* t : typesSoFar) same += t == info;
             typesSoFar.push_back(info);
-            std::string where = " component " + inQuotes(type);
-            if (same > 0) where += " #" + std::to_string(same + 1);
 
             Component* component = nullptr;
             try {
@@ -634,25 +592,31 @@ private:
             } catch (const SceneLoadError&) {
                 throw;
             } catch (const std::exception& e) {
-                place_ = {p.object, where};
+                place_ = {p.object, ""};
+                place_.component = info;
+                place_.ordinal = same;
                 fail(std::string("could not be created: ") + e.what());
             }
-            components_.push_back({component, p.object, info, &c, std::move(where)});
+            components_.push_back({component, p.object, info, c, same});
         }
     }
 
     void setFields(const PendingComponent& p) {
-        for (auto& [key, value] : p.def->items()) {
-            if (key == "type") continue;
+        p.def.forEachMember([&](std::string_view key, View value) {
+            if (key == "type") return;
             if (key == "enabled") {
                 // Every component's own switch, like the animation a sequence enables later.
-                place_ = {p.object, p.where + " key 'enabled'"};
+                place_ = {p.object, " key 'enabled'"};
+                place_.component = p.info;
+                place_.ordinal = p.ordinal;
                 bool on = true;
-                FieldCodec<bool>::read(on, value, *this);
+                value.readBool(on, *this);
                 p.component->setEnabled(on);
-                continue;
+                return;
             }
-            place_ = {p.object, p.where};
+            place_ = {p.object, ""};
+            place_.component = p.info;
+            place_.ordinal = p.ordinal;
             const FieldInfo* field = p.info->field(key);
             if (!field) {
                 std::vector<std::string> names;
@@ -660,16 +624,17 @@ private:
                 fail("unknown field " + inQuotes(key) +
                      (names.empty() ? " (it has no fields)" : " (fields: " + joined(names) + ")"));
             }
-            place_.field = &key;
+            place_.field = key.data();
+            place_.fieldSize = key.size();
             try {
-                field->set(*p.component, value, *this);
+                if (!value.setField(*field, *p.component, scratch_, *this)) fail("expected " + field->kind);
             } catch (const SceneLoadError&) {
                 throw;
             } catch (const std::exception& e) {
                 // A codec that tripped over something it did not check still gets its place named.
                 fail(e.what());
             }
-        }
+        });
     }
 
     const TypeRegistry& registry_;
@@ -680,6 +645,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<PendingObject> objects_;
     std::vector<PendingComponent> components_;
+    json scratch_;         // a field's value as the codecs read it, from the plain document
+    std::vector<const TypeInfo*> typesSoFar_; // the component types of the object at hand
+    std::string lookupKey_;                   // findAsset's "kind:name"
 };
 
 } // namespace
@@ -690,15 +658,28 @@ SceneLoader::SceneLoader(const TypeRegistry& registry, std::string root) : regis
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::string& label, const std::string& sceneName,
                                          int buildIndex) const {
+    // The shipped scenes are plain and valid: built straight from the plain document. Anything
+    // else -- text only the strict parser takes, or any error at all -- is parsed and built again
+    // from nlohmann's tree, which names the first error exactly as it always has.
+    {
+        PlainDocument doc;
+        if (doc.parse(text)) {
+            try {
+                return Build<PlainView>(registry_, root_, label).run(&doc.root(), sceneName, buildIndex);
+            } catch (const SceneLoadError&) {
+            }
+        }
+    }
     json doc = parseJson(text, label);
-    Build build(registry_, root_, label);
-    return build.run(doc, sceneName, buildIndex);
+    return Build<JsonView>(registry_, root_, label).run(&doc, sceneName, buildIndex);
 }
 
 json SceneLoader::parseJson(const std::string& text, const std::string& label) {
+    {
+        PlainDocument plain;
+        if (plain.parse(text)) return PlainDocument::toJson(plain.root());
+    }
     json doc;
-    if (QuickParser(text).parse(doc)) return doc;
-    doc = nullptr;
     StrictBuilder builder(doc);
     if (json::sax_parse(text, &builder)) return doc;
     if (builder.tooDeep_)

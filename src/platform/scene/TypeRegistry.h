@@ -13,6 +13,7 @@
 //   asset kinds      AssetKindInfo: materials, clips, pictures, registered by their module
 //   types            OpArg, OperationInfo, FieldInfo, TypeInfo, OpCall
 //   field codecs     FieldCodec<T>: one JSON value into one C++ field, with its checks
+//   plain codecs     PlainCodec<T>: the same from the loader's plain document, when it has one
 //   registering      TypeBuilder<T>, TypeRegistry
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/PlainDocument.h"
 
 namespace rt {
 
@@ -94,6 +97,9 @@ struct FieldInfo {
     std::string name;
     std::string kind; // for messages: "a number", "an object path", ...
     std::function<void(Component&, const nlohmann::json&, FieldResolver&)> set;
+    // The same read from the plain document, for the field types that have a PlainCodec; false
+    // when the value is one `set` would refuse (the loader then reads the tree for its message).
+    std::function<bool(Component&, const PlainDocument::Value&, FieldResolver&)> setPlain;
 };
 
 struct TypeInfo {
@@ -103,7 +109,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
-    const FieldInfo* field(const std::string& n) const {
+    const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
             if (f.name == n) return &f;
         return nullptr;
@@ -297,6 +303,160 @@ struct FieldCodec<OpCall> {
     static void read(OpCall& out, const nlohmann::json& j, FieldResolver& r);
 };
 
+// ---- reading one field value from the plain document ------------------------------------------
+
+// Each one takes exactly the values its FieldCodec takes and stores the same result; it only
+// says no where the codec would fail, since a refused value sends the load back to the tree.
+// Field types without one (a module's own codec) are read through nlohmann's tree.
+template <class V, class Enable = void>
+struct PlainCodec {
+    static constexpr bool exists = false;
+};
+
+using PlainValue = PlainDocument::Value;
+
+template <>
+struct PlainCodec<bool> {
+    static constexpr bool exists = true;
+    static bool read(bool& out, const PlainValue& v, FieldResolver&) {
+        if (!v.isBoolean()) return false;
+        out = v.boolean;
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<int> {
+    static constexpr bool exists = true;
+    static bool read(int& out, const PlainValue& v, FieldResolver&) {
+        switch (v.kind) {
+        case PlainValue::Kind::Unsigned:
+            if (v.whole > uint64_t(INT32_MAX)) return false;
+            out = int(v.whole);
+            return true;
+        case PlainValue::Kind::Integer:
+            if (v.integer < INT32_MIN || v.integer > INT32_MAX) return false;
+            out = int(v.integer);
+            return true;
+        case PlainValue::Kind::Float:
+            if (!std::isfinite(v.number) || v.number < INT32_MIN || v.number > INT32_MAX) return false;
+            if (v.number != std::floor(v.number)) return false;
+            out = int(v.number);
+            return true;
+        default: return false;
+        }
+    }
+};
+
+inline bool plainFloat(float& out, const PlainValue& v) {
+    if (!v.isNumber()) return false;
+    double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
+template <class F>
+struct PlainCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static constexpr bool exists = true;
+    static bool read(F& out, const PlainValue& v, FieldResolver&) {
+        if (!v.isNumber()) return false;
+        double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<F>::max())) return false;
+        out = F(d);
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<std::string> {
+    static constexpr bool exists = true;
+    static bool read(std::string& out, const PlainValue& v, FieldResolver&) {
+        if (!v.isString()) return false;
+        out.assign(v.text, v.size);
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<Vec3> {
+    static constexpr bool exists = true;
+    static bool read(Vec3& out, const PlainValue& v, FieldResolver&) {
+        float f[3];
+        if (!v.isArray() || v.size != 3) return false;
+        for (size_t i = 0; i < 3; ++i)
+            if (!plainFloat(f[i], v.item(i))) return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<Color> {
+    static constexpr bool exists = true;
+    static bool read(Color& out, const PlainValue& v, FieldResolver&) {
+        float f[4] = {1, 1, 1, 1};
+        if (!v.isArray() || (v.size != 3 && v.size != 4)) return false;
+        for (size_t i = 0; i < v.size; ++i)
+            if (!plainFloat(f[i], v.item(i))) return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+
+template <>
+struct PlainCodec<Ref<SceneObject>> {
+    static constexpr bool exists = true;
+    static bool read(Ref<SceneObject>& out, const PlainValue& v, FieldResolver& r) {
+        if (v.isNull()) { out = nullptr; return true; }
+        if (!v.isString()) return false;
+        SceneObject* o = r.object(std::string(v.string()));
+        if (!o) return false;
+        out = o;
+        return true;
+    }
+};
+
+template <class T>
+struct PlainCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr bool exists = true;
+    static bool read(Ref<T>& out, const PlainValue& v, FieldResolver& r) {
+        if (v.isNull()) { out = nullptr; return true; }
+        if (!v.isString()) return false;
+        SceneObject* o = r.object(std::string(v.string()));
+        T* c = o ? o->getComponent<T>() : nullptr;
+        if (!c) return false;
+        out = c;
+        return true;
+    }
+};
+
+template <class T>
+struct PlainCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static constexpr bool exists = true;
+    static bool read(Ref<T>& out, const PlainValue& v, FieldResolver& r) {
+        if (v.isNull()) { out = nullptr; return true; }
+        if (!v.isString()) return false;
+        Asset* a = r.asset(T::kAssetKind, std::string(v.string()));
+        if (!a) return false;
+        out = static_cast<T*>(a);
+        return true;
+    }
+};
+
+template <class V>
+struct PlainCodec<std::vector<V>, std::enable_if_t<PlainCodec<V>::exists>> {
+    static constexpr bool exists = true;
+    static bool read(std::vector<V>& out, const PlainValue& v, FieldResolver& r) {
+        if (!v.isArray()) return false;
+        std::vector<V> tmp(v.size);
+        for (size_t i = 0; i < v.size; ++i)
+            if (!PlainCodec<V>::read(tmp[i], v.item(i), r)) return false;
+        out = std::move(tmp);
+        return true;
+    }
+};
+
 // ---- registering types ----------------------------------------------------------------------
 
 template <class T>
@@ -311,7 +471,12 @@ public:
         info_.fields.push_back({name, FieldCodec<V>::kind(),
                                 [member](Component& c, const nlohmann::json& j, FieldResolver& r) {
                                     FieldCodec<V>::read(static_cast<T&>(c).*member, j, r);
-                                }});
+                                },
+                                nullptr});
+        if constexpr (PlainCodec<V>::exists)
+            info_.fields.back().setPlain = [member](Component& c, const PlainValue& v, FieldResolver& r) {
+                return PlainCodec<V>::read(static_cast<T&>(c).*member, v, r);
+            };
         return *this;
     }
     // An enumeration, written in the scene file as one of the given names.
@@ -328,7 +493,17 @@ public:
                                                 return;
                                             }
                                     r.fail("expected " + kind);
-                                }});
+                                },
+                                nullptr});
+        info_.fields.back().setPlain = [member, names](Component& c, const PlainValue& v, FieldResolver&) {
+            if (!v.isString()) return false;
+            for (auto& [n, e] : names)
+                if (n == v.string()) {
+                    static_cast<T&>(c).*member = e;
+                    return true;
+                }
+            return false;
+        };
         return *this;
     }
     TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -379,7 +554,7 @@ public:
         byName_[name] = std::move(info);
     }
 
-    const TypeInfo* find(const std::string& name) const {
+    const TypeInfo* find(std::string_view name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : it->second.get();
     }
@@ -406,7 +581,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::vector<AssetKindInfo> assetKinds_;
 };

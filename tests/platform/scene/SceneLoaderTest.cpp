@@ -3,7 +3,7 @@
 //   Probe, fixture     a component with a field of every kind; assets under a temporary root
 //   bad scenes         one table: each malformed input and the message naming its place
 //   messages           outside text cut and escaped
-//   a good scene       every value and reference set
+//   a good scene       every value and reference set, from the plain document and from the tree
 //   parsed values      the loader's parser gives nlohmann's tree, number kinds included
 //   paths              what counts as a path inside a folder
 #include "platform/scene/SceneLoader.h"
@@ -221,8 +221,12 @@ TEST_F(SceneLoaderTest, MessagesQuoteInputCutAndEscaped) {
     EXPECT_NE(errorOf(withObjects(R"([{"name": "Root", ")" + huge + R"(": 1}])")).find("(1048576 bytes)"), std::string::npos);
 }
 
-TEST_F(SceneLoaderTest, GoodSceneBuildsWithEveryValueAndReferenceSet) {
-    auto scene = load(R"({
+// Built twice: from the loader's plain document, and (one \u escape sends the whole text there)
+// from nlohmann's tree; both must give this same scene.
+class GoodSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GoodSceneTest, BuildsWithEveryValueAndReferenceSet) {
+    std::string text = R"({
       "format": 1, "sky": "Sky",
       "materials": [{"name": "Red", "color": [1, 0, 0]},
                     {"name": "Sky", "color": [0.2, 0.4, 0.9, 0.5], "pattern": "sky", "secondColor": [1, 1, 1], "emissive": true}],
@@ -239,7 +243,9 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsWithEveryValueAndReferenceSet) {
         {"name": "Other", "components": [
             {"type": "Probe", "clip": "beep"},
             {"type": "Button", "label": "Go", "onClick": {"target": "Root", "component": "Probe", "operation": "poke"}}]}
-      ]})");
+      ]})";
+    text.replace(text.find("\"hi\""), 4, GetParam());
+    auto scene = load(text);
 
     ASSERT_EQ(scene->rootCount(), 2u);
     rt::SceneObject& root = scene->root(0);
@@ -304,12 +310,17 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsWithEveryValueAndReferenceSet) {
     EXPECT_EQ(p->pokes, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(BothDocuments, GoodSceneTest, ::testing::Values(R"("hi")", R"("h\u0069")"));
+
 // The loader parses plain documents itself and leaves the rest to nlohmann's parser; either way
 // the tree must be the one nlohmann builds, down to the kind of each number.
 TEST(SceneLoaderParse, GivesNlohmannsTreeWithItsNumberKinds) {
     const char* docs[] = {
         R"({"a": [1, -2, 0, -0, 3.5, -1e-3, 2E+2, 1.0]})",
         R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+        // Decimals short enough to be read without strtod, and ones just past that.
+        R"([0.1, 0.3, -0.0, 12.75, -0.001, 4.35, 2.675, 123456789012345.6, 999999999999999.9,
+            1234567890123456.7, 0.30000000000000004, 1e22, 9.5e22, 1e23, 1.5e-7, 7e-22, 7e-23, 123.456e-5, 5e+3])",
         R"({"s": "tab\t quote\" slash\/ back\\ \b\f\n\r", "u": "\u00e9\ud83d\ude00"})",
         "{\"raw\": \"caf\xc3\xa9\"}",
         R"(  {"empty": {}, "none": [], "deep": [[[{"x": null, "y": true, "z": false}]]]}  )",
