@@ -6,6 +6,7 @@
 
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/OffscreenTarget.h"
 
 namespace rt {
 
@@ -95,8 +96,6 @@ float shadowAt(vec3 n, vec3 toSun) {
 ShadowMap::ShadowMap(Settings settings) : settings_(settings) {
     settings_.size = std::clamp(settings_.size, 256, 4096);
     depth_ = GlProgram("shadow", kDepthVertex, kDepthFragment);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     for (int i = 0; i < 2; ++i) {
         unsigned& tex = i == 0 ? texture_ : keptTexture_;
         unsigned& fbo = i == 0 ? fbo_ : keptFbo_;
@@ -118,7 +117,7 @@ ShadowMap::ShadowMap(Settings settings) : settings_(settings) {
         glReadBuffer(GL_NONE);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, OffscreenTarget::boundFramebuffer());
 }
 
 ShadowMap::~ShadowMap() {
@@ -142,6 +141,8 @@ bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const V
     bool stale = false;
     still_.clear();
     moving_.clear();
+    movingTexels_ = TexelRect{};
+    const float perMetre = float(settings_.size) / (2 * radius);
     for (const DrawItem& d : list.items()) {
         if (!d.castShadows) continue;
         Vec3 l = lightView.transformPoint(d.centre);
@@ -156,7 +157,14 @@ bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const V
         bool isStill = k.stillFrames >= kStillFrames;
         if (isStill != wasStill) stale = true;
         (isStill ? still_ : moving_).push_back(&d);
+        if (!isStill) {
+            // The texels it may cover: its bounding circle across the sun, a texel more for
+            // the rounding and the depth offset.
+            float x = (l.x - c.x + radius) * perMetre, y = (l.y - c.y + radius) * perMetre, r = d.radius * perMetre + 2;
+            movingTexels_.add(int(std::floor(x - r)), int(std::floor(y - r)), int(std::ceil(x + r)), int(std::ceil(y + r)));
+        }
     }
+    movingTexels_.clampTo(settings_.size);
     // A still caster that left (hidden, destroyed, out of the region) must leave the kept map.
     for (auto it = casters_.begin(); it != casters_.end();) {
         if (it->second.seen == frame_) {
@@ -177,8 +185,6 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
     lightViewProj_ = region.viewProj;
     bool keptStale = sortCasters(list, region.lightView, region.centre, region.halfSize) || regionMoved;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glViewport(0, 0, settings_.size, settings_.size);
     glDepthMask(GL_TRUE);
     depth_.use();
@@ -197,19 +203,24 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
         keptValid_ = true;
         keptRedrawn_ = true;
     }
-    // This frame's map: the kept one, then what moves.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    {
+    // This frame's map: the kept one, then what moves. Outside the texels last frame's moving
+    // casters covered, the map still holds the kept one, so only those are copied again
+    // (the whole map when the kept one changed): a full copy is a pass over every texel.
+    TexelRect restore = keptRedrawn_ || !mapValid_ ? TexelRect{0, 0, settings_.size, settings_.size} : lastMovingTexels_;
+    if (!restore.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         DriverScope driver;
-        int n = settings_.size;
-        glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(restore.x0, restore.y0, restore.x1, restore.y1, restore.x0, restore.y0, restore.x1, restore.y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
+    mapValid_ = true;
+    lastMovingTexels_ = movingTexels_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     drawCasters(moving_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, OffscreenTarget::boundFramebuffer());
 }
 
 void ShadowMap::bindTexture() const {

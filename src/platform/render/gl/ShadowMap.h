@@ -12,6 +12,7 @@
 //             (shadowCoordinates) and the filtered lookup that fades out at the map's edge
 //             (shadowAt), with the uniforms they read
 // Needs a current OpenGL context.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -75,6 +76,18 @@ public:
     bool keptRedrawn() const { return keptRedrawn_; }
 
 private:
+    // Texels [x0, x1) x [y0, y1) of the map; empty when x0 >= x1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        void add(int ax0, int ay0, int ax1, int ay1) {
+            if (empty()) *this = {ax0, ay0, ax1, ay1};
+            else *this = {std::min(x0, ax0), std::min(y0, ay0), std::max(x1, ax1), std::max(y1, ay1)};
+        }
+        void clampTo(int size) {
+            *this = {std::clamp(x0, 0, size), std::clamp(y0, 0, size), std::clamp(x1, 0, size), std::clamp(y1, 0, size)};
+        }
+    };
     struct Caster {
         Mat4 model;
         int stillFrames = 0;
@@ -91,6 +104,8 @@ private:
     unsigned texture_ = 0, fbo_ = 0;          // this frame's map
     unsigned keptTexture_ = 0, keptFbo_ = 0;  // what stood still
     bool keptValid_ = false;
+    bool mapValid_ = false;          // this frame's map holds the kept one outside lastMovingTexels_
+    TexelRect movingTexels_, lastMovingTexels_; // where this and the last frame's moving casters may lie
     Mat4 lightViewProj_;
     std::unordered_map<const void*, Caster> casters_;
     std::vector<const DrawItem*> still_, moving_;

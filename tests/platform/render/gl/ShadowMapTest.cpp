@@ -127,3 +127,25 @@ TEST_F(ShadowMapTest, TheKeptMapIsRedrawnOnlyWhenItsCastersOrItsRegionChange) {
     EXPECT_EQ(redrawsOver(1), 1) << "the region stepped on";
     EXPECT_EQ(redrawsOver(5), 0);
 }
+
+// A caster that moves is added to a copy of the kept map each frame: where it was, its shadow
+// must be gone again, where it is, there, while the kept wall's shadow stays.
+TEST_F(ShadowMapTest, AMovingCastersShadowGoesWithIt) {
+    auto& grey = static_cast<Material&>(*rt.activeScene().findAsset(Material::kAssetKind, "Grey"));
+    SceneObject& box = rt.activeScene().createRoot("Box");
+    Renderer& r = box.addComponent<Renderer>();
+    r.size = {1, 2, 1};
+    r.setMaterials({&grey});
+    for (int i = 0; i <= ShadowMap::kStillFrames; ++i) { // the wall settles, the box keeps moving
+        box.transform().setPosition({7, 1, -6 + 0.01f * float(i % 2)});
+        draw();
+    }
+    box.transform().setPosition({7, 1, 2});
+    Frame f = draw();
+    ASSERT_EQ(renderer->stats().shadowRedraws, 0);
+    ASSERT_LT(mapReach({8.5f, 0, -6}), 0.7f);
+    float lit = at(f, {12.5f, 0, -6}).luminance();
+    EXPECT_NEAR(at(f, {8.5f, 0, -6}).luminance(), lit, lit * 0.05f) << "where the box was";
+    EXPECT_LT(at(f, {8.5f, 0, 2}).luminance(), at(f, {12.5f, 0, 2}).luminance() * 0.8f) << "where the box is";
+    EXPECT_LT(at(f, {2.5f, 0, -6}).luminance(), lit * 0.8f) << "the wall's";
+}
