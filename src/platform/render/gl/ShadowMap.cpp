@@ -65,19 +65,21 @@ Region regionOf(const Vec3& sunDirection, const Vec3& focus, const ShadowMap::Se
 
 const char* const ShadowMap::kSurfaceVertex = R"GLSL(
 uniform mat4 uLightViewProj;
-out vec4 vLight;
-void shadowCoordinates(vec3 world) { vLight = uLightViewProj * vec4(world, 1.0); }
+out vec3 vLight;
+// The light's projection is orthographic (w = 1), so the map's coordinates are an affine
+// function of the position: worked out per vertex, they interpolate exactly.
+void shadowCoordinates(vec3 world) { vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5; }
 )GLSL";
 
 const char* const ShadowMap::kSurfaceFragment = R"GLSL(
-in vec4 vLight;
+in vec3 vLight;
 uniform sampler2DShadow uShadowMap;
 
 float shadowAt(vec3 n, vec3 toSun) {
 #if !SHADOWS
     return 1.0;
 #else
-    vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 c = vLight;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = clamp(dot(n, toSun), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
