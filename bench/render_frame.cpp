@@ -326,6 +326,8 @@ void BM_RouteLevel(benchmark::State& state) {
         double cpu = 0;
         int frames = 0;
         int64_t outcomes = 0;
+        int redraws = 0;
+        double casters = 0;
         for (; frames < kMaxFrames; ++frames) {
             bool drawn = (frames / kFramesPerSecond) % every == 0;
             double c0 = processCpuClock();
@@ -338,6 +340,8 @@ void BM_RouteLevel(benchmark::State& state) {
                 glFinish();
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 cpu += processCpuClock() - c0;
+                redraws += view.scene().stats().shadowRedraws;
+                casters += view.scene().stats().shadowCasters;
             } else {
                 view.follow(rt, 1.0 / kFramesPerSecond);
             }
@@ -345,6 +349,9 @@ void BM_RouteLevel(benchmark::State& state) {
         }
         state.counters["level_s"] = double(frames + 1) / kFramesPerSecond;
         state.counters["frames_timed"] = double(ms.size());
+        // How often the still part of the shadow map was drawn again, and its casters.
+        state.counters["shadow_redraw_pct"] = ms.empty() ? 0 : 100.0 * redraws / double(ms.size());
+        state.counters["shadow_casters"] = ms.empty() ? 0 : casters / double(ms.size());
         state.counters["cpu_ms"] = cpu * 1000 / double(std::max<size_t>(ms.size(), 1));
         reportPercentiles(state, ms);
         if (!ms.empty()) state.counters["max_ms"] = ms.back();
