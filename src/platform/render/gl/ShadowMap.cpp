@@ -138,44 +138,50 @@ Vec3 ShadowMap::focusFor(const ViewSetup& view) const {
     return view.cameraPosition + flat * (settings_.radius * kFocusAhead);
 }
 
-bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& c, float radius) {
+bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& c, float radius, bool redraw) {
     ++frame_;
-    bool stale = false;
+    bool stale = redraw;
     still_.clear();
     moving_.clear();
-    movingTexels_ = TexelRect{};
-    const float perMetre = float(settings_.size) / (2 * radius);
+    seen_.clear();
     for (const DrawItem& d : list.items()) {
         if (!d.castShadows) continue;
         Vec3 l = lightView.transformPoint(d.centre);
         if (std::fabs(l.x - c.x) > radius + d.radius || std::fabs(l.y - c.y) > radius + d.radius) continue;
         if (std::fabs(l.z - c.z) > kDepthRange + d.radius) continue;
         Caster& k = casters_[d.source];
-        bool wasStill = k.stillFrames >= kStillFrames && k.seen + 1 == frame_;
         if (std::memcmp(k.model.m, d.model.m, sizeof k.model.m) == 0 && k.seen + 1 == frame_) ++k.stillFrames;
         else k.stillFrames = 0;
         k.model = d.model;
         k.seen = frame_;
-        bool isStill = k.stillFrames >= kStillFrames;
-        if (isStill != wasStill) stale = true;
-        (isStill ? still_ : moving_).push_back(&d);
-        if (!isStill) {
-            // The texels it may cover: its bounding circle across the sun, a texel more for
-            // the rounding and the depth offset.
-            float x = (l.x - c.x + radius) * perMetre, y = (l.y - c.y + radius) * perMetre, r = d.radius * perMetre + 2;
-            movingTexels_.add(int(std::floor(x - r)), int(std::floor(y - r)), int(std::ceil(x + r)), int(std::ceil(y + r)));
-        }
+        // A caster of the kept map that moves must leave it. One that settles waits for the
+        // next redraw, drawn with the moving ones until then: the kept map is a whole pass over
+        // its casters, and shapes settle and start off all the time (a bus at a stop).
+        if (k.kept && k.stillFrames < kStillFrames) stale = true;
+        seen_.push_back({&d, &k, l.x - c.x + radius, l.y - c.y + radius});
     }
-    movingTexels_.clampTo(settings_.size);
-    // A still caster that left (hidden, destroyed, out of the region) must leave the kept map.
+    // A kept caster that left (hidden, destroyed, out of the region) must leave the kept map.
     for (auto it = casters_.begin(); it != casters_.end();) {
         if (it->second.seen == frame_) {
             ++it;
             continue;
         }
-        if (it->second.stillFrames >= kStillFrames) stale = true;
+        if (it->second.kept) stale = true;
         it = casters_.erase(it);
     }
+    movingTexels_ = TexelRect{};
+    const float perMetre = float(settings_.size) / (2 * radius);
+    for (const Seen& e : seen_) {
+        if (stale) e.caster->kept = e.caster->stillFrames >= kStillFrames;
+        (e.caster->kept ? still_ : moving_).push_back(e.item);
+        if (!e.caster->kept) {
+            // The texels it may cover: its bounding circle across the sun, a texel more for
+            // the rounding and the depth offset.
+            float x = e.x * perMetre, y = e.y * perMetre, r = e.item->radius * perMetre + 2;
+            movingTexels_.add(int(std::floor(x - r)), int(std::floor(y - r)), int(std::ceil(x + r)), int(std::ceil(y + r)));
+        }
+    }
+    movingTexels_.clampTo(settings_.size);
     casterCount_ = int(still_.size() + moving_.size());
     return stale;
 }
@@ -185,7 +191,7 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
     Region region = regionOf(view.sunDirection, focusFor(view), settings_);
     bool regionMoved = std::memcmp(region.viewProj.m, lightViewProj_.m, sizeof lightViewProj_.m) != 0;
     lightViewProj_ = region.viewProj;
-    bool keptStale = sortCasters(list, region.lightView, region.centre, region.halfSize) || regionMoved;
+    bool keptStale = sortCasters(list, region.lightView, region.centre, region.halfSize, regionMoved || !keptValid_);
 
     glViewport(0, 0, settings_.size, settings_.size);
     glDepthMask(GL_TRUE);

@@ -5,9 +5,9 @@
 //   region    a square across the sun of (radius + one step) either side of the focus, moved
 //             in steps of whole texels several metres long, so shadows do not crawl while the
 //             camera moves and the still part of the map stays valid between the steps
-//   two maps  shapes that have stood still for a while are drawn into a kept map only when
-//             one of them or the region changes; each frame starts from a copy of it and adds
-//             what moves
+//   two maps  shapes that have stood still for a while are drawn into a kept map, again only
+//             when one of them moves or leaves or the region steps (then with every shape that
+//             has settled since); each frame starts from a copy of it and adds the others
 //   surface   GLSL put in front of the surface shaders: the vertex's place in the map
 //             (shadowCoordinates) and the filtered lookup that fades out at the map's edge
 //             (shadowAt), with the uniforms they read
@@ -92,12 +92,19 @@ private:
         Mat4 model;
         int stillFrames = 0;
         uint64_t seen = 0;
+        bool kept = false; // drawn into the kept map
+    };
+    struct Seen { // a caster of this frame, at (x, y) metres in the region across the sun
+        const DrawItem* item;
+        Caster* caster;
+        float x, y;
     };
 
     // Where the region centres for a view: ahead of the camera, over the ground it looks at.
     Vec3 focusFor(const ViewSetup& view) const;
-    // Sorts this frame's casters into still and moving ones; true when the kept map is stale.
-    bool sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& centre, float radius);
+    // Sorts this frame's casters into the kept map's and the others; true when the kept map is
+    // to be drawn again (always with `redraw`), with the casters that have settled.
+    bool sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& centre, float radius, bool redraw);
 
     Settings settings_;
     GlProgram depth_;
@@ -109,6 +116,7 @@ private:
     Mat4 lightViewProj_;
     std::unordered_map<const void*, Caster> casters_;
     std::vector<const DrawItem*> still_, moving_;
+    std::vector<Seen> seen_;
     uint64_t frame_ = 0;
     int casterCount_ = 0;
     bool keptRedrawn_ = false;
