@@ -3,20 +3,29 @@
 // seen from a bus driving down the main street, drawn at 1280 x 720 into an offscreen frame and
 // finished (glFinish), as the window would.
 // Needs a display: run under xvfb-run -a -s "-screen 0 1280x720x24". Reports the median and
-// the 95th percentile of the frame times besides Google Benchmark's mean.
+// the 95th percentile of the frame times besides Google Benchmark's mean, and the CPU time of a
+// frame, every thread of the process (the rasteriser's) together.
+//
+// It pins itself: two llvmpipe threads (LP_NUM_THREADS, unless set already) and the first two
+// cores it may run on (taskset -c 2,3 picks which), so the figures compare across machines
+// with more cores.
 //
 //   Town                  the scene, built in code, and the camera's drive down the main street
 //   Screen                one hidden window with its ImGui layer and offscreen frame
 //   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
-//   BM_RouteLevelFrame    the game's largest route level driven by the autopilot, frame and drawing
+//   BM_RouteLevel         the game's largest route level driven by the autopilot from its start
+//                         to its end, frame and drawing, at full size and the software default
 //   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <memory>
@@ -25,6 +34,7 @@
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
+#include "platform/core/Outcome.h"
 #include "platform/core/MathConstants.h"
 #include "platform/core/Runtime.h"
 #include "platform/media/Camera.h"
@@ -34,6 +44,7 @@
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/window/ResolutionGovernor.h"
 #include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Button.h"
@@ -153,6 +164,24 @@ struct Town {
     }
 };
 
+// Two rasteriser threads on two cores: llvmpipe reads LP_NUM_THREADS when the context is made,
+// and its threads inherit the affinity of the thread that makes it.
+void pinToTwoCores() {
+    setenv("LP_NUM_THREADS", "2", 0);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int picked = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && picked < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++picked;
+        }
+    sched_setaffinity(0, sizeof two, &two);
+}
+
 struct Screen {
     std::unique_ptr<Window> window;
     std::unique_ptr<ImGuiLayer> imgui;
@@ -161,6 +190,7 @@ struct Screen {
     static Screen& get() {
         static Screen s = [] {
             Screen s;
+            pinToTwoCores();
             WindowConfig c;
             c.visible = false;
             c.vsync = false;
@@ -245,43 +275,98 @@ void townFrame(benchmark::State& state, bool shadows, float scale) {
 }
 void BM_TownFrame(benchmark::State& state) { townFrame(state, true, 1); }
 
-// The largest route level of the game's own scene, driven by the autopilot: each iteration is
-// one whole frame, the game's frame and its drawing, as the window runs it.
-void BM_RouteLevelFrame(benchmark::State& state) {
+// CPU seconds of every thread of the process so far.
+double processCpuClock() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The game's largest route level (8), driven by the autopilot from the level's start to its
+// outcome, as the window runs it: the game's frame, then the drawing, at a fixed render scale
+// (100: full 1280 x 720; 50: where the window starts on a software rasteriser). Every frame of
+// the level is run and its poses followed; of each `every` seconds, one whole second of frames
+// is drawn and timed (every = 1 draws them all), so the samples spread over the whole route
+// while runs of frames stay as the window draws them (the kept shadow map, the HUD's timers).
+// The single iteration is the whole level.
+void BM_RouteLevel(benchmark::State& state) {
     Screen& screen = Screen::get();
     if (!screen.window) {
         state.SkipWithError("no display");
         return;
     }
-    shell::Options options;
-    options.scene = "GamePlay";
-    options.level = int(state.range(0));
-    options.bus = 0;
-    options.dataDir = (std::filesystem::temp_directory_path() / "busgame-bench-render").string();
-    std::ostringstream notices;
-    shell::Session session(options, notices);
-    session.loadFirstScene();
-    Runtime& rt = session.runtime();
-    auto autopilot = shell::Autopilot::create(rt, nullptr);
-    GameView view(*screen.imgui, session.scenes().root() + "/assets");
-    screen.target->bind();
-    auto step = [&] {
-        autopilot->drive(rt);
-        rt.frame(1.0 / 60);
-        view.draw(rt, offscreenFrame());
-        glFinish();
-    };
-    for (int i = 0; i < 120; ++i) step(); // under way, shaders built
-    std::vector<double> ms;
+    const int level = int(state.range(0));
+    const float scale = float(state.range(1)) / 100;
+    const int every = std::max<int>(1, int(state.range(2)));
+    constexpr int kFramesPerSecond = 60;
+    constexpr int kMaxFrames = 60 * 60 * 10; // a level that never ends stops after ten minutes
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        shell::Options options;
+        options.scene = "GamePlay";
+        options.level = level;
+        options.bus = 0;
+        options.dataDir = (std::filesystem::temp_directory_path() / "busgame-bench-render").string();
+        std::filesystem::remove_all(options.dataDir);
+        std::ostringstream notices;
+        shell::Session session(options, notices);
+        session.loadFirstScene();
+        Runtime& rt = session.runtime();
+        auto autopilot = shell::Autopilot::create(rt, nullptr);
+        if (!autopilot) {
+            state.SkipWithError("no autopilot for the level");
+            return;
+        }
+        GameView view(*screen.imgui, session.scenes().root() + "/assets");
+        view.scene().setRenderScale(scale);
+        screen.target->bind();
+        for (int i = 0; i < 3; ++i) view.draw(rt, offscreenFrame()); // build the shaders
+        glFinish();
+
+        std::vector<double> ms;
+        double cpu = 0;
+        int frames = 0;
+        int64_t outcomes = 0;
+        int redraws = 0;
+        double casters = 0;
+        for (; frames < kMaxFrames; ++frames) {
+            bool drawn = (frames / kFramesPerSecond) % every == 0;
+            double c0 = processCpuClock();
+            auto t0 = std::chrono::steady_clock::now();
+            autopilot->drive(rt);
+            rt.frame(1.0 / kFramesPerSecond);
+            view.frameDone(rt);
+            if (drawn) {
+                view.draw(rt, offscreenFrame());
+                glFinish();
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                cpu += processCpuClock() - c0;
+                redraws += view.scene().stats().shadowRedraws;
+                casters += view.scene().stats().shadowCasters;
+            } else {
+                view.follow(rt, 1.0 / kFramesPerSecond);
+            }
+            if (auto* o = rt.findSystem<Outcome>(); o && o->reports() > outcomes) break;
+        }
+        state.counters["level_s"] = double(frames + 1) / kFramesPerSecond;
+        state.counters["frames_timed"] = double(ms.size());
+        // How often the still part of the shadow map was drawn again, and its casters.
+        state.counters["shadow_redraw_pct"] = ms.empty() ? 0 : 100.0 * redraws / double(ms.size());
+        state.counters["shadow_casters"] = ms.empty() ? 0 : casters / double(ms.size());
+        state.counters["cpu_ms"] = cpu * 1000 / double(std::max<size_t>(ms.size(), 1));
+        reportPercentiles(state, ms);
+        if (!ms.empty()) state.counters["max_ms"] = ms.back();
     }
-    reportPercentiles(state, ms);
-    state.counters["drawn"] = view.scene().stats().drawn;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_rss_mb"] = double(u.ru_maxrss) / 1024; // the process's, so far
 }
-BENCHMARK(BM_RouteLevelFrame)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_RouteLevel)
+    ->ArgNames({"level", "scale", "every"})
+    ->Args({8, 100, 8})
+    ->Args({8, int(std::lround(ResolutionGovernor::startScaleFor("llvmpipe") * 100)), 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The same without the sun's shadow map, to see its share.

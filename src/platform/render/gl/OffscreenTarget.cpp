@@ -4,6 +4,17 @@
 
 namespace rt {
 
+namespace {
+unsigned bound = 0; // one context per process
+}
+
+unsigned OffscreenTarget::boundFramebuffer() { return bound; }
+
+void OffscreenTarget::bindFramebuffer(unsigned fbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    bound = fbo;
+}
+
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -17,20 +28,21 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, bound);
 }
 
 OffscreenTarget::~OffscreenTarget() {
+    if (bound == fbo_) bound = 0; // deleting the bound framebuffer binds the window's
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &color_);
     glDeleteRenderbuffers(1, &depth_);
 }
 
 void OffscreenTarget::bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    bindFramebuffer(fbo_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
-void OffscreenTarget::unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void OffscreenTarget::unbind() { bindFramebuffer(0); }
 
 } // namespace rt

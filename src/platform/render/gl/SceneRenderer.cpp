@@ -268,16 +268,16 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, double tim
         return;
     }
     if (!scaled_ || scaled_->width() != sw || scaled_->height() != sh) scaled_ = std::make_unique<OffscreenTarget>(sw, sh);
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // The caller's framebuffer, as kept track of (asking the driver would wait for it).
+    unsigned target = OffscreenTarget::boundFramebuffer();
     scaled_->bind();
     drawScene(list, sw, sh, time);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     {
         DriverScope driver;
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    OffscreenTarget::bindFramebuffer(target);
     glViewport(0, 0, width, height);
 }
 

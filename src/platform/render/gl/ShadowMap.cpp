@@ -6,6 +6,7 @@
 
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/OffscreenTarget.h"
 
 namespace rt {
 
@@ -64,19 +65,21 @@ Region regionOf(const Vec3& sunDirection, const Vec3& focus, const ShadowMap::Se
 
 const char* const ShadowMap::kSurfaceVertex = R"GLSL(
 uniform mat4 uLightViewProj;
-out vec4 vLight;
-void shadowCoordinates(vec3 world) { vLight = uLightViewProj * vec4(world, 1.0); }
+out vec3 vLight;
+// The light's projection is orthographic (w = 1), so the map's coordinates are an affine
+// function of the position: worked out per vertex, they interpolate exactly.
+void shadowCoordinates(vec3 world) { vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5; }
 )GLSL";
 
 const char* const ShadowMap::kSurfaceFragment = R"GLSL(
-in vec4 vLight;
+in vec3 vLight;
 uniform sampler2DShadow uShadowMap;
 
 float shadowAt(vec3 n, vec3 toSun) {
 #if !SHADOWS
     return 1.0;
 #else
-    vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 c = vLight;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = clamp(dot(n, toSun), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
@@ -95,8 +98,6 @@ float shadowAt(vec3 n, vec3 toSun) {
 ShadowMap::ShadowMap(Settings settings) : settings_(settings) {
     settings_.size = std::clamp(settings_.size, 256, 4096);
     depth_ = GlProgram("shadow", kDepthVertex, kDepthFragment);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     for (int i = 0; i < 2; ++i) {
         unsigned& tex = i == 0 ? texture_ : keptTexture_;
         unsigned& fbo = i == 0 ? fbo_ : keptFbo_;
@@ -118,7 +119,7 @@ ShadowMap::ShadowMap(Settings settings) : settings_(settings) {
         glReadBuffer(GL_NONE);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, OffscreenTarget::boundFramebuffer());
 }
 
 ShadowMap::~ShadowMap() {
@@ -137,35 +138,50 @@ Vec3 ShadowMap::focusFor(const ViewSetup& view) const {
     return view.cameraPosition + flat * (settings_.radius * kFocusAhead);
 }
 
-bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& c, float radius) {
+bool ShadowMap::sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& c, float radius, bool redraw) {
     ++frame_;
-    bool stale = false;
+    bool stale = redraw;
     still_.clear();
     moving_.clear();
+    seen_.clear();
     for (const DrawItem& d : list.items()) {
         if (!d.castShadows) continue;
         Vec3 l = lightView.transformPoint(d.centre);
         if (std::fabs(l.x - c.x) > radius + d.radius || std::fabs(l.y - c.y) > radius + d.radius) continue;
         if (std::fabs(l.z - c.z) > kDepthRange + d.radius) continue;
         Caster& k = casters_[d.source];
-        bool wasStill = k.stillFrames >= kStillFrames && k.seen + 1 == frame_;
         if (std::memcmp(k.model.m, d.model.m, sizeof k.model.m) == 0 && k.seen + 1 == frame_) ++k.stillFrames;
         else k.stillFrames = 0;
         k.model = d.model;
         k.seen = frame_;
-        bool isStill = k.stillFrames >= kStillFrames;
-        if (isStill != wasStill) stale = true;
-        (isStill ? still_ : moving_).push_back(&d);
+        // A caster of the kept map that moves must leave it. One that settles waits for the
+        // next redraw, drawn with the moving ones until then: the kept map is a whole pass over
+        // its casters, and shapes settle and start off all the time (a bus at a stop).
+        if (k.kept && k.stillFrames < kStillFrames) stale = true;
+        seen_.push_back({&d, &k, l.x - c.x + radius, l.y - c.y + radius});
     }
-    // A still caster that left (hidden, destroyed, out of the region) must leave the kept map.
+    // A kept caster that left (hidden, destroyed, out of the region) must leave the kept map.
     for (auto it = casters_.begin(); it != casters_.end();) {
         if (it->second.seen == frame_) {
             ++it;
             continue;
         }
-        if (it->second.stillFrames >= kStillFrames) stale = true;
+        if (it->second.kept) stale = true;
         it = casters_.erase(it);
     }
+    movingTexels_ = TexelRect{};
+    const float perMetre = float(settings_.size) / (2 * radius);
+    for (const Seen& e : seen_) {
+        if (stale) e.caster->kept = e.caster->stillFrames >= kStillFrames;
+        (e.caster->kept ? still_ : moving_).push_back(e.item);
+        if (!e.caster->kept) {
+            // The texels it may cover: its bounding circle across the sun, a texel more for
+            // the rounding and the depth offset.
+            float x = e.x * perMetre, y = e.y * perMetre, r = e.item->radius * perMetre + 2;
+            movingTexels_.add(int(std::floor(x - r)), int(std::floor(y - r)), int(std::ceil(x + r)), int(std::ceil(y + r)));
+        }
+    }
+    movingTexels_.clampTo(settings_.size);
     casterCount_ = int(still_.size() + moving_.size());
     return stale;
 }
@@ -175,10 +191,8 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
     Region region = regionOf(view.sunDirection, focusFor(view), settings_);
     bool regionMoved = std::memcmp(region.viewProj.m, lightViewProj_.m, sizeof lightViewProj_.m) != 0;
     lightViewProj_ = region.viewProj;
-    bool keptStale = sortCasters(list, region.lightView, region.centre, region.halfSize) || regionMoved;
+    bool keptStale = sortCasters(list, region.lightView, region.centre, region.halfSize, regionMoved || !keptValid_);
 
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glViewport(0, 0, settings_.size, settings_.size);
     glDepthMask(GL_TRUE);
     depth_.use();
@@ -197,19 +211,24 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
         keptValid_ = true;
         keptRedrawn_ = true;
     }
-    // This frame's map: the kept one, then what moves.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    {
+    // This frame's map: the kept one, then what moves. Outside the texels last frame's moving
+    // casters covered, the map still holds the kept one, so only those are copied again
+    // (the whole map when the kept one changed): a full copy is a pass over every texel.
+    TexelRect restore = keptRedrawn_ || !mapValid_ ? TexelRect{0, 0, settings_.size, settings_.size} : lastMovingTexels_;
+    if (!restore.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         DriverScope driver;
-        int n = settings_.size;
-        glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(restore.x0, restore.y0, restore.x1, restore.y1, restore.x0, restore.y0, restore.x1, restore.y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
+    mapValid_ = true;
+    lastMovingTexels_ = movingTexels_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     drawCasters(moving_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glBindFramebuffer(GL_FRAMEBUFFER, OffscreenTarget::boundFramebuffer());
 }
 
 void ShadowMap::bindTexture() const {

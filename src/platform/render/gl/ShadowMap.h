@@ -5,13 +5,14 @@
 //   region    a square across the sun of (radius + one step) either side of the focus, moved
 //             in steps of whole texels several metres long, so shadows do not crawl while the
 //             camera moves and the still part of the map stays valid between the steps
-//   two maps  shapes that have stood still for a while are drawn into a kept map only when
-//             one of them or the region changes; each frame starts from a copy of it and adds
-//             what moves
+//   two maps  shapes that have stood still for a while are drawn into a kept map, again only
+//             when one of them moves or leaves or the region steps (then with every shape that
+//             has settled since); each frame starts from a copy of it and adds the others
 //   surface   GLSL put in front of the surface shaders: the vertex's place in the map
 //             (shadowCoordinates) and the filtered lookup that fades out at the map's edge
 //             (shadowAt), with the uniforms they read
 // Needs a current OpenGL context.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -75,25 +76,47 @@ public:
     bool keptRedrawn() const { return keptRedrawn_; }
 
 private:
+    // Texels [x0, x1) x [y0, y1) of the map; empty when x0 >= x1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        void add(int ax0, int ay0, int ax1, int ay1) {
+            if (empty()) *this = {ax0, ay0, ax1, ay1};
+            else *this = {std::min(x0, ax0), std::min(y0, ay0), std::max(x1, ax1), std::max(y1, ay1)};
+        }
+        void clampTo(int size) {
+            *this = {std::clamp(x0, 0, size), std::clamp(y0, 0, size), std::clamp(x1, 0, size), std::clamp(y1, 0, size)};
+        }
+    };
     struct Caster {
         Mat4 model;
         int stillFrames = 0;
         uint64_t seen = 0;
+        bool kept = false; // drawn into the kept map
+    };
+    struct Seen { // a caster of this frame, at (x, y) metres in the region across the sun
+        const DrawItem* item;
+        Caster* caster;
+        float x, y;
     };
 
     // Where the region centres for a view: ahead of the camera, over the ground it looks at.
     Vec3 focusFor(const ViewSetup& view) const;
-    // Sorts this frame's casters into still and moving ones; true when the kept map is stale.
-    bool sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& centre, float radius);
+    // Sorts this frame's casters into the kept map's and the others; true when the kept map is
+    // to be drawn again (always with `redraw`), with the casters that have settled.
+    bool sortCasters(const DrawList& list, const Mat4& lightView, const Vec3& centre, float radius, bool redraw);
 
     Settings settings_;
     GlProgram depth_;
     unsigned texture_ = 0, fbo_ = 0;          // this frame's map
     unsigned keptTexture_ = 0, keptFbo_ = 0;  // what stood still
     bool keptValid_ = false;
+    bool mapValid_ = false;          // this frame's map holds the kept one outside lastMovingTexels_
+    TexelRect movingTexels_, lastMovingTexels_; // where this and the last frame's moving casters may lie
     Mat4 lightViewProj_;
     std::unordered_map<const void*, Caster> casters_;
     std::vector<const DrawItem*> still_, moving_;
+    std::vector<Seen> seen_;
     uint64_t frame_ = 0;
     int casterCount_ = 0;
     bool keptRedrawn_ = false;

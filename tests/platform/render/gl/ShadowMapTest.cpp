@@ -97,8 +97,8 @@ TEST_F(ShadowMapTest, TheWallShadowsTheGroundInsideTheMapAndNothingOutsideIt) {
     EXPECT_NEAR(at(plain, {2.5f, 0, -8}).luminance(), at(plain, {8, 0, -8}).luminance(), 0.05f * at(plain, {8, 0, -8}).luminance());
 }
 
-// The kept map is drawn again only when a caster settles or starts to move, or the region steps
-// on; small moves of the camera keep it.
+// The kept map is drawn again only when one of its casters moves or the region steps on; a
+// caster that settles joins it then, and small moves of the camera keep it.
 TEST_F(ShadowMapTest, TheKeptMapIsRedrawnOnlyWhenItsCastersOrItsRegionChange) {
     auto redrawsOver = [&](int frames) {
         int n = 0;
@@ -109,21 +109,45 @@ TEST_F(ShadowMapTest, TheKeptMapIsRedrawnOnlyWhenItsCastersOrItsRegionChange) {
         }
         return n;
     };
-    EXPECT_EQ(redrawsOver(1), 1);                           // nothing kept yet
-    EXPECT_EQ(redrawsOver(ShadowMap::kStillFrames - 1), 0); // the wall is still moving for the map
-    EXPECT_EQ(redrawsOver(1), 1);                           // now it settles into the kept map
-    EXPECT_EQ(redrawsOver(10), 0);
-
     Vec3 eye = camera->transform().position();
-    camera->transform().setPosition(eye + Vec3{0.5f, 0, 0.5f});
+    auto stepRegion = [&](int steps) { camera->transform().setPosition(eye + Vec3{0, 0, float(steps) * 3 * ShadowMap::kStep}); };
+    EXPECT_EQ(redrawsOver(1), 1);                            // nothing kept yet
+    EXPECT_EQ(redrawsOver(ShadowMap::kStillFrames + 10), 0); // the wall settles and waits
+    stepRegion(1);
+    EXPECT_EQ(redrawsOver(1), 1) << "the region stepped on";
+    EXPECT_EQ(redrawsOver(5), 0);
+
+    camera->transform().setPosition(camera->transform().position() + Vec3{0.5f, 0, 0.5f});
     EXPECT_EQ(redrawsOver(5), 0) << "a small move keeps the region";
 
     wall->transform().setPosition({0, 2, 61});
-    EXPECT_EQ(redrawsOver(1), 1); // the wall leaves the kept map
-    EXPECT_EQ(redrawsOver(ShadowMap::kStillFrames - 1), 0);
-    EXPECT_EQ(redrawsOver(1), 1); // and settles again
-
-    camera->transform().setPosition(eye + Vec3{0, 0, 3 * ShadowMap::kStep});
-    EXPECT_EQ(redrawsOver(1), 1) << "the region stepped on";
+    EXPECT_EQ(redrawsOver(1), 1) << "the kept wall moved";
+    EXPECT_EQ(redrawsOver(ShadowMap::kStillFrames + 10), 0) << "it is not kept until the next redraw";
+    stepRegion(0);
+    EXPECT_EQ(redrawsOver(1), 1);
+    wall->setActive(false);
+    EXPECT_EQ(redrawsOver(1), 1) << "the kept wall left";
     EXPECT_EQ(redrawsOver(5), 0);
+}
+
+// A caster that moves is added to a copy of the kept map each frame: where it was, its shadow
+// must be gone again, where it is, there, while the wall's shadow stays.
+TEST_F(ShadowMapTest, AMovingCastersShadowGoesWithIt) {
+    auto& grey = static_cast<Material&>(*rt.activeScene().findAsset(Material::kAssetKind, "Grey"));
+    SceneObject& box = rt.activeScene().createRoot("Box");
+    Renderer& r = box.addComponent<Renderer>();
+    r.size = {1, 2, 1};
+    r.setMaterials({&grey});
+    for (int i = 0; i <= ShadowMap::kStillFrames; ++i) { // the wall settles, the box keeps moving
+        box.transform().setPosition({7, 1, -6 + 0.01f * float(i % 2)});
+        draw();
+    }
+    box.transform().setPosition({7, 1, 2});
+    Frame f = draw();
+    ASSERT_EQ(renderer->stats().shadowRedraws, 0);
+    ASSERT_LT(mapReach({8.5f, 0, -6}), 0.7f);
+    float lit = at(f, {12.5f, 0, -6}).luminance();
+    EXPECT_NEAR(at(f, {8.5f, 0, -6}).luminance(), lit, lit * 0.05f) << "where the box was";
+    EXPECT_LT(at(f, {8.5f, 0, 2}).luminance(), at(f, {12.5f, 0, 2}).luminance() * 0.8f) << "where the box is";
+    EXPECT_LT(at(f, {2.5f, 0, -6}).luminance(), lit * 0.8f) << "the wall's";
 }
