@@ -8,6 +8,10 @@
 //     const png = await game.screenshot();  // the canvas as the player sees it
 //   }));
 //
+// `game.reload(options)` loads the page again in the same tab (same origin, same local storage)
+// with other query options, and `files` puts text files into the page's file system before the
+// game starts (a --script).
+//
 // BUSGAME_WEB_DIR names the page's folder (default build/web/src/app/window), CHROMIUM the
 // browser (default /usr/bin/chromium).
 'use strict';
@@ -50,6 +54,8 @@ class Game {
     this.waiters = [];
     page.on('console', (msg) => this.heard(msg.text()));
     page.on('pageerror', (err) => this.heard('pageerror: ' + err.message));
+    // A new document says its own lines: the old one's never answer a wait after a reload.
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) this.lines = []; });
   }
 
   heard(line) {
@@ -85,6 +91,12 @@ class Game {
     else await this.page.mouse.click(px, py);
   }
 
+  // The page loaded again in this tab with `options` as its query: the same origin and so the
+  // same local storage; the lines heard start afresh.
+  async reload(options) {
+    await this.page.goto(this.page.url().replace(/\?.*$/, '') + query(options));
+  }
+
   // The canvas as shown, as PNG bytes.
   screenshot() {
     return this.page.locator('#canvas').screenshot();
@@ -99,8 +111,9 @@ class Game {
 
 // Opens the page with `options` as its query in a fresh headless chromium, runs `body(game)`,
 // and closes everything. `view` is the page's size in CSS pixels and its pixel ratio; `touch`
-// gives the page a touch screen.
-async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false } = {}) {
+// gives the page a touch screen; `files` ({ path: text }) are written into the page's file system
+// before the game starts, at every load of the page.
+async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false, files = {} } = {}) {
   if (!fs.existsSync(path.join(pageDir, 'busgame.wasm'))) throw new Error(`no page in ${pageDir}: build the web preset`);
   const server = await serve(pageDir);
   const browser = await chromium.launch({
@@ -113,6 +126,26 @@ async function withGame(options, body, { view = { width: 1280, height: 720, rati
       deviceScaleFactor: view.ratio,
       hasTouch: touch,
     });
+    // page.js hands the game its Module object; one more step before the game's own start
+    // writes the files. busgame.js assigns Module again: once per object is enough.
+    if (Object.keys(files).length) {
+      await context.addInitScript((files) => {
+        let module;
+        const given = new WeakSet();
+        Object.defineProperty(window, 'Module', {
+          configurable: true,
+          get: () => module,
+          set: (m) => {
+            module = m;
+            if (!m || given.has(m)) return;
+            given.add(m);
+            m.preRun = [].concat(m.preRun || [], () => {
+              for (const [file, text] of Object.entries(files)) m.FS.writeFile(file, text);
+            });
+          },
+        });
+      }, files);
+    }
     const page = await context.newPage();
     const game = new Game(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query(options)}`);
