@@ -8,6 +8,11 @@
 //     const png = await game.screenshot();  // the canvas as the player sees it
 //   }));
 //
+// `game.reload(options)` loads the page again in the same tab (same origin, same local storage)
+// with other query options, and `files` puts text files into the page's file system before the
+// game starts (a --script). A touch screen page (`{ touch: true }`) also has fingers that stay
+// down: `game.press(x, y)` puts one down and gives its id, `game.lift(id)` lifts it.
+//
 // BUSGAME_WEB_DIR names the page's folder (default build/web/src/app/window), CHROMIUM the
 // browser (default /usr/bin/chromium).
 'use strict';
@@ -50,6 +55,10 @@ class Game {
     this.waiters = [];
     page.on('console', (msg) => this.heard(msg.text()));
     page.on('pageerror', (err) => this.heard('pageerror: ' + err.message));
+    // A new document says its own lines: the old one's never answer a wait after a reload.
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) this.lines = []; });
+    this.fingers = new Map(); // id -> the finger's page point, for touches that stay down
+    this.nextFinger = 1;
   }
 
   heard(line) {
@@ -78,11 +87,48 @@ class Game {
 
   // A touch (or click) at canvas pixel (x, y): the coordinates the game's input sees.
   async tap(x, y) {
+    const p = await this.toPage(x, y);
+    if (this.page.context()._options.hasTouch) await this.page.touchscreen.tap(p.x, p.y);
+    else await this.page.mouse.click(p.x, p.y);
+  }
+
+  // Canvas pixels to the page's CSS pixels.
+  async toPage(x, y) {
     const box = await this.page.locator('#canvas').boundingBox();
-    const size = await this.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    const px = box.x + (x * box.width) / size[0], py = box.y + (y * box.height) / size[1];
-    if (this.page.context()._options.hasTouch) await this.page.touchscreen.tap(px, py);
-    else await this.page.mouse.click(px, py);
+    const size = await this.canvasSize();
+    return { x: box.x + (x * box.width) / size[0], y: box.y + (y * box.height) / size[1] };
+  }
+
+  // The canvas's own pixels (its CSS size times the pixel ratio once the game has sized it).
+  canvasSize() {
+    return this.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  }
+
+  // The touch screen's state after a change: every finger down, as the browser sends it.
+  async touchEvent(type) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    const touchPoints = [...this.fingers].map(([id, p]) => ({ id, x: p.x, y: p.y, radiusX: 8, radiusY: 8, force: 1 }));
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+
+  // A finger put down at canvas pixel (x, y) that stays there until lift(id).
+  async press(x, y) {
+    const id = this.nextFinger++;
+    this.fingers.set(id, await this.toPage(x, y));
+    await this.touchEvent('touchStart');
+    return id;
+  }
+
+  async lift(id) {
+    if (!this.fingers.delete(id)) throw new Error(`no finger ${id} is down`);
+    // touchEnd lists the fingers still down; the one missing is the one lifted.
+    await this.touchEvent('touchEnd');
+  }
+
+  // The page loaded again in this tab with `options` as its query: the same origin and so the
+  // same local storage; the lines heard start afresh.
+  async reload(options) {
+    await this.page.goto(this.page.url().replace(/\?.*$/, '') + query(options));
   }
 
   // The canvas as shown, as PNG bytes.
@@ -99,8 +145,9 @@ class Game {
 
 // Opens the page with `options` as its query in a fresh headless chromium, runs `body(game)`,
 // and closes everything. `view` is the page's size in CSS pixels and its pixel ratio; `touch`
-// gives the page a touch screen.
-async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false } = {}) {
+// gives the page a touch screen; `files` ({ path: text }) are written into the page's file system
+// before the game starts, at every load of the page.
+async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false, files = {} } = {}) {
   if (!fs.existsSync(path.join(pageDir, 'busgame.wasm'))) throw new Error(`no page in ${pageDir}: build the web preset`);
   const server = await serve(pageDir);
   const browser = await chromium.launch({
@@ -113,6 +160,26 @@ async function withGame(options, body, { view = { width: 1280, height: 720, rati
       deviceScaleFactor: view.ratio,
       hasTouch: touch,
     });
+    // page.js hands the game its Module object; one more step before the game's own start
+    // writes the files. busgame.js assigns Module again: once per object is enough.
+    if (Object.keys(files).length) {
+      await context.addInitScript((files) => {
+        let module;
+        const given = new WeakSet();
+        Object.defineProperty(window, 'Module', {
+          configurable: true,
+          get: () => module,
+          set: (m) => {
+            module = m;
+            if (!m || given.has(m)) return;
+            given.add(m);
+            m.preRun = [].concat(m.preRun || [], () => {
+              for (const [file, text] of Object.entries(files)) m.FS.writeFile(file, text);
+            });
+          },
+        });
+      }, files);
+    }
     const page = await context.newPage();
     const game = new Game(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query(options)}`);
