@@ -89,6 +89,17 @@ const char* shapeName(Collider::Shape s) {
     return "?";
 }
 
+// Bullet keeps pools of contact manifolds and pair algorithms, 4,096 of each by default, and
+// writes through all of them when the world is made: megabytes of fresh pages for every world.
+// A scene here keeps a few dozen pairs touching; past the pool Bullet takes new ones from the
+// heap, so a bigger scene is only slower, never different.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 btTransform RigidBody::Impl::frameOf(const RigidBody& rb) {
@@ -101,7 +112,7 @@ btTransform RigidBody::Impl::frameOf(const RigidBody& rb) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner, Runtime& r)
-        : self(owner), rt(r), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : self(owner), rt(r), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static and sleeping objects keep their boxes; we refresh the ones we move.
         world.setForceUpdateAllAabbs(false);
