@@ -89,6 +89,17 @@ const char* shapeName(Collider::Shape s) {
     return "?";
 }
 
+// Bullet keeps pools of contact manifolds and pair algorithms, 4,096 of each by default, and
+// writes through all of them when the world is made: megabytes of fresh pages for every world.
+// A scene here keeps a few dozen pairs touching; past the pool Bullet takes new ones from the
+// heap, so a bigger scene is only slower, never different.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 btTransform RigidBody::Impl::frameOf(const RigidBody& rb) {
@@ -101,7 +112,7 @@ btTransform RigidBody::Impl::frameOf(const RigidBody& rb) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner, Runtime& r)
-        : self(owner), rt(r), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : self(owner), rt(r), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static and sleeping objects keep their boxes; we refresh the ones we move.
         world.setForceUpdateAllAabbs(false);
@@ -193,8 +204,6 @@ struct PhysicsWorld::Impl {
         ci.stamp = relativeStamp(c, rb);
         ci.settled = false;
         stepWatchStale = true;
-        // A static collider is looked at again when its object or an ancestor moves.
-        if (!rb) c.transform().watch();
         btTransform pose = colliderPose(c);
 
         if (rb) {
@@ -364,16 +373,24 @@ struct PhysicsWorld::Impl {
         for (Collider* c : stepWatch) detectChange(*c, settle);
     }
 
+    // A static collider leaves the per-step look; from now on it is looked at again when its
+    // object or an ancestor moves. The watch starts here, not when the collider is placed: a
+    // collider placed before its body woke up (listed first on the object) is a body's collider
+    // by its first step, and a watch on it would make every move of that body look at every
+    // collider in the world.
+    void settleStatic(Collider& c) {
+        implOf(c).settled = true;
+        stepWatchStale = true;
+        c.transform().watch();
+    }
+
     void detectChange(Collider& c, bool settle) {
         Collider::Impl& ci = implOf(c);
         if (!placed(c)) return;
-        if (settle && !ci.body && !ci.settled) {
-            ci.settled = true;
-            stepWatchStale = true;
-        }
+        if (settle && !ci.body && !ci.settled) settleStatic(c);
         if (!(c.def() == ci.built)) {
             replace(c);
-            ci.settled = settle && !ci.body;
+            if (settle && !ci.body) settleStatic(c);
             return;
         }
         uint64_t stamp = relativeStamp(c, ci.body);
@@ -381,7 +398,7 @@ struct PhysicsWorld::Impl {
         ci.stamp = stamp;
         if (!(c.transform().lossyScale() == ci.builtScale)) {
             replace(c);
-            ci.settled = settle && !ci.body;
+            if (settle && !ci.body) settleStatic(c);
         } else if (!ci.body) {
             btTransform pose = colliderPose(c);
             ci.object->setWorldTransform(pose);

@@ -1,6 +1,7 @@
 #include "platform/vehicle/DrivingLine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/TypeRegistry.h"
 
@@ -22,8 +23,17 @@ size_t DrivingLine::nearest(const Vec3& p, size_t from, size_t window) const {
 }
 
 float DrivingLine::lengthBetween(size_t i, size_t j) const {
+    size_t end = std::min(j, points.empty() ? 0 : points.size() - 1);
+    if (i >= end) return 0;
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    if (measured_.size() != points.size() ||
+        std::memcmp(&points[i], &measured_[i], (end - i + 1) * sizeof(Vec3)) != 0) {
+        measured_ = points;
+        legs_.assign(points.size(), 0);
+        for (size_t k = 1; k < points.size(); ++k) legs_[k] = Vec3::distance(points[k - 1], points[k]);
+    }
     float l = 0;
-    for (size_t k = i + 1; k <= j && k < points.size(); ++k) l += Vec3::distance(points[k - 1], points[k]);
+    for (size_t k = i + 1; k <= end; ++k) l += legs_[k];
     return l;
 }
 

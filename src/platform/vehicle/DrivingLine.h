@@ -33,6 +33,14 @@ public:
     float lengthBetween(size_t i, size_t j) const;
 
     static void describe(TypeBuilder<DrivingLine>& t);
+
+private:
+    // The length of each leg (leg k ends at point k) and the points they were measured from.
+    // The autopilot asks for lengths several times a frame, most of them to the line's end;
+    // the legs are measured again only when a point has changed (compared bit for bit), and
+    // summed in the same order as before, so every length is the same float.
+    mutable std::vector<Vec3> measured_;
+    mutable std::vector<float> legs_;
 };
 
 } // namespace rt

@@ -212,6 +212,22 @@ TEST_F(RigidBodyTest, SettledStaticCollidersThatGameCodeMovesOrReenablesAreSeen)
     run(1);
     EXPECT_NEAR(distance(), 19, 1e-3) << "enabled again with its new size: half depth 6 scaled by 2";
 
+    // A body's collider goes static when its body is switched off, and is watched from its
+    // first step as a static collider like any other.
+    SceneObject& crate = rt.createObject("Crate");
+    crate.transform().setPosition({0, 0, 40});
+    auto& crateBody = crate.addComponent<RigidBody>();
+    crateBody.setKinematic(true);
+    crate.addComponent<Collider>();
+    run(2);
+    crateBody.setEnabled(false);
+    run(2);
+    auto crateDistance = [&] { return world.raycast({0, 0, 30}, {0, 0, 1}, 100, hit) ? hit.distance : -1.f; };
+    ASSERT_NEAR(crateDistance(), 9.5f, 1e-3);
+    crate.transform().setPosition({0, 0, 45});
+    run(1);
+    EXPECT_NEAR(crateDistance(), 14.5f, 1e-3) << "the crate left without its body moved";
+
     // The step itself sees a moved platform, not only a ray cast: a box falling beside it
     // lands on it once game code has moved it underneath.
     SceneObject& platform = rt.createObject("Platform");
