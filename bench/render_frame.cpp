@@ -327,7 +327,7 @@ void BM_RouteLevel(benchmark::State& state) {
         int frames = 0;
         int64_t outcomes = 0;
         int redraws = 0;
-        double casters = 0;
+        double casters = 0, copied = 0;
         for (; frames < kMaxFrames; ++frames) {
             bool drawn = (frames / kFramesPerSecond) % every == 0;
             double c0 = processCpuClock();
@@ -342,6 +342,7 @@ void BM_RouteLevel(benchmark::State& state) {
                 cpu += processCpuClock() - c0;
                 redraws += view.scene().stats().shadowRedraws;
                 casters += view.scene().stats().shadowCasters;
+                copied += view.scene().stats().shadowCopied;
             } else {
                 view.follow(rt, 1.0 / kFramesPerSecond);
             }
@@ -352,6 +353,8 @@ void BM_RouteLevel(benchmark::State& state) {
         // How often the still part of the shadow map was drawn again, and its casters.
         state.counters["shadow_redraw_pct"] = ms.empty() ? 0 : 100.0 * redraws / double(ms.size());
         state.counters["shadow_casters"] = ms.empty() ? 0 : casters / double(ms.size());
+        // The share of the shadow map copied from its kept part, on average.
+        state.counters["shadow_copy_pct"] = ms.empty() ? 0 : 100.0 * copied / double(ms.size());
         state.counters["cpu_ms"] = cpu * 1000 / double(std::max<size_t>(ms.size(), 1));
         reportPercentiles(state, ms);
         if (!ms.empty()) state.counters["max_ms"] = ms.back();

@@ -307,6 +307,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         shadowMap_.render(list, [this](std::vector<const DrawItem*>& casters) { drawCasters(casters); });
         stats_.shadowCasters = shadowMap_.casterCount();
         stats_.shadowRedraws = shadowMap_.keptRedrawn() ? 1 : 0;
+        stats_.shadowCopied = shadowMap_.copiedShare();
     }
 
     glViewport(0, 0, width, height);

@@ -35,6 +35,7 @@ struct RenderStats {
     int culled = 0;
     int shadowCasters = 0;
     int shadowRedraws = 0; // 1 when the kept part of the shadow map was drawn again
+    float shadowCopied = 0; // the share of the shadow map copied from its kept part
 };
 
 class SceneRenderer {

@@ -215,6 +215,9 @@ void ShadowMap::render(const DrawList& list, const DrawCasters& drawCasters) {
     // casters covered, the map still holds the kept one, so only those are copied again
     // (the whole map when the kept one changed): a full copy is a pass over every texel.
     TexelRect restore = keptRedrawn_ || !mapValid_ ? TexelRect{0, 0, settings_.size, settings_.size} : lastMovingTexels_;
+    copiedShare_ = restore.empty() ? 0.0f
+                                   : float(restore.x1 - restore.x0) * float(restore.y1 - restore.y0) /
+                                         (float(settings_.size) * float(settings_.size));
     if (!restore.empty()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);

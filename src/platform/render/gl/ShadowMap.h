@@ -74,6 +74,8 @@ public:
     // Of the last map drawn: shapes drawn into it, and whether the kept part was drawn again.
     int casterCount() const { return casterCount_; }
     bool keptRedrawn() const { return keptRedrawn_; }
+    // The share of the map's texels copied from the kept map for the last map drawn (0..1).
+    float copiedShare() const { return copiedShare_; }
 
 private:
     // Texels [x0, x1) x [y0, y1) of the map; empty when x0 >= x1.
@@ -120,6 +122,7 @@ private:
     uint64_t frame_ = 0;
     int casterCount_ = 0;
     bool keptRedrawn_ = false;
+    float copiedShare_ = 0;
 };
 
 } // namespace rt
