@@ -137,8 +137,14 @@ void LineAutopilot::steerAndPace(rt::Runtime& rt, rt::DrivingLine& l, rt::Vehicl
 
     // Pure pursuit: aim at the point a speed-dependent distance ahead on the line.
     float lookAhead = std::clamp(kLookAheadMin + std::fabs(speed) / 3.6f * 0.8f, kLookAheadMin, kLookAheadMax);
+    // The distance ahead grows leg by leg, in the order lengthBetween sums them, so it is the
+    // same float without summing the line again for every candidate.
     size_t target = progress_;
-    while (target + 1 < pts.size() && l.lengthBetween(progress_, target) < lookAhead) ++target;
+    float ahead = 0;
+    while (target + 1 < pts.size() && ahead < lookAhead) {
+        ahead += l.lengthBetween(target, target + 1);
+        ++target;
+    }
     rt::Vec3 local = t.rotation().inverse() * (pts[target] - pos);
     float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * rt::kRadToDeg;
     float maxSteer = std::max(bus.maxSteerAngle, 1.0f);
