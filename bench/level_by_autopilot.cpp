@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchFolder.h"
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
@@ -28,7 +29,8 @@ void LevelByAutopilot(benchmark::State& state, const std::string& scene, double 
         options.scene = scene;
         options.level = level;
         options.bus = 0;
-        options.dataDir = (std::filesystem::temp_directory_path() / ("busgame-bench-" + scene)).string();
+        BenchFolder folder("busgame-bench-" + scene);
+        options.dataDir = folder.path();
         std::ostringstream notices;
         shell::Session session(options, notices);
         session.loadFirstScene();

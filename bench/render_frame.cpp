@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
@@ -305,8 +306,8 @@ void BM_RouteLevel(benchmark::State& state) {
         options.scene = "GamePlay";
         options.level = level;
         options.bus = 0;
-        options.dataDir = (std::filesystem::temp_directory_path() / "busgame-bench-render").string();
-        std::filesystem::remove_all(options.dataDir);
+        BenchFolder folder("busgame-bench-render");
+        options.dataDir = folder.path();
         std::ostringstream notices;
         shell::Session session(options, notices);
         session.loadFirstScene();
