@@ -15,6 +15,7 @@
 //   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
 //   BM_RouteLevel         the game's largest route level driven by the autopilot from its start
 //                         to its end, frame and drawing, at full size and the software default
+//   BM_DriverFloor        a clear and one textured triangle over the frame: the driver's floor
 //   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -42,6 +43,7 @@
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
@@ -380,6 +382,62 @@ BENCHMARK(BM_TownFrameNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // At the render scales the window falls back to when frames are slow (ResolutionGovernor).
 void BM_TownFrameScaled(benchmark::State& state) { townFrame(state, true, float(state.range(0)) / 100); }
 BENCHMARK(BM_TownFrameScaled)->Arg(70)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// What the driver cannot go under on this machine: a frame that clears colour and depth and
+// fills the screen once with a textured triangle (a texel and a write per pixel), then
+// glFinish. A scene's frame is compared against this, not against zero.
+void BM_DriverFloor(benchmark::State& state) {
+    Screen& screen = Screen::get();
+    if (!screen.window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const char* vertex = R"GLSL(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)GLSL";
+    const char* fragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv); }
+)GLSL";
+    GlProgram program("floor", vertex, fragment);
+    std::vector<unsigned char> texels(256 * 256 * 4);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>(i * 37);
+    GLuint texture = 0, vao = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenVertexArrays(1, &vao);
+    screen.target->bind();
+    glViewport(0, 0, kWidth, kHeight);
+    std::vector<double> ms;
+    double cpu0 = processCpuSeconds();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        glClearColor(0.4f, 0.5f, 0.6f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        program.use();
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpu0) * 1000 / double(std::max<size_t>(ms.size(), 1));
+    reportPercentiles(state, ms);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &texture);
+    glUseProgram(0);
+}
+BENCHMARK(BM_DriverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The CPU side alone: walking the scene into a draw list.
 void BM_TownCollect(benchmark::State& state) {
