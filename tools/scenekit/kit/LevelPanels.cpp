@@ -12,14 +12,14 @@ UiRect buttonAt(double top) { return {kButton.x, top, kButton.w, kButton.h}; }
 } // namespace
 
 void restartAndMenu(SceneWriter& w, Id panel, const std::string& prefix, double top, const PanelCall& call) {
-    uiButton(w, panel, prefix + "Restart", buttonAt(top), "Restart", call("Restart"));
-    uiButton(w, panel, prefix + "Menu", buttonAt(top + kButtonStep), "Menu", call("Menu"));
+    uiButton(w, panel, prefix + "Restart", buttonAt(top), "Restart", call("Restart"), "R");
+    uiButton(w, panel, prefix + "Menu", buttonAt(top + kButtonStep), "Menu", call("Menu"), "H");
 }
 
 Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call) {
     Id p = uiPanel(w, canvas, "PausedPanel", {440, 180, 400, 360}, kPaused, kAlpha, false);
     uiText(w, p, "Title", {460, 200, 360, 60}, "Paused", 36);
-    uiButton(w, p, "Resume", buttonAt(280), "Resume", call("Resume"));
+    uiButton(w, p, "Resume", buttonAt(280), "Resume", call("Resume"), "Escape");
     restartAndMenu(w, p, "Paused", 280 + kButtonStep, call);
     w.add(p, "CompAds", Json::object());
     return p;
@@ -30,7 +30,7 @@ Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std:
     Id p = uiPanel(w, canvas, "CompletePanel", {390, 160, 500, 400}, kComplete, kAlpha, false);
     uiText(w, p, "Title", {410, 180, 460, 60}, title, 38);
     uiText(w, p, "Reward", {410, 250, 460, 50}, reward, rewardSize);
-    uiButton(w, p, "Next", buttonAt(320), "Next", call("Next"));
+    uiButton(w, p, "Next", buttonAt(320), "Next", call("Next"), "Enter");
     restartAndMenu(w, p, "Complete", 320 + kButtonStep, call);
     w.add(p, "GamePlayAds", Json::object());
     return p;

@@ -1,7 +1,8 @@
 #pragma once
 // The panels every level scene shows over play — paused, complete, failed — with the level
 // controller's Resume / Next / Restart / Menu calls and the ad hooks on them. One place, so the
-// three modes' panels stay alike for the player and for the ads.
+// three modes' panels stay alike for the player and for the ads. Keys: Esc resumes, Enter
+// goes on to the next level, R restarts, H goes to the menu (the gamepad's Start, A, X, Y).
 #include <functional>
 #include <string>
 

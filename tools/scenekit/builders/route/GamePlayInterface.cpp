@@ -93,7 +93,7 @@ void GamePlayBuilder::userInterface() {
            "Arrows or WASD: drive and steer   Space: handbrake   E: engine\n"
            "F: open the door   H: horn   R: radio   Esc: pause",
            18);
-    skip_ = uiButton(w_, instructionPanel_, "Skip", {540, 480, 200, 60}, "Start", call("GameMangerUIFunc", "Skip"));
+    skip_ = uiButton(w_, instructionPanel_, "Skip", {540, 480, 200, 60}, "Start", call("GameMangerUIFunc", "Skip"), "Enter");
 
     PanelCall ui = [this](const std::string& arg) { return call("GameMangerUIFunc", arg); };
     pausedPanel_ = pausedPanel(w_, canvas_, ui);
