@@ -311,8 +311,10 @@ bool GameWindow::frame() {
                       adShown   ? rt::TouchControls::Shown::None
                       : busRuns ? rt::TouchControls::Shown::Driving
                                 : rt::TouchControls::Shown::Menu);
-    rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
-                                                            playerDrives && !adShown, !adShown && !busRuns);
+    // The arrows and the gamepad's A work the buttons with no bus to drive or with a panel up.
+    const bool menus = !adShown && (!busRuns || rt::ButtonFocus::panelShown(rt));
+    rt::InputMapper::Result mapped =
+        rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown, menus);
     if (adShown)
         for (const std::string& b : raw.gamepadPressed)
             if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
@@ -328,7 +330,7 @@ bool GameWindow::frame() {
             p.settingsPanel.setOpen(false);
             continue;
         }
-        rt::UiRenderer::pressKey(rt, key);
+        p.view->focus().press(rt, key);
     }
     // A tap has no hover before it, so ImGui cannot have claimed the pointer yet: a tap on the
     // settings panel is kept from the game by where the panel lies.
@@ -339,6 +341,7 @@ bool GameWindow::frame() {
             if (p.settingsPanel.covers(c.x, c.y)) continue;
             float rx, ry;
             layout.toReference(c.x, c.y, rx, ry);
+            p.view->focus().clear(); // a pointer player does not want the keys' ring
             rt::UiRenderer::clickAt(rt, rx, ry);
         }
     }

@@ -28,6 +28,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
     hud_.drawDashboard(rt, painter);
     hud_.drawKeyHelp(rt, painter);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
+    focus_.draw(rt, painter);
     if (f.touch) f.touch->draw(painter, io.DisplaySize.x, io.DisplaySize.y);
     if (AdDisplay* ads = rt.findSystem<AdDisplay>()) {
         float rx = -1e9f, ry = -1e9f;

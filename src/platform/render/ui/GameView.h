@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the game on screen, in drawing order:
 //   the scene (SceneRenderer)  ->  the driving dashboard and the key list  ->  the game's UI
+//   and the keys' focus on it (ButtonFocus)
 //   ->  the touch controls  ->  the ad overlay  ->  any ImGui windows of the caller (the
 //   settings panel)
 // into the bound framebuffer. The window, the tests and the benchmark all draw through here.
@@ -10,6 +11,7 @@
 
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/render/ui/ButtonFocus.h"
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/UiRenderer.h"
 
@@ -51,6 +53,7 @@ public:
 
     SceneRenderer& scene() { return scene_; }
     Hud& hud() { return hud_; }
+    ButtonFocus& focus() { return focus_; }
 
 private:
     ImGuiLayer& imgui_;
@@ -58,6 +61,7 @@ private:
     TextureCache textures_;
     UiRenderer ui_;
     Hud hud_;
+    ButtonFocus focus_;
 };
 
 } // namespace rt

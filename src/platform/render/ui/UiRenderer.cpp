@@ -59,7 +59,9 @@ Button* UiRenderer::buttonAt(Runtime& rt, float x, float y) {
 Button* UiRenderer::buttonForKey(Runtime& rt, const std::string& key) {
     std::vector<Widget*> widgets = shownWidgets(rt);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (auto* b = dynamic_cast<Button*>(*it); b && !b->key.empty() && KeyNames::same(b->key, key)) return b;
+        if (auto* b = dynamic_cast<Button*>(*it); b && !b->key.empty() && KeyNames::same(b->key, key) &&
+                                                  buttonAt(rt, b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2) == b)
+            return b;
     return nullptr;
 }
 

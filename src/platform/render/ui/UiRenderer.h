@@ -32,7 +32,8 @@ public:
     static constexpr float kSeeThrough = 0.05f;
     // The button a click at a reference-screen point reaches, or nullptr.
     static Button* buttonAt(Runtime& rt, float refX, float refY);
-    // The topmost shown button whose `key` names this key, or nullptr.
+    // The topmost shown button whose `key` names this key and that a click at its centre
+    // would reach (a panel over it keeps its key from it too), or nullptr.
     static Button* buttonForKey(Runtime& rt, const std::string& key);
 
     // The player's click and key presses: an interstitial ad takes them first (see AdOverlay),

@@ -39,7 +39,7 @@ InputMapper::Result InputMapper::apply(const RawInput& raw, float sensitivity, I
             else if (driving) input.press("engine");
         } else if (b == "Start") out.buttonKeys.push_back("Escape");
         else if (menus && b == "B") out.buttonKeys.push_back("Escape");
-        else if (menus && (b == "Left" || b == "Right")) out.buttonKeys.push_back(b);
+        else if (menus && (b == "Left" || b == "Right" || b == "Up" || b == "Down")) out.buttonKeys.push_back(b);
         else if (b == "Y") out.buttonKeys.push_back("H");
         else if (b == "X") out.buttonKeys.push_back("R");
     }

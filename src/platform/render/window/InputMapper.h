@@ -28,8 +28,8 @@ public:
 
     // Writes throttle, brake, steering and handbrake (every frame, so letting go is seen) and
     // presses "engine"; with `driving` false only the button keys and window keys are read.
-    // `menus`: no bus is driven (the front end), so the arrows and Space name buttons too, and
-    // the gamepad's A is Enter, B is Escape and its d-pad's Left and Right are those keys.
+    // `menus`: the keys work the buttons (the front end, a level's panel), so the arrows and
+    // Space name buttons too, and the gamepad's A is Enter, B is Escape and its d-pad the arrows.
     static Result apply(const RawInput& raw, float steeringSensitivity, Input& input, bool driving = true,
                         bool menus = false);
     static bool isDrivingKey(const std::string& key);

@@ -5,6 +5,7 @@
 
 #include "platform/adnetworks/AdDisplay.h"
 #include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/ButtonFocus.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
@@ -134,6 +135,47 @@ TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
     EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));
     EXPECT_EQ(frame(), (std::vector<std::string>{"Resume", "Restart"}));
     EXPECT_FALSE(UiRenderer::pressKey(rt, "H"));
+}
+
+// Without a pointer: the arrows move a focus between the buttons a click could reach, Enter
+// or Space presses it, a key marked on a button still clicks that one, and a panel keeps both
+// the focus and the keys from the buttons under it.
+TEST_F(UiClickTest, ArrowsMoveAFocusOverTheReachableButtonsAndEnterPressesIt) {
+    ButtonFocus focus;
+    EXPECT_EQ(focus.focused(rt), nullptr);
+    EXPECT_FALSE(ButtonFocus::panelShown(rt));
+    EXPECT_TRUE(focus.press(rt, "Down")); // nothing in focus: the first button takes it
+    EXPECT_EQ(focus.focused(rt), play);
+    EXPECT_TRUE(focus.press(rt, "Left")); // nothing that way: the focus stays
+    EXPECT_EQ(focus.focused(rt), play);
+    focus.press(rt, "Right");
+    EXPECT_EQ(focus.focused(rt), pause);
+    EXPECT_TRUE(focus.press(rt, "Enter"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Pause"}));
+
+    play->key = "P";
+    focus.press(rt, "Tab"); // the next one in drawing order, round to the first
+    EXPECT_EQ(focus.focused(rt), play);
+    panel->object().setActive(true);
+    EXPECT_TRUE(ButtonFocus::panelShown(rt));
+    EXPECT_EQ(focus.focused(rt), nullptr); // Play lies under the panel now
+    EXPECT_FALSE(focus.press(rt, "P"));    // and so does its key
+    focus.press(rt, "Down");
+    EXPECT_EQ(focus.focused(rt), pause);
+    focus.press(rt, "Left"); // the nearer of the panel's two buttons
+    EXPECT_EQ(focus.focused(rt), resume);
+    focus.press(rt, "Down");
+    EXPECT_EQ(focus.focused(rt), restart);
+    EXPECT_TRUE(focus.press(rt, "Space"));
+    EXPECT_TRUE(focus.press(rt, "Escape")); // a marked key goes to its own button, not the focus
+    EXPECT_EQ(frame(), (std::vector<std::string>{"Restart", "Resume"}));
+
+    restart->interactable = false; // greyed: passed over
+    focus.press(rt, "Up");
+    focus.press(rt, "Down");
+    EXPECT_EQ(focus.focused(rt), resume);
+    focus.clear();
+    EXPECT_EQ(focus.focused(rt), nullptr);
 }
 
 TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {

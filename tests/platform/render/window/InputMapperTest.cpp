@@ -100,16 +100,16 @@ TEST(InputMapperTest, WithoutDrivingOnlyButtonsAndWindowKeysAreRead) {
     EXPECT_EQ(r.buttonKeys, (std::vector<std::string>{"H"}));
 }
 
-// In the menus (no bus to drive) the arrows, Space and the gamepad work the buttons; in a
-// level the same keys and pad buttons drive and never click one.
+// In the menus (no bus to drive, or a panel up) the arrows, Space and the gamepad work the
+// buttons; in a level the same keys and pad buttons drive and never click one.
 TEST(MenuKeysTest, ArrowsSpaceAndThePadNameButtonsOnlyWhenNoBusIsDriven) {
     RawInput raw;
     raw.pressed = {"Left", "Right", "Up", "Space", "Enter", "Escape"};
     raw.gamepad = true;
-    raw.gamepadPressed = {"A", "B", "Left", "Right", "Start"};
+    raw.gamepadPressed = {"A", "B", "Left", "Right", "Up", "Down", "Start"};
     Input in;
-    const std::vector<std::string> menus = {"Left", "Right", "Up", "Space", "Enter", "Escape",
-                                            "Enter", "Escape", "Left", "Right", "Escape"};
+    const std::vector<std::string> menus = {"Left", "Right", "Up", "Space", "Enter", "Escape", "Enter",
+                                            "Escape", "Left", "Right", "Up", "Down", "Escape"};
     EXPECT_EQ(InputMapper::apply(raw, 1, in, true, true).buttonKeys, menus);
     EXPECT_FALSE(in.wasPressed("engine"));
     const std::vector<std::string> level = {"Enter", "Escape", "Escape"};
