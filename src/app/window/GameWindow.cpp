@@ -311,10 +311,9 @@ bool GameWindow::frame() {
                       adShown   ? rt::TouchControls::Shown::None
                       : busRuns ? rt::TouchControls::Shown::Driving
                                 : rt::TouchControls::Shown::Menu);
-    // The arrows and the gamepad's A work the buttons with no bus to drive or with a panel up.
-    const bool menus = !adShown && (!busRuns || rt::ButtonFocus::panelShown(rt));
-    rt::InputMapper::Result mapped =
-        rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(), playerDrives && !adShown, menus);
+    rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
+                                                            playerDrives && !adShown,
+                                                            !adShown && rt::ButtonFocus::worksButtons(rt));
     if (adShown)
         for (const std::string& b : raw.gamepadPressed)
             if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);

@@ -1,5 +1,6 @@
 #include "platform/render/ui/ButtonFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/render/window/KeyNames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace rt {
 
@@ -23,14 +25,6 @@ bool reachable(Runtime& rt, Button& b) {
     return b.shown() && b.interactable && UiRenderer::buttonAt(rt, centreX(b), centreY(b)) == &b;
 }
 
-// The reachable buttons in drawing order.
-std::vector<Button*> reachableButtons(Runtime& rt) {
-    std::vector<Button*> out;
-    for (Widget* w : UiRenderer::shownWidgets(rt))
-        if (auto* b = dynamic_cast<Button*>(w); b && reachable(rt, *b)) out.push_back(b);
-    return out;
-}
-
 bool onPanel(const Button& b) {
     for (SceneObject* o = b.object().parent(); o; o = o->parent())
         for (Panel* panel : o->getComponents<Panel>())
@@ -38,19 +32,31 @@ bool onPanel(const Button& b) {
     return false;
 }
 
+// The buttons the focus may go to, in drawing order: the reachable ones, and of those only the
+// ones on panels while there are some (a pause panel's, not the HUD's beside it).
+std::vector<Button*> focusable(Runtime& rt) {
+    std::vector<Button*> all, onPanels;
+    for (Widget* w : UiRenderer::shownWidgets(rt))
+        if (auto* b = dynamic_cast<Button*>(w); b && reachable(rt, *b)) (onPanel(*b) ? onPanels : all).push_back(b);
+    return onPanels.empty() ? all : onPanels;
+}
+
 bool pressesFocus(const std::string& key) { return KeyNames::same(key, "Enter") || KeyNames::same(key, "Space"); }
 
 } // namespace
 
 bool ButtonFocus::panelShown(Runtime& rt) {
-    for (Button* b : reachableButtons(rt))
-        if (onPanel(*b)) return true;
-    return false;
+    std::vector<Button*> buttons = focusable(rt);
+    return !buttons.empty() && onPanel(*buttons.front());
 }
+
+bool ButtonFocus::worksButtons(Runtime& rt) { return !VehicleController::findPlayer(rt) || panelShown(rt); }
 
 Button* ButtonFocus::focused(Runtime& rt) const {
     Button* b = focus_.get();
-    return b && reachable(rt, *b) ? b : nullptr;
+    if (!b) return nullptr;
+    std::vector<Button*> buttons = focusable(rt);
+    return std::find(buttons.begin(), buttons.end(), b) != buttons.end() ? b : nullptr;
 }
 
 void ButtonFocus::clear() { focus_.reset(); }
@@ -75,7 +81,7 @@ bool ButtonFocus::move(Runtime& rt, float dx, float dy) {
     // goes down a column rather than to the neighbouring one.
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* b : reachableButtons(rt)) {
+    for (Button* b : focusable(rt)) {
         float vx = centreX(*b) - centreX(*from), vy = centreY(*b) - centreY(*from);
         float ahead = vx * dx + vy * dy;
         if (b == from || ahead < 1) continue;
@@ -90,7 +96,7 @@ bool ButtonFocus::move(Runtime& rt, float dx, float dy) {
 }
 
 bool ButtonFocus::next(Runtime& rt) {
-    std::vector<Button*> buttons = reachableButtons(rt);
+    std::vector<Button*> buttons = focusable(rt);
     if (buttons.empty()) return false;
     Button* from = focused(rt);
     size_t i = 0;

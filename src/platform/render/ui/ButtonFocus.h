@@ -12,7 +12,8 @@
 //      to the next one in drawing order; Enter or Space with nothing in focus and no button
 //      marked with them puts the focus on the first reachable button.
 // Reachable: shown, interactable and not under a panel (the button a click at its centre would
-// reach), so a pause panel's buttons are the only ones a key can reach while it is up.
+// reach). While buttons on a panel can be reached, the focus goes only to those: a pause
+// panel's, not the HUD's beside it.
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -31,8 +32,11 @@ public:
     Button* focused(Runtime& rt) const;
     void clear();
     // Whether a button on a panel (an opening, pause or end-of-level panel, a menu) can be
-    // reached: then the arrows, Space and the gamepad's A work the panel rather than the bus.
+    // reached.
     static bool panelShown(Runtime& rt);
+    // Whether the arrows, Space and the gamepad's A work the buttons rather than the bus: with
+    // no bus running (the menus) or a panel up.
+    static bool worksButtons(Runtime& rt);
     // A ring round the button in focus.
     void draw(Runtime& rt, Painter& painter) const;
 

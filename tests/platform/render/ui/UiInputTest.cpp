@@ -139,7 +139,7 @@ TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
 
 // Without a pointer: the arrows move a focus between the buttons a click could reach, Enter
 // or Space presses it, a key marked on a button still clicks that one, and a panel keeps both
-// the focus and the keys from the buttons under it.
+// the focus and the keys from the buttons under it and the focus from those beside it.
 TEST_F(UiClickTest, ArrowsMoveAFocusOverTheReachableButtonsAndEnterPressesIt) {
     ButtonFocus focus;
     EXPECT_EQ(focus.focused(rt), nullptr);
@@ -160,9 +160,9 @@ TEST_F(UiClickTest, ArrowsMoveAFocusOverTheReachableButtonsAndEnterPressesIt) {
     EXPECT_TRUE(ButtonFocus::panelShown(rt));
     EXPECT_EQ(focus.focused(rt), nullptr); // Play lies under the panel now
     EXPECT_FALSE(focus.press(rt, "P"));    // and so does its key
-    focus.press(rt, "Down");
-    EXPECT_EQ(focus.focused(rt), pause);
-    focus.press(rt, "Left"); // the nearer of the panel's two buttons
+    focus.press(rt, "Down"); // the panel's first button, not the HUD's Pause beside the panel
+    EXPECT_EQ(focus.focused(rt), resume);
+    focus.press(rt, "Right");
     EXPECT_EQ(focus.focused(rt), resume);
     focus.press(rt, "Down");
     EXPECT_EQ(focus.focused(rt), restart);
