@@ -11,7 +11,9 @@
 // `game.reload(options)` loads the page again in the same tab (same origin, same local storage)
 // with other query options, and `files` puts text files into the page's file system before the
 // game starts (a --script). A touch screen page (`{ touch: true }`) also has fingers that stay
-// down: `game.press(x, y)` puts one down and gives its id, `game.lift(id)` lifts it.
+// down: `game.press(x, y)` puts one down and gives its id, `game.lift(id)` lifts it. A page with
+// a gamepad (`{ gamepad: true }`) has one "standard" pad the browser reports as connected:
+// `game.padButton(index, value)` holds (1) or lets go (0) one of its buttons.
 //
 // BUSGAME_WEB_DIR names the page's folder (default build/web/src/app/window), CHROMIUM the
 // browser (default /usr/bin/chromium).
@@ -125,6 +127,21 @@ class Game {
     await this.touchEvent('touchEnd');
   }
 
+  // Holds (value > 0) or lets go (0) button `index` of the page's gamepad (the standard
+  // mapping: 0 A, 6 and 7 the triggers, 9 Start, 12 to 15 the d-pad).
+  padButton(index, value) {
+    return this.page.evaluate(([i, v]) => window.testGamepad.set(i, v), [index, value]);
+  }
+
+  // Resolves after `count` of the page's animation frames (the game draws one a frame): for an
+  // input that leaves no trace line, held long enough for the game to see it.
+  frames(count) {
+    return this.page.evaluate((n) => new Promise((resolve) => {
+      const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+      next(n);
+    }), count);
+  }
+
   // The page loaded again in this tab with `options` as its query: the same origin and so the
   // same local storage; the lines heard start afresh.
   async reload(options) {
@@ -145,9 +162,10 @@ class Game {
 
 // Opens the page with `options` as its query in a fresh headless chromium, runs `body(game)`,
 // and closes everything. `view` is the page's size in CSS pixels and its pixel ratio; `touch`
-// gives the page a touch screen; `files` ({ path: text }) are written into the page's file system
-// before the game starts, at every load of the page.
-async function withGame(options, body, { view = { width: 1280, height: 720, ratio: 1 }, touch = false, files = {} } = {}) {
+// gives the page a touch screen and `gamepad` a gamepad; `files` ({ path: text }) are written
+// into the page's file system before the game starts, at every load of the page.
+async function withGame(options, body,
+  { view = { width: 1280, height: 720, ratio: 1 }, touch = false, gamepad = false, files = {} } = {}) {
   if (!fs.existsSync(path.join(pageDir, 'busgame.wasm'))) throw new Error(`no page in ${pageDir}: build the web preset`);
   const server = await serve(pageDir);
   const browser = await chromium.launch({
@@ -179,6 +197,22 @@ async function withGame(options, body, { view = { width: 1280, height: 720, rati
           },
         });
       }, files);
+    }
+    if (gamepad) {
+      // The Gamepad API as a connected pad would answer it: a fresh snapshot at every poll.
+      await context.addInitScript(() => {
+        const buttons = Array.from({ length: 17 }, () => 0);
+        let timestamp = 0;
+        window.testGamepad = { set: (i, v) => { buttons[i] = v; timestamp += 1; } };
+        Object.defineProperty(Navigator.prototype, 'getGamepads', {
+          configurable: true,
+          value: () => [{
+            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp,
+            axes: [0, 0, 0, 0],
+            buttons: buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0, value: v })),
+          }],
+        });
+      });
     }
     const page = await context.newPage();
     const game = new Game(page);
