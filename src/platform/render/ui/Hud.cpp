@@ -87,8 +87,7 @@ void Hud::drawKeyHelp(Runtime& rt, Painter& p) {
 }
 
 void Hud::dashboard(const VehicleController& v, Painter& p) {
-    p.shadow(kPlate, 18, 0.25f);
-    p.fill(kPlate, {0.05f, 0.07f, 0.1f, 0.72f}, 18);
+    p.raisedFill(kPlate, {0.05f, 0.07f, 0.1f, 0.72f}, 18, 0.25f);
 
     // Speed dial.
     float maxSpeed = std::max(20.0f, std::ceil(v.maxSpeedKmh / 20.0f) * 20.0f);
@@ -140,8 +139,7 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
 void Hud::keyHelp(Painter& p, float opacity) {
     const float lineHeight = kKeyLineHeight;
     const Rect box = keyHelpRect();
-    p.shadow(box, 14, 0.25f * opacity);
-    p.fill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14);
+    p.raisedFill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14, 0.25f * opacity);
     p.text({box.x + 16, box.y + 8, box.w - 32, 32}, "Controls", 22, {1, 1, 1, opacity}, Painter::Align::Left, true);
     for (int i = 0; i < kKeyLineCount; ++i) {
         float y = box.y + 42 + lineHeight * float(i);
