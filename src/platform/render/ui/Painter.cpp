@@ -5,18 +5,19 @@
 //   convex polygons: cutting, intersection, difference
 //   a mesh of our own triangles, written into the draw list in one go
 //   colours and the plain shapes
-//   raisedFill: shadow, fill and sheen with each pixel blended once
+//   raisedFill: shadow, fill and patches with each pixel blended once
 //   text
 #include "platform/render/ui/Painter.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
+#include <imgui_internal.h> // ImRsqrt and IM_PI, to build ImGui's own outlines
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -42,21 +43,15 @@ struct Outline {
     Poly inner, outer;
 };
 
-Outline outlineOf(ImDrawList* list, ImVec2 a, ImVec2 b, float rounding) {
+// ImGui's fringe round a path it fills: each point moves half the fringe's width in and out
+// along the mean of its two edges' normals, lengthened so both edges move by that much (the
+// float steps ImGui takes).
+Outline fringed(const ImDrawList* list, Poly path) {
     Outline o;
-    if (rounding <= 0.5f) { // square corners: two plain triangles, no fringe
-        o.inner = {a, {b.x, a.y}, b, {a.x, b.y}};
-        return o;
-    }
-    list->PathRect(a, b, rounding);
-    Poly path(list->_Path.Data, list->_Path.Data + list->_Path.Size);
-    list->PathClear();
     if (!(list->Flags & ImDrawListFlags_AntiAliasedFill) || path.size() < 3) {
         o.inner = std::move(path);
         return o;
     }
-    // Each point moves half the fringe's width in and out along the mean of its two edges'
-    // normals, lengthened so both edges move by that much (the float steps ImGui takes).
     const size_t n = path.size();
     std::vector<ImVec2> normals(n);
     for (size_t i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
@@ -84,6 +79,28 @@ Outline outlineOf(ImDrawList* list, ImVec2 a, ImVec2 b, float rounding) {
         o.outer[i1] = {path[i1].x + mx, path[i1].y + my};
     }
     return o;
+}
+
+// The path ImGui builds, taken from the draw list before it is filled.
+Poly takePath(ImDrawList* list) {
+    Poly path(list->_Path.Data, list->_Path.Data + list->_Path.Size);
+    list->PathClear();
+    return path;
+}
+
+// AddRectFilled's shape.
+Outline rectOutline(ImDrawList* list, ImVec2 a, ImVec2 b, float rounding) {
+    if (rounding <= 0.5f) return {{a, {b.x, a.y}, b, {a.x, b.y}}, {}}; // square corners: two plain triangles
+    list->PathRect(a, b, rounding);
+    return fringed(list, takePath(list));
+}
+
+// AddCircleFilled's shape with Painter::circle's segment count.
+constexpr int kCircleSegments = 48;
+Outline discOutline(ImDrawList* list, ImVec2 centre, float radius) {
+    const float aMax = (IM_PI * 2.0f) * (float(kCircleSegments) - 1.0f) / float(kCircleSegments);
+    list->PathArcTo(centre, radius, 0.0f, aMax, kCircleSegments - 1);
+    return fringed(list, takePath(list));
 }
 
 // ---- Convex polygons ----------------------------------------------------------------------
@@ -138,6 +155,76 @@ std::vector<Poly> subtract(Poly a, const Poly& b) {
         a = cut(a, p, q, orient, true);
     }
     return pieces;
+}
+
+// The part of a convex polygon between two upright lines (either may be left open).
+Poly slab(const Poly& p, float left, float right) {
+    Poly out = p;
+    if (left > -FLT_MAX) out = cut(out, {left, 0}, {left, 1}, -1, true);
+    if (right < FLT_MAX && !degenerate(out)) out = cut(out, {right, 0}, {right, 1}, 1, true);
+    return out;
+}
+
+// Points a cut put within a hair of where they belong, put back there exactly, so that pieces
+// meeting there share their corners bit for bit.
+void snap(Poly& p, std::initializer_list<ImVec2> corners, float left, float right) {
+    for (ImVec2& q : p) {
+        if (std::fabs(q.x - left) < 1e-3f) q.x = left;
+        if (std::fabs(q.x - right) < 1e-3f) q.x = right;
+        for (const ImVec2& c : corners)
+            if (std::fabs(q.x - c.x) < 1e-3f && std::fabs(q.y - c.y) < 1e-3f) q = c;
+    }
+}
+
+// `a` less convex holes wholly inside it that stand side by side (their x ranges apart), as
+// convex pieces: upright strips between the holes, and above and below each hole one piece per
+// edge of it, cut off by upright lines through the edge's ends. Each piece meets the holes on
+// their own edges, point for point, and its neighbours on upright lines, so that no pixel is
+// left out or drawn twice where they meet (an edge split by another's corner would bend a
+// little once the rasteriser rounds the corner to its grid).
+std::vector<Poly> pierce(const Poly& a, std::vector<Poly> holes) {
+    std::vector<Poly> pieces;
+    auto minX = [](const Poly& h) { return std::min_element(h.begin(), h.end(), [](ImVec2 p, ImVec2 q) { return p.x < q.x; })->x; };
+    auto maxX = [](const Poly& h) { return std::max_element(h.begin(), h.end(), [](ImVec2 p, ImVec2 q) { return p.x < q.x; })->x; };
+    std::sort(holes.begin(), holes.end(), [&](const Poly& p, const Poly& q) { return minX(p) < minX(q); });
+    auto keep = [&](Poly p) {
+        if (!degenerate(p)) pieces.push_back(std::move(p));
+    };
+    float left = -FLT_MAX;
+    for (const Poly& h : holes) {
+        const float hl = minX(h), hr = maxX(h);
+        Poly strip = slab(a, left, hl);
+        snap(strip, {}, left, hl);
+        keep(std::move(strip));
+        left = hr;
+        // Each edge of the hole not upright cuts off what lies above or below it in its slab.
+        const float orient = orientation(h);
+        for (size_t i = 0, n = h.size(); i < n; ++i) {
+            const ImVec2 p = h[i], q = h[(i + 1) % n];
+            if (p.x == q.x) continue;
+            const float l = std::min(p.x, q.x), r = std::max(p.x, q.x);
+            Poly piece = slab(a, l, r);
+            if (degenerate(piece)) continue;
+            piece = cut(piece, p, q, orient, false); // the side away from the hole
+            snap(piece, {p, q}, l, r);
+            keep(std::move(piece));
+        }
+    }
+    Poly strip = slab(a, left, FLT_MAX);
+    snap(strip, {}, left, FLT_MAX);
+    keep(std::move(strip));
+    return pieces;
+}
+
+// Whether two polygons' x ranges are apart.
+bool apart(const Poly& p, const Poly& q) {
+    auto range = [](const Poly& h) {
+        auto [lo, hi] = std::minmax_element(h.begin(), h.end(), [](ImVec2 a, ImVec2 b) { return a.x < b.x; });
+        return std::pair<float, float>{lo->x, hi->x};
+    };
+    auto [pl, pr] = range(p);
+    auto [ql, qr] = range(q);
+    return pr <= ql || qr <= pl;
 }
 
 bool contains(const Poly& b, std::initializer_list<ImVec2> points) {
@@ -246,65 +333,6 @@ void Painter::shadow(const Rect& r, float rounding, float strength) {
     fill(shadowRect(r), {0, 0, 0, strength * kShadowAlpha}, rounding + 1);
 }
 
-// ---- raisedFill -------------------------------------------------------------------------------
-//
-// The layers as ImGui would draw them: the shadow S, the fill F over it, the sheen G over that,
-// each an inner polygon at full colour and a fringe fading out. Drawn instead:
-//  - S's fringe, less the quads an opaque F hides; S's inner polygon less F's (the part of it
-//    under F's fringe stays, as that fringe is partly see-through);
-//  - F's inner polygon: under a see-through F, where it lies on S's inner polygon in one
-//    blended layer of both and elsewhere in F's colour (over S's fringe, drawn already);
-//  - F's fringe; G's inner polygon in one layer of G over F, F's inner polygon left out there;
-//    G's fringe.
-// Every pixel gets the colour the three layers give it, blended once or, in the fringes, twice.
-void Painter::raisedFill(const Rect& r, const Color& c, float rounding, float shadowStrength, const Sheen* sheen) {
-    const ImU32 fillColor = packColor(c), shadowColor = packColor({0, 0, 0, shadowStrength * kShadowAlpha});
-    const ImU32 sheenColor = sheen ? packColor(sheen->color) : 0;
-    const bool shaded = alphaOf(shadowColor) > 0;
-    if (alphaOf(fillColor) == 0) {
-        if (shaded) shadow(r, rounding, shadowStrength);
-        if (sheen) fill(sheen->rect, sheen->color, sheen->rounding);
-        return;
-    }
-    auto outline = [&](const Rect& q, float round) {
-        return outlineOf(list_, point(layout_, q.x, q.y), point(layout_, q.x + q.w, q.y + q.h), round * scale());
-    };
-    const bool opaque = alphaOf(fillColor) == 255;
-    const Outline top = outline(r, rounding);
-    Outline gloss;
-    bool glossed = false; // the sheen folded into the fill
-    if (alphaOf(sheenColor) > 0) {
-        gloss = outline(sheen->rect, sheen->rounding);
-        // A sheen reaching into the fill's fringe, or over a see-through fill on a shadow (three
-        // layers in one), is drawn on its own.
-        glossed = (opaque || !shaded) && contains(top.inner, gloss.inner) && contains(top.inner, gloss.outer);
-    }
-
-    Mesh m;
-    bool fillDrawn = false;
-    if (shaded) {
-        const Outline under = outline(shadowRect(r), rounding + 1);
-        m.fringe(under, shadowColor, opaque ? &top.inner : nullptr);
-        m.fans(subtract(under.inner, top.inner), shadowColor);
-        if (!opaque) {
-            m.fan(intersect(top.inner, under.inner), over(fillColor, shadowColor));
-            m.fans(subtract(top.inner, under.inner), fillColor);
-            fillDrawn = true;
-        }
-    }
-    if (!fillDrawn) {
-        if (glossed) m.fans(subtract(top.inner, gloss.inner), fillColor);
-        else m.fan(top.inner, fillColor);
-    }
-    m.fringe(top, fillColor);
-    if (glossed) {
-        m.fan(gloss.inner, over(sheenColor, fillColor));
-        m.fringe(gloss, sheenColor);
-    }
-    m.emit(list_);
-    if (alphaOf(sheenColor) > 0 && !glossed) fill(sheen->rect, sheen->color, sheen->rounding);
-}
-
 void Painter::image(unsigned texture, const Rect& r, const Color& tint, float rounding) {
     ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
     list_->AddImageRounded(id, point(layout_, r.x, r.y), point(layout_, r.x + r.w, r.y + r.h), {0, 0}, {1, 1}, packColor(tint),
@@ -312,12 +340,88 @@ void Painter::image(unsigned texture, const Rect& r, const Color& tint, float ro
 }
 
 void Painter::circle(float cx, float cy, float radius, const Color& c, bool filled, float thickness) {
-    if (filled) list_->AddCircleFilled(point(layout_, cx, cy), radius * scale(), packColor(c), 48);
-    else list_->AddCircle(point(layout_, cx, cy), radius * scale(), packColor(c), 48, std::max(1.0f, thickness * scale()));
+    if (filled) list_->AddCircleFilled(point(layout_, cx, cy), radius * scale(), packColor(c), kCircleSegments);
+    else list_->AddCircle(point(layout_, cx, cy), radius * scale(), packColor(c), kCircleSegments, std::max(1.0f, thickness * scale()));
 }
 
 void Painter::line(float x0, float y0, float x1, float y1, const Color& c, float thickness) {
     list_->AddLine(point(layout_, x0, y0), point(layout_, x1, y1), packColor(c), std::max(1.0f, thickness * scale()));
+}
+
+// ---- raisedFill -------------------------------------------------------------------------------
+//
+// The layers as ImGui would draw them: the shadow S, the fill F over it, patches P over that,
+// each an inner polygon at full colour and a fringe fading out. Drawn instead:
+//  - S's fringe, less the quads an opaque F hides; S's inner polygon less F's (the part of it
+//    under F's fringe stays, as that fringe is partly see-through);
+//  - under a see-through F, F's inner polygon off S's inner polygon in F's colour (over S's
+//    fringe, drawn already); the rest of F's inner polygon, the base, has one colour beneath
+//    it all: F's own, or S and F in one blended layer;
+//  - the base less the patches' inner polygons, F's fringe, then each patch's inner polygon
+//    in one layer of it over the base, and its fringe.
+// Every pixel gets the colour the layers give it, blended once or, in the fringes, twice.
+void Painter::raisedFill(const Rect& r, const Color& c, float rounding, float shadowStrength, const std::vector<Patch>& patches) {
+    const ImU32 fillColor = packColor(c), shadowColor = packColor({0, 0, 0, shadowStrength * kShadowAlpha});
+    const bool shaded = alphaOf(shadowColor) > 0;
+    auto drawPatch = [&](const Patch& q) {
+        if (q.disc) circle(q.rect.x + q.rect.w / 2, q.rect.y + q.rect.h / 2, q.rect.w / 2, q.color);
+        else fill(q.rect, q.color, q.rounding);
+    };
+    if (alphaOf(fillColor) == 0) {
+        if (shaded) shadow(r, rounding, shadowStrength);
+        for (const Patch& q : patches) drawPatch(q);
+        return;
+    }
+    auto outline = [&](const Rect& q, float round) {
+        return rectOutline(list_, point(layout_, q.x, q.y), point(layout_, q.x + q.w, q.y + q.h), round * scale());
+    };
+    const bool opaque = alphaOf(fillColor) == 255;
+    const Outline top = outline(r, rounding);
+
+    Mesh m;
+    Poly base = top.inner;
+    ImU32 baseColor = fillColor;
+    if (shaded) {
+        const Outline under = outline(shadowRect(r), rounding + 1);
+        m.fringe(under, shadowColor, opaque ? &top.inner : nullptr);
+        m.fans(subtract(under.inner, top.inner), shadowColor);
+        if (!opaque) {
+            m.fans(subtract(top.inner, under.inner), fillColor);
+            base = intersect(top.inner, under.inner);
+            baseColor = over(fillColor, shadowColor);
+        }
+    }
+    // The patches fold in, in turn, while each lies wholly on the base, beside the ones before;
+    // from the first that does not, they are drawn on their own after.
+    struct Folded {
+        Outline shape;
+        ImU32 color;
+    };
+    std::vector<Folded> folded;
+    auto rest = patches.begin();
+    for (; rest != patches.end(); ++rest) {
+        const ImU32 color = packColor(rest->color);
+        if (alphaOf(color) == 0) continue; // draws nothing either way
+        Outline shape = rest->disc ? discOutline(list_, point(layout_, rest->rect.x + rest->rect.w / 2, rest->rect.y + rest->rect.h / 2),
+                                                 rest->rect.w / 2 * scale())
+                                   : outline(rest->rect, rest->rounding);
+        const Poly& extent = shape.outer.empty() ? shape.inner : shape.outer;
+        bool fits = contains(base, extent);
+        for (const Folded& f : folded) fits = fits && apart(extent, f.shape.outer.empty() ? f.shape.inner : f.shape.outer);
+        if (!fits) break;
+        folded.push_back({std::move(shape), color});
+    }
+    std::vector<Poly> holes;
+    for (const Folded& f : folded) holes.push_back(f.shape.inner);
+    std::vector<Poly> pieces = holes.empty() ? std::vector<Poly>{base} : pierce(base, holes);
+    m.fans(pieces, baseColor);
+    m.fringe(top, fillColor);
+    for (const Folded& f : folded) {
+        m.fan(f.shape.inner, over(f.color, baseColor));
+        m.fringe(f.shape, f.color);
+    }
+    m.emit(list_);
+    for (; rest != patches.end(); ++rest) drawPatch(*rest);
 }
 
 // ---- Text -------------------------------------------------------------------------------------

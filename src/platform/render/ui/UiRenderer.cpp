@@ -94,9 +94,9 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
             if (!live) fill = greyed(fill);
             else if (button == hovered) fill = Painter::shade(fill, pointerDown ? -0.18f : 0.14f);
             // A lighter top half gives the button a little body.
-            const Painter::Sheen top{{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f},
+            const Painter::Patch top{{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f},
                                      {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2};
-            p.raisedFill(button->rect, fill, kButtonRounding, live ? 0.3f * fill.a : 0.0f, &top);
+            p.raisedFill(button->rect, fill, kButtonRounding, live ? 0.3f * fill.a : 0.0f, {top});
             Color ink = Painter::luminance(fill) > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
             if (!live) ink.a = 0.55f;
             float size = std::min(kMaxLabelSize, button->rect.h * 0.48f);

@@ -1,5 +1,5 @@
 // The painter's raised fill against the layers it stands for: drawn by the GPU, the pictures
-// must match the shadow, the fill and the sheen drawn one over the other, while fewer pixels
+// must match the shadow, the fill and the patches on it drawn one over the other, while fewer pixels
 // are blended.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "GlFixture.h"
 #include "platform/render/ui/Painter.h"
@@ -38,21 +39,37 @@ struct Case {
     Rect rect;
     Color color;
     float rounding, shadow;
-    bool sheen;
+    std::vector<Painter::Patch> patches;
     float surfaceW = 1280, surfaceH = 720; // the UI's scale and place on the frame
 };
 
+Painter::Patch sheenOf(const Rect& r, float rounding) { return {{r.x + 2, r.y + 2, r.w - 4, r.h * 0.45f}, {1, 1, 1, 0.1f}, rounding - 2}; }
+
 // Buttons, panels and the dashboard plate as the game draws them, and the odd ones: square
-// corners, a rounding larger than the box allows, half pixels, another scale.
+// corners, a rounding larger than the box allows, half pixels, another scale, patches that
+// cannot fold in (one reaching out of the fill, one over another).
 const Case kCases[] = {
-    {"opaque button with sheen", {100, 100, 120, 48}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, true},
-    {"see-through plate", {420, 90, 400, 150}, {0.05f, 0.07f, 0.1f, 0.72f}, 18, 0.25f, false},
-    {"see-through panel with sheen", {880, 80, 300, 200}, {0.3f, 0.06f, 0.06f, 0.92f}, 14, 0.3f, true},
-    {"greyed button, no shadow", {100, 300, 200, 56}, {0.6f, 0.6f, 0.62f, 0.6f}, 10, 0, true},
-    {"square corners", {420, 300, 150, 60}, {0.2f, 0.5f, 0.9f, 1}, 0, 0.3f, false},
-    {"rounding past the box", {640, 300, 30, 16}, {0.9f, 0.9f, 0.9f, 0.8f}, 14, 0.3f, false},
-    {"half pixels", {760.5f, 310.25f, 171.3f, 61.7f}, {0.1f, 0.5f, 0.2f, 0.85f}, 11.5f, 0.3f, true},
-    {"smaller scale", {300, 500, 220, 90}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, true, 1000, 700},
+    {"opaque button with sheen", {100, 100, 120, 48}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, {sheenOf({100, 100, 120, 48}, 10)}},
+    {"see-through plate", {420, 90, 400, 150}, {0.05f, 0.07f, 0.1f, 0.72f}, 18, 0.25f, {}},
+    {"dashboard",
+     {20, 552, 400, 150},
+     {0.05f, 0.07f, 0.1f, 0.72f},
+     18,
+     0.25f,
+     {{{36, 563, 128, 128}, {0, 0, 0, 0.35f}, 0, true}, {{190, 572, 64, 64}, {1, 1, 1, 0.1f}, 10}, {{272, 590, 130, 16}, {1, 1, 1, 0.12f}, 8}}},
+    {"see-through panel with sheen", {880, 80, 300, 200}, {0.3f, 0.06f, 0.06f, 0.92f}, 14, 0.3f, {sheenOf({880, 80, 300, 200}, 14)}},
+    {"greyed button, no shadow", {100, 300, 200, 56}, {0.6f, 0.6f, 0.62f, 0.6f}, 10, 0, {sheenOf({100, 300, 200, 56}, 10)}},
+    {"square corners", {420, 300, 150, 60}, {0.2f, 0.5f, 0.9f, 1}, 0, 0.3f, {}},
+    {"rounding past the box", {640, 300, 30, 16}, {0.9f, 0.9f, 0.9f, 0.8f}, 14, 0.3f, {}},
+    {"half pixels", {760.5f, 310.25f, 171.3f, 61.7f}, {0.1f, 0.5f, 0.2f, 0.85f}, 11.5f, 0.3f, {sheenOf({760.5f, 310.25f, 171.3f, 61.7f}, 11.5f)}},
+    {"patches that cannot fold",
+     {960, 400, 260, 120},
+     {0.2f, 0.2f, 0.25f, 0.9f},
+     12,
+     0.3f,
+     {{{980, 420, 80, 80}, {0.9f, 0.2f, 0.2f, 0.5f}, 0, true}, {{1030, 430, 60, 40}, {0.2f, 0.9f, 0.2f, 0.6f}, 6},
+      {{1150, 480, 90, 60}, {0.2f, 0.2f, 0.9f, 0.7f}, 6}}},
+    {"smaller scale", {300, 500, 220, 90}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, {sheenOf({300, 500, 220, 90}, 10)}, 1000, 700},
 };
 
 class PainterTest : public GlFixture {
@@ -76,14 +93,15 @@ protected:
 TEST_F(PainterTest, RaisedFillLooksAsItsLayersAndBlendsFewerPixels) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Painter::Sheen sheen{{c.rect.x + 2, c.rect.y + 2, c.rect.w - 4, c.rect.h * 0.45f}, {1, 1, 1, 0.1f}, c.rounding - 2};
         double layersArea = 0, raisedArea = 0;
         Frame layers = draw(c, [&](Painter& p) {
             p.shadow(c.rect, c.rounding, c.shadow);
             p.fill(c.rect, c.color, c.rounding);
-            if (c.sheen) p.fill(sheen.rect, sheen.color, sheen.rounding);
+            for (const Painter::Patch& q : c.patches)
+                if (q.disc) p.circle(q.rect.x + q.rect.w / 2, q.rect.y + q.rect.h / 2, q.rect.w / 2, q.color);
+                else p.fill(q.rect, q.color, q.rounding);
         }, layersArea);
-        Frame raised = draw(c, [&](Painter& p) { p.raisedFill(c.rect, c.color, c.rounding, c.shadow, c.sheen ? &sheen : nullptr); }, raisedArea);
+        Frame raised = draw(c, [&](Painter& p) { p.raisedFill(c.rect, c.color, c.rounding, c.shadow, c.patches); }, raisedArea);
 
         int worst = 0, off = 0;
         for (int y = 0; y < kHeight; ++y)
