@@ -47,7 +47,7 @@ Painter::Patch sheenOf(const Rect& r, float rounding) { return {{r.x + 2, r.y + 
 
 // Buttons, panels and the dashboard plate as the game draws them, and the odd ones: square
 // corners, a rounding larger than the box allows, half pixels, another scale, patches that
-// cannot fold in (one reaching out of the fill, one over another).
+// cannot fold in (one reaching out of the fill, one over another), a fill far past the screen.
 const Case kCases[] = {
     {"opaque button with sheen", {100, 100, 120, 48}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, {sheenOf({100, 100, 120, 48}, 10)}},
     {"see-through plate", {420, 90, 400, 150}, {0.05f, 0.07f, 0.1f, 0.72f}, 18, 0.25f, {}},
@@ -69,6 +69,7 @@ const Case kCases[] = {
      0.3f,
      {{{980, 420, 80, 80}, {0.9f, 0.2f, 0.2f, 0.5f}, 0, true}, {{1030, 430, 60, 40}, {0.2f, 0.9f, 0.2f, 0.6f}, 6},
       {{1150, 480, 90, 60}, {0.2f, 0.2f, 0.9f, 0.7f}, 6}}},
+    {"ad card on the screen's dimming", {-4000, -4000, 9280, 8720}, {0.02f, 0.03f, 0.05f, 0.94f}, 0, 0, {{{240, 150, 800, 420}, {0.16f, 0.2f, 0.3f, 1}, 18}}},
     {"smaller scale", {300, 500, 220, 90}, {0.95f, 0.65f, 0.1f, 1}, 10, 0.3f, {sheenOf({300, 500, 220, 90}, 10)}, 1000, 700},
 };
 
