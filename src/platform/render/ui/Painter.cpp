@@ -36,9 +36,9 @@ constexpr float kShadowAlpha = 0.6f; // of the strength
 
 using Poly = std::vector<ImVec2>;
 
-// A filled shape as ImGui's AddRectFilled draws it: the inner polygon drawn at full colour and,
-// when anti-aliased, the outer polygon its fringe fades out to (point for point). Our own
-// triangles on these polygons cover the same pixels with the same colours.
+// A filled shape as ImGui's AddRectFilled or AddCircleFilled draws it: the inner polygon at
+// full colour and, when anti-aliased, the outer polygon its fringe fades out to (point for
+// point). Our own triangles on these polygons cover the same pixels with the same colours.
 struct Outline {
     Poly inner, outer;
 };
