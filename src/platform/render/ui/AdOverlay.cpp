@@ -42,10 +42,10 @@ void AdOverlay::draw(const AdDisplay& ads, Painter& p, float px, float py) {
     }
     const AdDisplay::Interstitial& i = ads.interstitial();
     if (!i.shown) return;
-    // Beyond the reference screen too, so letterbox bars are covered.
-    p.fill({-4000, -4000, 9280, 8720}, {0.02f, 0.03f, 0.05f, 0.94f});
+    // Beyond the reference screen too, so letterbox bars are covered. The card is opaque: the
+    // dimming is not drawn under it.
     Rect card{240, 150, 800, 420};
-    p.fill(card, {0.16f, 0.2f, 0.3f, 1}, 18);
+    p.raisedFill({-4000, -4000, 9280, 8720}, {0.02f, 0.03f, 0.05f, 0.94f}, 0, 0, {{card, {0.16f, 0.2f, 0.3f, 1}, 18}});
     p.text({card.x, card.y + 20, card.w, 40}, "Advertisement", 22, {1, 1, 1, 0.6f});
     p.text({card.x + 40, card.y + 80, card.w - 80, 200}, i.label, 40, {1, 1, 1, 1}, Painter::Align::Center, true);
     // The play bar fills as the ad plays.

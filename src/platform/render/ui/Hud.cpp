@@ -18,6 +18,8 @@ namespace {
 constexpr Rect kPlate{20, 552, 400, 150};
 constexpr float kKeyLineHeight = 23;
 constexpr float kDialX = 100, kDialY = 627, kDialRadius = 64;
+constexpr Rect kGearBox{190, 572, 64, 64};
+constexpr Rect kFuelBar{272, 590, 130, 16};
 constexpr float kDialStart = 0.75f * kPi, kDialSweep = 1.5f * kPi; // from lower left round to lower right
 constexpr Color kInk{1, 1, 1, 0.95f};
 constexpr Color kDim{1, 1, 1, 0.55f};
@@ -87,13 +89,16 @@ void Hud::drawKeyHelp(Runtime& rt, Painter& p) {
 }
 
 void Hud::dashboard(const VehicleController& v, Painter& p) {
-    p.shadow(kPlate, 18, 0.25f);
-    p.fill(kPlate, {0.05f, 0.07f, 0.1f, 0.72f}, 18);
+    // The dial's face, the gear's box and the fuel gauge's groove lie on the plate: drawn with it,
+    // their pixels are blended once.
+    p.raisedFill(kPlate, {0.05f, 0.07f, 0.1f, 0.72f}, 18, 0.25f,
+                 {{{kDialX - kDialRadius, kDialY - kDialRadius, 2 * kDialRadius, 2 * kDialRadius}, {0, 0, 0, 0.35f}, 0, true},
+                  {kGearBox, {1, 1, 1, 0.1f}, 10},
+                  {kFuelBar, {1, 1, 1, 0.12f}, 8}});
 
     // Speed dial.
     float maxSpeed = std::max(20.0f, std::ceil(v.maxSpeedKmh / 20.0f) * 20.0f);
     float speed = std::fabs(v.speedKmh());
-    p.circle(kDialX, kDialY, kDialRadius, {0, 0, 0, 0.35f});
     for (int k = 0; k <= int(maxSpeed); k += 10) {
         float a = kDialStart + kDialSweep * float(k) / maxSpeed;
         bool major = k % 20 == 0;
@@ -110,8 +115,7 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
     p.text({kDialX - 50, kDialY + 40, 100, 18}, "km/h", 15, kDim);
 
     // Gear.
-    Rect gear{190, 572, 64, 64};
-    p.fill(gear, {1, 1, 1, 0.1f}, 10);
+    const Rect gear = kGearBox;
     p.outline(gear, kDim, 10, 1.5f);
     p.text(gear, gearLabel(v.gear()), 40, v.gear() < 0 ? kAccent : kInk, Painter::Align::Center, true);
     p.text({190, 638, 64, 18}, "GEAR", 14, kDim);
@@ -119,8 +123,7 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
     // Fuel.
     float fuel = v.fuelCapacity > 0 ? std::clamp(v.fuel / v.fuelCapacity, 0.0f, 1.0f) : 0.0f;
     p.text({272, 570, 130, 18}, "FUEL", 14, kDim, Painter::Align::Left);
-    Rect bar{272, 590, 130, 16};
-    p.fill(bar, {1, 1, 1, 0.12f}, 8);
+    const Rect bar = kFuelBar;
     p.fill({bar.x, bar.y, bar.w * fuel, bar.h}, fuel < 0.15f ? kWarn : kAccent, 8);
 
     // Engine.
@@ -140,8 +143,7 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
 void Hud::keyHelp(Painter& p, float opacity) {
     const float lineHeight = kKeyLineHeight;
     const Rect box = keyHelpRect();
-    p.shadow(box, 14, 0.25f * opacity);
-    p.fill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14);
+    p.raisedFill(box, {0.05f, 0.07f, 0.1f, 0.78f * opacity}, 14, 0.25f * opacity);
     p.text({box.x + 16, box.y + 8, box.w - 32, 32}, "Controls", 22, {1, 1, 1, opacity}, Painter::Align::Left, true);
     for (int i = 0; i < kKeyLineCount; ++i) {
         float y = box.y + 42 + lineHeight * float(i);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Rect.h"
@@ -26,6 +27,19 @@ public:
     void outline(const Rect& r, const Color& c, float rounding = 0, float thickness = 1);
     // A soft drop shadow under a rectangle.
     void shadow(const Rect& r, float rounding, float strength = 0.25f);
+    // A shape laid over a fill (a button's sheen, a dial's face): a rounded rectangle, or the
+    // circle inscribed in a square `rect` as circle() draws it.
+    struct Patch {
+        Rect rect;
+        Color color;
+        float rounding = 0;
+        bool disc = false;
+    };
+    // The same picture as shadow(r, rounding, shadowStrength), fill(r, c, rounding) and the
+    // patches in turn, with fewer pixels blended: the shadow only where the fill does not hide
+    // it (or, under a see-through fill, in one layer with it), each patch that lies wholly on
+    // the fill in one layer with it. A software rasteriser pays for every blended pixel.
+    void raisedFill(const Rect& r, const Color& c, float rounding, float shadowStrength, const std::vector<Patch>& patches = {});
     void image(unsigned texture, const Rect& r, const Color& tint, float rounding = 0);
     void circle(float cx, float cy, float radius, const Color& c, bool filled = true, float thickness = 1);
     void line(float x0, float y0, float x1, float y1, const Color& c, float thickness = 1);

@@ -84,8 +84,7 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
 
     for (Widget* w : shownWidgets(rt)) {
         if (auto* panel = dynamic_cast<Panel*>(w)) {
-            p.shadow(panel->rect, kPanelRounding, 0.3f * panel->color.a);
-            p.fill(panel->rect, panel->color, kPanelRounding);
+            p.raisedFill(panel->rect, panel->color, kPanelRounding, 0.3f * panel->color.a);
             p.outline(panel->rect, {1, 1, 1, 0.08f * panel->color.a}, kPanelRounding, 1.5f);
             if (!panel->title.empty()) {
                 Rect title{panel->rect.x + 16, panel->rect.y + 10, panel->rect.w - 32, kPanelTitleSize * 1.4f};
@@ -96,11 +95,10 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
             bool live = button->interactable;
             if (!live) fill = greyed(fill);
             else if (button == hovered) fill = Painter::shade(fill, pointerDown ? -0.18f : 0.14f);
-            if (live) p.shadow(button->rect, kButtonRounding, 0.3f * fill.a);
-            p.fill(button->rect, fill, kButtonRounding);
             // A lighter top half gives the button a little body.
-            Rect top{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f};
-            p.fill(top, {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2);
+            const Painter::Patch top{{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f},
+                                     {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2};
+            p.raisedFill(button->rect, fill, kButtonRounding, live ? 0.3f * fill.a : 0.0f, {top});
             Color ink = Painter::luminance(fill) > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
             if (!live) ink.a = 0.55f;
             float size = std::min(kMaxLabelSize, button->rect.h * 0.48f);
