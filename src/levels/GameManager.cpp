@@ -63,7 +63,12 @@ void GameManager::update() {
     m_startingMinutes = GetLeftMinutes();
     m_seconds = GetLeftSeconds();
     if (m_leftTime > 0) {
-        m_timerLabel->text = CountdownLabel(m_startingMinutes, m_seconds);
+        if (label_.empty() || m_startingMinutes != labelMinutes_ || m_seconds != labelSeconds_) {
+            label_ = CountdownLabel(m_startingMinutes, m_seconds);
+            labelMinutes_ = m_startingMinutes;
+            labelSeconds_ = m_seconds;
+        }
+        m_timerLabel->text = label_;
     } else {
         m_timerLabel->text = kTimeUpLabel;
         m_startTimer = false;

@@ -81,4 +81,9 @@ private:
     int GetLeftMinutes();
     int GetLeftSeconds();
     void SetTopBanner(bool shown); // through the ad facade, when one exists
+
+    // The count-down's label, written out again only when the minutes or seconds change (the
+    // clock is put on the label every frame).
+    std::string label_;
+    int labelMinutes_ = -1, labelSeconds_ = -1;
 };

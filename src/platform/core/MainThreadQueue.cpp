@@ -8,11 +8,13 @@ void MainThreadQueue::post(std::function<void()> work) {
 }
 
 void MainThreadQueue::drain() {
+    // Called every frame and nearly always with nothing queued: a deque allocates as it is
+    // made, so the batch is made only when there is work to take.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (work_.empty()) return;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batch.swap(work_);
-    }
+    batch.swap(work_);
+    lock.unlock();
     for (auto& w : batch) w();
 }
 

@@ -7,11 +7,14 @@
 #include "platform/scene/PlainDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace rt {
+
+static_assert(std::endian::native == std::endian::little, "the parser reads text 8 bytes to a word, first byte lowest");
 
 // ---- memory -----------------------------------------------------------------------------------
 
@@ -48,13 +51,41 @@ public:
     }
 
 private:
+    // Eight bytes of text as one word, the first byte lowest; a flag is a byte's top bit.
+    static constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+    static constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    static constexpr uint64_t kTop = 0x8080808080808080ull;
+    static uint64_t load8(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    // Flags the bytes that are not zero (the sums stay within each byte).
+    static uint64_t nonZeroBytes(uint64_t w) { return (((w & kLow7) + kLow7) | w) & kTop; }
+    static uint64_t zeroBytes(uint64_t w) { return ~nonZeroBytes(w) & kTop; }
+    // Flags the bytes a string's plain run stops at: a quote, a backslash, a control character
+    // (below 0x20) or any byte of 0x80 and above.
+    static uint64_t specialBytes(uint64_t w) {
+        uint64_t control = ~((w & kLow7) + 0x6060606060606060ull) & kTop;
+        return (w & kTop) | control | zeroBytes(w ^ 0x2222222222222222ull) | zeroBytes(w ^ 0x5c5c5c5c5c5c5c5cull);
+    }
+    static size_t firstFlagged(uint64_t flags) { return size_t(std::countr_zero(flags)) / 8; }
+
     void skipSpace() {
-        // Written scenes are indented: half of a level's text is runs of spaces, taken 8 at a time.
-        static constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+        // Written scenes are indented: half of a level's text is runs of spaces after a line
+        // break, measured 8 bytes at a time. Most calls find no white space at all, and one
+        // comparison tells every byte above the space from it.
+        while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
             ++p_;
-            uint64_t eight;
-            while (end_ - p_ >= 8 && (std::memcpy(&eight, p_, 8), eight == kEightSpaces)) p_ += 8;
+            while (end_ - p_ >= 8) {
+                uint64_t other = nonZeroBytes(load8(p_) ^ kEightSpaces);
+                if (other) {
+                    p_ += firstFlagged(other);
+                    break;
+                }
+                p_ += 8;
+            }
         }
     }
     bool literal(const char* word, size_t n) {
@@ -178,6 +209,15 @@ private:
         const char* start = p_;
         bool escaped = false;
         while (true) {
+            // Plain text, 8 bytes at a time, up to the next byte that needs a look.
+            while (end_ - p_ >= 8) {
+                uint64_t special = specialBytes(load8(p_));
+                if (special) {
+                    p_ += firstFlagged(special);
+                    break;
+                }
+                p_ += 8;
+            }
             if (p_ == end_) return false;
             unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') break;
@@ -223,31 +263,47 @@ private:
 
     // JSON's grammar; whole numbers as nlohmann reads them (unsigned without a sign, signed with
     // one), other numbers by strtod as it does. A whole number out of range is left to nlohmann.
+    // The digits are gathered on the way for shortDecimal.
     bool number(Value& out) {
         const char* start = p_;
         bool negative = p_ != end_ && *p_ == '-';
         if (negative) ++p_;
         if (p_ == end_ || !digit(*p_)) return false;
-        if (*p_ == '0') ++p_;
-        else
-            while (p_ != end_ && digit(*p_)) ++p_;
+        Decimal dec;
+        if (*p_ == '0') {
+            dec.add(0);
+            ++p_;
+        } else {
+            for (; p_ != end_ && digit(*p_); ++p_) dec.add(*p_ - '0');
+        }
         bool whole = true;
         if (p_ != end_ && *p_ == '.') {
             whole = false;
             if (++p_ == end_ || !digit(*p_)) return false;
-            while (p_ != end_ && digit(*p_)) ++p_;
+            for (; p_ != end_ && digit(*p_); ++p_) {
+                dec.add(*p_ - '0');
+                --dec.scale;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             whole = false;
-            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool down = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) down = *p_++ == '-';
             if (p_ == end_ || !digit(*p_)) return false;
-            while (p_ != end_ && digit(*p_)) ++p_;
+            int e = 0, n = 0;
+            for (; p_ != end_ && digit(*p_); ++p_, ++n) e = n < 3 ? e * 10 + (*p_ - '0') : e;
+            if (n > 3) dec.digits = Decimal::kTooLong; // an exponent of more than three digits
+            dec.scale += down ? -e : e;
         }
         if (whole) {
-            uint64_t v = 0;
-            for (const char* d = start + (negative ? 1 : 0); d != p_; ++d) {
-                if (v > (UINT64_MAX - uint64_t(*d - '0')) / 10) return false;
-                v = v * 10 + uint64_t(*d - '0');
+            uint64_t v = dec.mantissa;
+            if (dec.digits > Decimal::kExact) {
+                // Too many digits to have been gathered: add them up again, watching for overflow.
+                v = 0;
+                for (const char* d = start + (negative ? 1 : 0); d != p_; ++d) {
+                    if (v > (UINT64_MAX - uint64_t(*d - '0')) / 10) return false;
+                    v = v * 10 + uint64_t(*d - '0');
+                }
             }
             if (!negative) {
                 out.kind = Value::Kind::Unsigned;
@@ -259,7 +315,7 @@ private:
             out.integer = v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(v);
             return true;
         }
-        if (shortDecimal(start, negative, out.number)) {
+        if (shortDecimal(dec, negative, out.number)) {
             out.kind = Value::Kind::Float;
             return true;
         }
@@ -273,40 +329,30 @@ private:
         return true;
     }
 
+    // A number's digits (before any exponent) as one whole number while there are few enough
+    // to be exact, and where its decimal point goes.
+    struct Decimal {
+        static constexpr int kExact = 19;         // digits any uint64_t holds
+        static constexpr int kTooLong = 1 << 20;  // marks a number no short way takes
+        uint64_t mantissa = 0;
+        int digits = 0;
+        int scale = 0; // powers of ten: minus the digits after the point, plus the exponent
+        void add(int d) {
+            if (++digits <= kExact) mantissa = mantissa * 10 + uint64_t(d);
+        }
+    };
+
     // A scene's tens of thousands of numbers like -12.75, without strtod: when the digits make
-    // a whole number below 2^53 and the decimal point moves it by at most 22 places, both are
-    // exact doubles and one division (or product) rounds once, correctly, to strtod's very result.
-    bool shortDecimal(const char* start, bool negative, double& out) const {
+    // a whole number below 10^15 (so below 2^53) and the decimal point moves it by at most 22
+    // places, both are exact doubles and one division (or product) rounds once, correctly, to
+    // strtod's very result.
+    static bool shortDecimal(const Decimal& dec, bool negative, double& out) {
         static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        uint64_t mantissa = 0;
-        int digits = 0, scale = 0;
-        bool fraction = false;
-        const char* d = start + (negative ? 1 : 0);
-        for (; d != p_ && *d != 'e' && *d != 'E'; ++d) {
-            if (*d == '.') {
-                fraction = true;
-                continue;
-            }
-            if (++digits > 15) return false;
-            mantissa = mantissa * 10 + uint64_t(*d - '0');
-            scale -= fraction ? 1 : 0;
-        }
-        if (d != p_) {
-            ++d; // the exponent, at most three digits
-            bool down = *d == '-';
-            if (*d == '-' || *d == '+') ++d;
-            int e = 0;
-            for (int n = 0; d != p_; ++d, ++n) {
-                if (n == 3) return false;
-                e = e * 10 + (*d - '0');
-            }
-            scale += down ? -e : e;
-        }
-        if (scale < -22 || scale > 22) return false;
-        double m = double(mantissa); // exact: below 10^15
-        double v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        if (dec.digits > 15 || dec.scale < -22 || dec.scale > 22) return false;
+        double m = double(dec.mantissa); // exact: below 10^15
+        double v = dec.scale < 0 ? m / kPowers[-dec.scale] : m * kPowers[dec.scale];
         out = negative ? -v : v;
         return true;
     }

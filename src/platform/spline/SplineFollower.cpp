@@ -19,9 +19,7 @@ size_t segmentCount(size_t knots, bool closed) { return knots < 2 ? 0 : closed ?
 
 } // namespace
 
-// Barry and Goldman's pyramid for centripetal Catmull-Rom: no cusps or loops between unevenly
-// spaced points, and the curve passes through every point.
-Vec3 SplineFollower::evaluate(size_t segment, float u) const {
+SplineFollower::Segment SplineFollower::segmentAt(size_t segment) const {
     size_t n = knots_.size();
     auto knot = [&](long i) -> Vec3 {
         if (closed) return knots_[size_t((i % long(n) + long(n)) % long(n))];
@@ -30,12 +28,23 @@ Vec3 SplineFollower::evaluate(size_t segment, float u) const {
         return knots_[size_t(i)];
     };
     long s = long(segment);
-    Vec3 p0 = knot(s - 1), p1 = knot(s), p2 = knot(s + 1), p3 = knot(s + 2);
+    Segment g{knot(s - 1), knot(s), knot(s + 1), knot(s + 2), 0, 0, 0};
     auto gap = [](const Vec3& a, const Vec3& b) { return std::max(kMinKnotGap, std::sqrt(Vec3::distance(a, b))); };
-    float t0 = 0, t1 = t0 + gap(p0, p1), t2 = t1 + gap(p1, p2), t3 = t2 + gap(p2, p3);
+    float t0 = 0;
+    g.t1 = t0 + gap(g.p0, g.p1);
+    g.t2 = g.t1 + gap(g.p1, g.p2);
+    g.t3 = g.t2 + gap(g.p2, g.p3);
+    return g;
+}
+
+// Barry and Goldman's pyramid for centripetal Catmull-Rom: no cusps or loops between unevenly
+// spaced points, and the curve passes through every point.
+Vec3 SplineFollower::evaluate(size_t segment, float u) const {
+    const Segment g = segment < segments_.size() && segmentsClosed_ == closed ? segments_[segment] : segmentAt(segment);
+    const float t0 = 0, t1 = g.t1, t2 = g.t2, t3 = g.t3;
     float t = t1 + (t2 - t1) * u;
     auto mix = [t](const Vec3& a, const Vec3& b, float ta, float tb) { return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta)); };
-    Vec3 a1 = mix(p0, p1, t0, t1), a2 = mix(p1, p2, t1, t2), a3 = mix(p2, p3, t2, t3);
+    Vec3 a1 = mix(g.p0, g.p1, t0, t1), a2 = mix(g.p1, g.p2, t1, t2), a3 = mix(g.p2, g.p3, t2, t3);
     Vec3 b1 = mix(a1, a2, t0, t2), b2 = mix(a2, a3, t1, t3);
     return mix(b1, b2, t1, t2);
 }
@@ -74,6 +83,7 @@ Vec3 SplineFollower::directionAt(float distance) const {
 void SplineFollower::start() {
     knots_.clear();
     table_.clear();
+    segments_.clear();
     std::string problem;
     for (size_t i = 0; i < points.size() && problem.empty(); ++i) {
         if (SceneObject* p = points[i].get()) knots_.push_back(p->transform().position());
@@ -86,6 +96,9 @@ void SplineFollower::start() {
         return;
     }
     size_t segments = segmentCount(knots_.size(), closed);
+    segments_.clear();
+    for (size_t s = 0; s < segments; ++s) segments_.push_back(segmentAt(s));
+    segmentsClosed_ = closed;
     table_.reserve(segments * kSamples + 1);
     table_.push_back(0);
     Vec3 last = knots_[0];

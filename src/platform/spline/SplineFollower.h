@@ -38,6 +38,12 @@ public:
 
 private:
     float wrap(float d) const;
+    // A segment's four control points and their knot values, as evaluate works them out.
+    struct Segment {
+        Vec3 p0, p1, p2, p3;
+        float t1, t2, t3;
+    };
+    Segment segmentAt(size_t segment) const;
     Vec3 evaluate(size_t segment, float u) const;
     void place();
 
@@ -45,6 +51,10 @@ private:
     float distance_ = 0;
     std::vector<Vec3> knots_;  // the points' world positions at start
     std::vector<float> table_; // arc length at each sample, kSamples per segment, built at start
+    // Every segment worked out once at start (three positions a frame each need one), for the
+    // path as closed or open as it was then.
+    std::vector<Segment> segments_;
+    bool segmentsClosed_ = true;
 };
 
 } // namespace rt

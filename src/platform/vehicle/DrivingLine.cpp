@@ -31,9 +31,16 @@ float DrivingLine::lengthBetween(size_t i, size_t j) const {
         measured_ = points;
         legs_.assign(points.size(), 0);
         for (size_t k = 1; k < points.size(); ++k) legs_[k] = Vec3::distance(points[k - 1], points[k]);
+        sumFrom_ = sumTo_ = 0;
     }
+    if (i == sumFrom_ && end == sumTo_) return sum_;
     float l = 0;
     for (size_t k = i + 1; k <= end; ++k) l += legs_[k];
+    if (end - i > 1) {
+        sumFrom_ = i;
+        sumTo_ = end;
+        sum_ = l;
+    }
     return l;
 }
 

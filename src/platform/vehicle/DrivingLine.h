@@ -41,6 +41,10 @@ private:
     // summed in the same order as before, so every length is the same float.
     mutable std::vector<Vec3> measured_;
     mutable std::vector<float> legs_;
+    // The last sum of more than one leg (the distance to the line's end, asked every frame
+    // from the same point until the bus passes it), while the legs stay as they were.
+    mutable size_t sumFrom_ = 0, sumTo_ = 0;
+    mutable float sum_ = 0;
 };
 
 } // namespace rt

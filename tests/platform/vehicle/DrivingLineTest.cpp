@@ -24,13 +24,16 @@ TEST(DrivingLineTest, LengthsAreTheWalkedLengthsAfterThePointsChange) {
     line.points = {{0, 0, 0}, {0, 0, 3.3f}, {4.1f, 0, 3.3f}, {4.1f, 0.7f, 9.9f}, {-2, 0, 12.5f}};
 
     struct Span { size_t i, j; };
-    const Span spans[] = {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {0, 99}, {4, 99}, {7, 9}};
+    // The first span is asked for again last, so that it is the one kept when the points change.
+    const Span spans[] = {{1, 3}, {0, 4}, {2, 2}, {3, 1}, {0, 99}, {4, 99}, {7, 9}, {1, 3}};
+    // Each span twice: the second answer may be the one kept from the first.
     auto check = [&](const char* when) {
         for (const Span& s : spans)
-            EXPECT_EQ(line.lengthBetween(s.i, s.j), walked(line.points, s.i, s.j)) << when << ": " << s.i << " to " << s.j;
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(line.lengthBetween(s.i, s.j), walked(line.points, s.i, s.j)) << when << ": " << s.i << " to " << s.j;
     };
-    check("first");
     EXPECT_FLOAT_EQ(line.lengthBetween(0, 2), 3.3f + 4.1f);
+    check("first");
 
     line.points[3].x = 40; // an edit in place, inside a span asked for before
     check("a point moved");

@@ -6,6 +6,24 @@
 
 namespace rt {
 
+namespace {
+
+// A step has a handful of touching pairs: sorted by insertion, stable, without the buffer that
+// std::stable_sort takes from the heap on every call. Any stable sort gives the same order.
+template <class Less>
+void stableSort(std::vector<ContactPair>& pairs, Less less) {
+    if (pairs.size() > 32) return std::stable_sort(pairs.begin(), pairs.end(), less);
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        if (!less(pairs[i], pairs[i - 1])) continue;
+        ContactPair moving = std::move(pairs[i]);
+        size_t j = i;
+        for (; j > 0 && less(moving, pairs[j - 1]); --j) pairs[j] = std::move(pairs[j - 1]);
+        pairs[j] = std::move(moving);
+    }
+}
+
+} // namespace
+
 void ContactTracker::beginStep() {
     previous_.swap(current_);
     current_.clear();
@@ -39,7 +57,7 @@ bool ContactTracker::touchedLastStep(uint32_t idA, uint32_t idB, bool trigger) c
 void ContactTracker::endStep(std::vector<Report>& out, const std::function<bool(const ContactPair&)>& stillTouching) {
     out.clear();
     auto less = [](const ContactPair& x, const ContactPair& y) { return x.keyLess(y); };
-    std::stable_sort(current_.begin(), current_.end(), less);
+    stableSort(current_, less);
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const ContactPair& x, const ContactPair& y) { return x.sameKey(y); }),
                    current_.end());

@@ -1,12 +1,14 @@
 #include "platform/physics/internal/ExactRay.h"
 
-#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 namespace rt {
 
@@ -102,7 +104,104 @@ private:
     ExactRayCallback& cb_;
 };
 
+// The leaves a walk has reached, handed to the callback in the order they were reached.
+class LeafList {
+public:
+    explicit LeafList(btBroadphaseRayCallback& cb) : cb_(cb) {}
+    ~LeafList() { flush(); }
+    void add(const btDbvtNode* leaf) {
+        if (size_ == kCapacity) [[unlikely]]
+            flush();
+        leaves_[size_++] = leaf;
+    }
+    void flush() {
+        for (size_t i = 0; i < size_; ++i) cb_.process(static_cast<const btBroadphaseProxy*>(leaves_[i]->data));
+        size_ = 0;
+    }
+
+private:
+    static constexpr size_t kCapacity = 32;
+    btBroadphaseRayCallback& cb_;
+    const btDbvtNode* leaves_[kCapacity];
+    size_t size_ = 0;
+};
+
+// One of the broadphase's trees, walked as btDbvt::rayTestInternal walks it: depth first from a
+// stack, a node's second child popped before its first, each node's box (its corners less the
+// ray's zero-sized box, which leaves them as they are) put to the test of btRayAabb2, and the
+// leaves it passes handed on in that order (the walk itself never depends on what the callback
+// does with them: Bullet takes the ray's length once, before the walk). The library's loop picks
+// each box's near and far corners by the ray's signs afresh at every node and spends some
+// seventy instructions on it; here the signs are fixed for the whole walk. A wheel's ray meets
+// twenty nodes or more, four rays a step.
+template <unsigned SX, unsigned SY, unsigned SZ>
+void walkTree(const btDbvtNode* root, const btVector3& rayFrom, const btVector3& rayInverse, btScalar lambdaMax,
+              LeafList& reached) {
+    const btScalar fx = rayFrom.x(), fy = rayFrom.y(), fz = rayFrom.z();
+    const btScalar ix = rayInverse.x(), iy = rayInverse.y(), iz = rayInverse.z();
+    constexpr size_t kInline = 64;
+    const btDbvtNode* inlineStack[kInline];
+    std::vector<const btDbvtNode*> bigStack; // a tree deeper than any of ours would need it
+    const btDbvtNode** stack = inlineStack;
+    size_t capacity = kInline, depth = 0;
+    stack[depth++] = root;
+    do {
+        const btDbvtNode* node = stack[--depth];
+        const btVector3& lo = node->volume.Mins();
+        const btVector3& hi = node->volume.Maxs();
+        // btRayAabb2, step by step, with bounds[sign] and bounds[1 - sign] chosen at compile time.
+        btScalar tmin = ((SX ? hi : lo).x() - fx) * ix;
+        btScalar tmax = ((SX ? lo : hi).x() - fx) * ix;
+        const btScalar tymin = ((SY ? hi : lo).y() - fy) * iy;
+        const btScalar tymax = ((SY ? lo : hi).y() - fy) * iy;
+        if (tmin > tymax || tymin > tmax) continue;
+        if (tymin > tmin) tmin = tymin;
+        if (tymax < tmax) tmax = tymax;
+        const btScalar tzmin = ((SZ ? hi : lo).z() - fz) * iz;
+        const btScalar tzmax = ((SZ ? lo : hi).z() - fz) * iz;
+        if (tmin > tzmax || tzmin > tmax) continue;
+        if (tzmin > tmin) tmin = tzmin;
+        if (tzmax < tmax) tmax = tzmax;
+        if (!(tmin < lambdaMax && tmax > btScalar(0))) continue;
+        if (node->isleaf()) {
+            reached.add(node);
+            continue;
+        }
+        if (depth + 2 > capacity) [[unlikely]] {
+            bigStack.assign(stack, stack + depth);
+            bigStack.resize(capacity * 2);
+            stack = bigStack.data();
+            capacity = bigStack.size();
+        }
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+    } while (depth);
+}
+
+void walkTree(const btDbvtNode* root, const btVector3& from, btBroadphaseRayCallback& cb) {
+    if (!root) return;
+    const btVector3& inv = cb.m_rayDirectionInverse;
+    btScalar l = cb.m_lambda_max;
+    LeafList reached(cb);
+    switch ((cb.m_signs[0] ? 1 : 0) | (cb.m_signs[1] ? 2 : 0) | (cb.m_signs[2] ? 4 : 0)) {
+    case 0: return walkTree<0, 0, 0>(root, from, inv, l, reached);
+    case 1: return walkTree<1, 0, 0>(root, from, inv, l, reached);
+    case 2: return walkTree<0, 1, 0>(root, from, inv, l, reached);
+    case 3: return walkTree<1, 1, 0>(root, from, inv, l, reached);
+    case 4: return walkTree<0, 0, 1>(root, from, inv, l, reached);
+    case 5: return walkTree<1, 0, 1>(root, from, inv, l, reached);
+    case 6: return walkTree<0, 1, 1>(root, from, inv, l, reached);
+    default: return walkTree<1, 1, 1>(root, from, inv, l, reached);
+    }
+}
+
 } // namespace
+
+void walkBroadphase(const btDbvtBroadphase& broadphase, const btVector3& from, btBroadphaseRayCallback& cb) {
+    // The moving objects' tree first, then the settled ones', as btDbvtBroadphase::rayTest.
+    walkTree(broadphase.m_sets[0].m_root, from, cb);
+    walkTree(broadphase.m_sets[1].m_root, from, cb);
+}
 
 btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     childIndex = testedChild;
@@ -111,7 +210,11 @@ btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, 
 
 void rayTestExact(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ExactRayCallback& cb) {
     BroadphaseRay ray(from, to, cb);
-    const_cast<btBroadphaseInterface*>(world.getBroadphase())->rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    const btBroadphaseInterface* broadphase = world.getBroadphase();
+    if (typeid(*broadphase) == typeid(btDbvtBroadphase))
+        walkBroadphase(*static_cast<const btDbvtBroadphase*>(broadphase), from, ray);
+    else
+        const_cast<btBroadphaseInterface*>(broadphase)->rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 } // namespace rt

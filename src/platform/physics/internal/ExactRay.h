@@ -2,6 +2,8 @@
 // Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+class btDbvtBroadphase;
+
 namespace rt {
 
 // The nearest hit of a ray, with the compound child it hit.
@@ -19,5 +21,10 @@ public:
 // it misses now and then and hits up to 30 cm high, enough to drop a wheel or float a bus. The
 // ground of every level is made of boxes; other shapes keep Bullet's cast.
 void rayTestExact(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ExactRayCallback& cb);
+
+// What btDbvtBroadphase::rayTest does for a ray from `from` (given by the callback's direction,
+// signs and length, as Bullet takes them): the same leaves reach cb.process in the same order
+// -- the order decides between equally near hits -- with fewer instructions.
+void walkBroadphase(const btDbvtBroadphase& broadphase, const btVector3& from, btBroadphaseRayCallback& cb);
 
 } // namespace rt
