@@ -70,12 +70,18 @@ flat in vec4 vParams;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uAmbient;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
-uniform float uFogDensity;
 uniform float uTime;
 uniform sampler2D uNoise;
+// Terms of the lighting and the fog that are the same all over the frame, worked out once on
+// the CPU (SceneRenderer's frame set-up says what each is) instead of again on every pixel.
+uniform vec3 uAmbientBase;  // the sky's light on a side face
+uniform vec3 uAmbientUp;    // what it gains on a face up, loses on a face down
+uniform vec3 uSunDiffuse;   // the sun's colour times its share on a lit face
+uniform vec3 uSunWrap;      // the sun's colour times the wrap's share per unit of (n.l + 1)
+uniform vec3 uFogGlow;      // how much warmer the fog is straight towards the sun
+uniform float uFogDensity2; // the fog density, squared
 
 layout(location = 0) out vec4 outColor;
 
@@ -114,12 +120,11 @@ vec3 skyColour(vec3 dir) {
 }
 
 void main() {
-    bool emissive = vParams.y > 0.5;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = uCameraPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    float dist2 = dot(toEye, toEye);
+    vec3 v = toEye * inversesqrt(max(dist2, 1e-8));
 
     vec3 albedo = vColor.rgb;
     vec3 second = vSecond.rgb;
@@ -220,33 +225,43 @@ void main() {
     outColor = vec4(colour, alpha);
     return;
 #endif
-    if (emissive) {
-        colour = albedo;
-    } else {
-        float ndl = dot(n, uToSun);
-        float diffuse = max(ndl, 0.0);
-        float shadow = diffuse > 0.0 ? shadowAt(n, uToSun) : 0.0;
-        vec3 hemi = mix(uSkyHorizon * 0.55 + vec3(0.12, 0.1, 0.06), uSkyZenith, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uToSun + v);
-        float shine = schlickPow(max(dot(n, h), 0.0), shininess) * specular * shadow;
-        // A little wrap on the shadow side keeps shapes readable.
-        float wrap = max(ndl * 0.5 + 0.5, 0.0) * 0.15;
-        colour = albedo * (uAmbient * hemi * 1.3 + uSunColor * (diffuse * shadow * 0.95 + wrap)) + uSunColor * shine;
+    // The view's angle to the sun: in the highlight's half vector and in the fog's glow.
+    float vl = dot(v, uToSun);
+#if EMISSIVE
+    colour = albedo;
+#else
+    float ndl = dot(n, uToSun);
+    float diffuse = max(ndl, 0.0);
+    // Looked up on every pixel either way (both sides of a branch run), then dropped where the
+    // face turns away from the sun.
+    float shadow = shadowAt(ndl);
+    shadow = diffuse > 0.0 ? shadow : 0.0;
+    // Blinn's highlight: n.h with h = (l + v) / |l + v|, and |l + v|^2 = 2 + 2 l.v for unit
+    // vectors.
+    float nh = (ndl + dot(n, v)) * inversesqrt(max(2.0 + 2.0 * vl, 1e-8));
+    float shine = schlickPow(max(nh, 0.0), shininess) * specular * shadow;
+    // The sky's light, brighter from above; the sun; a little wrap on the shadow side keeps
+    // shapes readable.
+    vec3 light = uAmbientBase + uAmbientUp * n.y + uSunDiffuse * (diffuse * shadow) + uSunWrap * (ndl + 1.0);
+    colour = albedo * light + uSunColor * shine;
 #if REFLECTS
-        colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
+    colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
 #endif
-    }
+#endif
 
-    // Distance fog towards the horizon colour, warmer towards the sun.
-    float fd = dist * uFogDensity;
-    float fd2 = fd * fd;
-    float fog = 1.0 - 1.0 / (1.0 + fd2 + 0.5 * fd2 * fd2); // close to 1 - exp(-fd^2), without exp
-    float glow = max(dot(-v, uToSun), 0.0);
+    // Distance fog towards the horizon colour, warmer towards the sun: the colour is kept by
+    // 1 / (1 + fd^2 + fd^4 / 2), close to exp(-fd^2) without exp, fd the density times the
+    // distance (squared, it needs no square root).
+    float fd2 = dist2 * uFogDensity2;
+    float kept = 1.0 / (1.0 + fd2 + 0.5 * fd2 * fd2);
+#if EMISSIVE
+    kept = 0.5 + 0.5 * kept; // lamps shine through half of it
+#endif
+    float glow = max(-vl, 0.0);
     glow *= glow;
     glow *= glow;
-    vec3 fogColour = mix(uSkyHorizon, uSunColor, glow * glow * 0.25);
-    colour = mix(colour, fogColour, emissive ? fog * 0.5 : fog);
-    outColor = vec4(colour, alpha);
+    vec3 fogColour = uSkyHorizon + uFogGlow * (glow * glow);
+    outColor = vec4(fogColour + (colour - fogColour) * kept, alpha);
 }
 )GLSL";
 

@@ -7,12 +7,13 @@ namespace rt::shaders {
 // locations):
 //   0 position, 1 normal (the unit mesh)
 //   2..4 rows of the model matrix, 5 colour, 6 second colour, 7 (pattern, emissive, 0, 0)
-// The fragment shader is built once per pattern: PATTERN (the Pattern number), SHADOWS (0 or 1)
-// and REFLECTS (0 or 1, for the patterns that mirror the sky) are defined in front of it.
-// A software rasteriser runs both sides of every branch, so one shader holding all patterns
+// The fragment shader is built once per pattern and lighting: PATTERN (the Pattern number),
+// SHADOWS (0 or 1), REFLECTS (0 or 1, for the patterns that mirror the sky) and EMISSIVE (0 or
+// 1: unlit, the instance's emissive flag, which the batches keep apart) are defined in front of
+// it. A software rasteriser runs both sides of every branch, so one shader holding all patterns
 // would pay for all of them on every pixel.
 // The surface sources follow ShadowMap::kSurfaceVertex and ShadowMap::kSurfaceFragment, which
-// give them shadowCoordinates(world) and shadowAt(normal, toSun).
+// give them shadowCoordinates(world) and shadowAt(ndl).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 extern const char* const kSkyVertex;
