@@ -94,7 +94,7 @@ SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap
     // other patterns are built when first drawn.
     for (bool shadows : {false, true}) {
         frame_.shadows = shadows;
-        surfaceFor(Pattern::Plain, false);
+        surfaceFor(Pattern::Plain, false, true);
     }
     glUseProgram(0);
 }
@@ -178,19 +178,20 @@ void SceneRenderer::bindInstances(const Mesh& mesh, size_t first) {
 
 // ---- surface programs ---------------------------------------------------------------------------
 
-GlProgram& SceneRenderer::surfaceFor(Pattern pattern, bool emissive) {
-    int key = int(pattern) * 4 + (emissive ? 2 : 0) + (frame_.shadows ? 1 : 0);
+GlProgram& SceneRenderer::surfaceFor(Pattern pattern, bool emissive, bool flat) {
+    int key = int(pattern) * 8 + (emissive ? 4 : 0) + (flat ? 2 : 0) + (frame_.shadows ? 1 : 0);
     auto it = surfaces_.find(key);
     if (it == surfaces_.end()) {
         bool reflects = pattern == Pattern::Glass || pattern == Pattern::Water || pattern == Pattern::Windows ||
                         pattern == Pattern::Metal;
         std::string defines = "#define PATTERN " + std::to_string(int(pattern)) + "\n#define SHADOWS " +
                               (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") +
-                              "\n#define EMISSIVE " + (emissive ? "1" : "0") + "\n";
+                              "\n#define EMISSIVE " + (emissive ? "1" : "0") + "\n#define FLAT " + (flat ? "1" : "0") + "\n";
         DriverScope driver;
         std::string vertex = std::string(ShadowMap::kSurfaceVertex) + shaders::kSurfaceVertex;
         std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kSurfaceFragment;
-        std::string name = "surface pattern " + std::to_string(int(pattern)) + (emissive ? " emissive" : "");
+        std::string name =
+            "surface pattern " + std::to_string(int(pattern)) + (emissive ? " emissive" : "") + (flat ? " flat" : " round");
         it = surfaces_.emplace(key, Surface{GlProgram(name, vertex, fragment, defines), 0}).first;
     }
     Surface& surface = it->second;
@@ -224,9 +225,9 @@ void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
     int current = -1;
     for (size_t i = begin; i < end; ++i) {
         const Batch& b = batches_[i];
-        int program = int(b.pattern) * 2 + (b.emissive ? 1 : 0);
+        int program = int(b.pattern) * 4 + (b.emissive ? 2 : 0) + (b.flat ? 1 : 0);
         if (surfaces && program != current) {
-            surfaceFor(b.pattern, b.emissive);
+            surfaceFor(b.pattern, b.emissive, b.flat);
             current = program;
         }
         bindInstances(*b.mesh, b.first);
@@ -244,7 +245,7 @@ void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
     batches_.clear();
     for (size_t i = 0; i < casters.size(); ++i) {
         const Mesh& mesh = meshFor(*casters[i], true);
-        if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, false, i, 0});
+        if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, false, true, i, 0});
         ++batches_.back().count;
         appendInstance(*casters[i]);
     }
@@ -367,7 +368,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         bool emissive = sorted_[i]->emissive;
         if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != pattern ||
             batches_.back().emissive != emissive || i == opaqueCount)
-            batches_.push_back({&mesh, pattern, emissive, i, 0});
+            batches_.push_back({&mesh, pattern, emissive, !isRound(*sorted_[i]), i, 0});
         ++batches_.back().count;
         appendInstance(*sorted_[i]);
     }

@@ -79,6 +79,7 @@ private:
         const Mesh* mesh;
         Pattern pattern;
         bool emissive;
+        bool flat; // a mesh of flat faces (a box or a plane)
         size_t first, count; // instances in instanceData_
     };
     struct Surface {
@@ -100,9 +101,9 @@ private:
     void bindInstances(const Mesh& mesh, size_t firstInstance);
     void appendInstance(const DrawItem& d);
     void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
-    // The surface program of a pattern, lit or emissive, for this frame's shadow setting, built
-    // on first use, in use and with this frame's uniforms.
-    GlProgram& surfaceFor(Pattern pattern, bool emissive);
+    // The surface program of a pattern, lit or emissive, for flat-faced or round meshes and this
+    // frame's shadow setting, built on first use, in use and with this frame's uniforms.
+    GlProgram& surfaceFor(Pattern pattern, bool emissive, bool flat);
     // The shadow map's casters, with its depth program in use.
     void drawCasters(std::vector<const DrawItem*>& casters);
     void drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun);
@@ -112,7 +113,7 @@ private:
     ShadowMap shadowMap_;
     DrawList list_;
     GlProgram sky_;
-    std::map<int, Surface> surfaces_; // by pattern, emissive and shadow setting
+    std::map<int, Surface> surfaces_; // by pattern, emissive, flat and shadow setting
     FrameUniforms frame_;
     uint64_t frameNumber_ = 0;
     std::map<int, Mesh> meshes_; // by shape (capsules by their ratio key) and detail

@@ -24,9 +24,21 @@ layout(location = 6) in vec4 iSecond;
 layout(location = 7) in vec4 iParams;
 
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uAmbientBase;
+uniform vec3 uAmbientUp;
+uniform vec3 uSunWrap;
 
-out vec3 vWorld;
-out vec3 vNormal;
+// What is linear in the position is worked out here and interpolates exactly; on a flat face
+// (FLAT) the normal and what depends on it alone are the same all over it.
+out vec3 vToEye;        // the camera minus the position
+out float vSunAlong;    // vToEye . uToSun
+out vec3 vNormal;       // unit at the vertices
+out float vNormalAlong; // vToEye . normal, on a flat face
+flat out vec3 vFaceNormal;
+flat out float vFaceNdl;    // normal . uToSun
+flat out vec3 vFaceSkyLight; // the light that does not depend on the shadow (see the fragment)
 out vec3 vLocal;        // metres along the shape's own axes, from its centre
 flat out vec3 vLocalNormal;  // the unit mesh's normal
 flat out vec3 vSize;         // the shape's extent in metres along its axes
@@ -42,15 +54,23 @@ void main() {
     vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
     vec3 s2 = max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-10));
     // For a model of rotation times scale, the inverse transpose applied to n is M (n / s^2).
-    vNormal = c0 * (aNormal.x / s2.x) + c1 * (aNormal.y / s2.y) + c2 * (aNormal.z / s2.z);
+    vec3 n = normalize(c0 * (aNormal.x / s2.x) + c1 * (aNormal.y / s2.y) + c2 * (aNormal.z / s2.z));
+    vec3 toEye = uCameraPos - world;
+    float ndl = dot(n, uToSun);
+    vToEye = toEye;
+    vSunAlong = dot(toEye, uToSun);
+    vNormal = n;
+    vNormalAlong = dot(toEye, n);
+    vFaceNormal = n;
+    vFaceNdl = ndl;
+    vFaceSkyLight = uAmbientBase + uAmbientUp * n.y + uSunWrap * (ndl + 1.0);
     vSize = sqrt(s2);
     vLocal = aPos * vSize;
     vLocalNormal = aNormal;
-    vWorld = world;
     vColor = iColor;
     vSecond = iSecond;
     vParams = iParams;
-    shadowCoordinates(world);
+    shadowCoordinates(world, ndl);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )GLSL";
@@ -58,8 +78,13 @@ void main() {
 // ---- surface fragment ---------------------------------------------------------------------------
 
 const char* const kSurfaceFragment = R"GLSL(
-in vec3 vWorld;
+in vec3 vToEye;
+in float vSunAlong;
 in vec3 vNormal;
+in float vNormalAlong;
+flat in vec3 vFaceNormal;
+flat in float vFaceNdl;
+flat in vec3 vFaceSkyLight;
 in vec3 vLocal;
 flat in vec3 vLocalNormal;
 flat in vec3 vSize;
@@ -96,9 +121,6 @@ float hash12(vec2 p) {
 float fbm(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
 float valueNoise(vec2 p) { return texture(uNoise, p * (1.0 / 8.0) + vec2(0.37, 0.71)).g; }
 
-// x^n for highlights without pow (a software rasteriser pays dearly for exp and log).
-float schlickPow(float x, float n) { return x / (n - n * x + x); }
-
 // A line of half width w at distance d, anti-aliased by the screen footprint.
 float line(float d, float w) {
     float aa = max(fwidth(d), 1e-4);
@@ -119,12 +141,25 @@ vec3 skyColour(vec3 dir) {
     return h >= 0.0 ? up : mix(uSkyHorizon, uSkyHorizon * 0.82, min(-h * 4.0, 1.0));
 }
 
+// A software rasteriser pays for every operation on every pixel, and for each component of a
+// vector: what is the same all over a face or linear across it comes from the vertices.
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorld;
-    float dist2 = dot(toEye, toEye);
-    vec3 v = toEye * inversesqrt(max(dist2, 1e-8));
+    vec3 toEye = vToEye;
+    vec3 world = uCameraPos - toEye; // for the patterns
+    // Only front faces are drawn (every surface pass culls the back ones), so the normal needs
+    // no turning round.
+#if FLAT && PATTERN != 9
+    vec3 n = vFaceNormal;
+#else
+    // The vertices' normals are unit; between them, on round shapes, the interpolated one is a
+    // little shorter (|n|^2 down to 0.96 between the 16 sides of a cylinder), and one Newton step
+    // of 1 / sqrt from 1 makes it unit again to within 0.1%.
+    vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+#endif
+    float dist2 = max(dot(toEye, toEye), 1e-8);
+#if REFLECTS
+    vec3 v = toEye * inversesqrt(dist2);
+#endif
 
     vec3 albedo = vColor.rgb;
     vec3 second = vSecond.rgb;
@@ -134,7 +169,7 @@ void main() {
     float reflectivity = 0.0;
 
 #if PATTERN == 1                   // road: asphalt with lane markings along its long axis
-    float grain = fbm(vWorld.xz * 3.0);
+    float grain = fbm(world.xz * 3.0);
     albedo *= 0.9 + 0.2 * grain;
     if (vLocalNormal.y > 0.5) {
         bool alongZ = vSize.z >= vSize.x;
@@ -147,11 +182,11 @@ void main() {
         albedo = mix(albedo, vec3(0.93, 0.92, 0.86), marks);
     }
 #elif PATTERN == 2                  // grass: patches of two greens and mowing stripes
-    float n1 = fbm(vWorld.xz * 0.35);
-    float n2 = valueNoise(vWorld.xz * 4.0);
+    float n1 = fbm(world.xz * 0.35);
+    float n2 = valueNoise(world.xz * 4.0);
     albedo *= 0.78 + 0.32 * n1 + 0.08 * n2;
     albedo = mix(albedo, albedo * vec3(1.1, 1.05, 0.7), smoothstep(0.55, 0.8, n1) * 0.5);
-    albedo *= 0.96 + 0.04 * step(0.5, fract(vWorld.x / 6.0));
+    albedo *= 0.96 + 0.04 * step(0.5, fract(world.x / 6.0));
 #elif PATTERN == 3                  // brick: staggered courses in mortar (second colour)
     vec2 uv = faceUV() / vec2(0.6, 0.25);
     float row = floor(uv.y);
@@ -183,7 +218,7 @@ void main() {
         specular = 0.3 * hub;
     }
 #elif PATTERN == 9                  // water: ripples and the sky in it
-    float w = valueNoise(vWorld.xz * 0.8 + uTime * 0.4) + valueNoise(vWorld.xz * 1.7 - uTime * 0.3);
+    float w = valueNoise(world.xz * 0.8 + uTime * 0.4) + valueNoise(world.xz * 1.7 - uTime * 0.3);
     n = normalize(n + vec3(w - 1.0, 0.0, w - 1.0) * 0.08);
     reflectivity = 0.4;
     specular = 0.8;
@@ -201,7 +236,7 @@ void main() {
         specular = mix(specular, 0.7, win);
     }
 #elif PATTERN == 11                 // sand and dirt
-    albedo *= 0.85 + 0.25 * fbm(vWorld.xz * 1.5);
+    albedo *= 0.85 + 0.25 * fbm(world.xz * 1.5);
 #elif PATTERN == 12                 // metal
     specular = 0.7;
     shininess = 60.0;
@@ -213,37 +248,50 @@ void main() {
     float tone = 0.9 + 0.15 * hash12(floor(uv));
     albedo = mix(albedo * tone, second, joint);
 #elif PATTERN == 14                 // leaves: clumps of light and dark foliage
-    float n1 = fbm(vWorld.xz * 1.3 + vWorld.y * 0.7);
-    float n2 = valueNoise(vWorld.xy * 3.1 + vWorld.z);
+    float n1 = fbm(world.xz * 1.3 + world.y * 0.7);
+    float n2 = valueNoise(world.xy * 3.1 + world.z);
     albedo *= 0.7 + 0.45 * n1 + 0.15 * n2;
     specular = 0.03;
 #endif
 
     vec3 colour;
 #if PATTERN == 6                   // sky: the gradient itself, unlit
-    colour = mix(second, albedo, clamp(normalize(vWorld - uCameraPos).y * 1.5, 0.0, 1.0));
+    colour = mix(second, albedo, clamp(normalize(-toEye).y * 1.5, 0.0, 1.0));
     outColor = vec4(colour, alpha);
     return;
 #endif
-    // The view's angle to the sun: in the highlight's half vector and in the fog's glow.
-    float vl = dot(v, uToSun);
 #if EMISSIVE
     colour = albedo;
 #else
+#if FLAT && PATTERN != 9
+    float ndl = vFaceNdl;
+    float nt = vNormalAlong;
+    vec3 skyLight = vFaceSkyLight;
+#else
     float ndl = dot(n, uToSun);
+    float nt = dot(n, toEye);
+    vec3 skyLight = uAmbientBase + uAmbientUp * n.y + uSunWrap * (ndl + 1.0);
+#endif
     float diffuse = max(ndl, 0.0);
     // Looked up on every pixel either way (both sides of a branch run), then dropped where the
     // face turns away from the sun.
-    float shadow = shadowAt(ndl);
+    float shadow = shadowAt();
     shadow = diffuse > 0.0 ? shadow : 0.0;
-    // Blinn's highlight: n.h with h = (l + v) / |l + v|, and |l + v|^2 = 2 + 2 l.v for unit
-    // vectors.
-    float nh = (ndl + dot(n, v)) * inversesqrt(max(2.0 + 2.0 * vl, 1e-8));
-    float shine = schlickPow(max(nh, 0.0), shininess) * specular * shadow;
-    // The sky's light, brighter from above; the sun; a little wrap on the shadow side keeps
-    // shapes readable.
-    vec3 light = uAmbientBase + uAmbientUp * n.y + uSunDiffuse * (diffuse * shadow) + uSunWrap * (ndl + 1.0);
-    colour = albedo * light + uSunColor * shine;
+    // Blinn's highlight (n.h)^s, h = (l + v) / |l + v|, without pow (exp and log cost dearly):
+    // Schlick's x / (m - m x + x) for x^m, with x = (n.h)^2 and m = s / 2, which needs no
+    // normalising of h: (n.h)^2 = p^2 / q, p = dist (n.l + n.v), q = dist^2 |l + v|^2 =
+    // 2 dist (dist + t.l) (t the vector to the eye), and then x / (m - m x + x) =
+    // p^2 / (m q - (m - 1) p^2), whose denominator is at least q (p^2 <= q), so above 0
+    // wherever p is.
+    float dist = sqrt(dist2);
+    float p = max(dist * ndl + nt, 0.0);
+    float p2 = p * p;
+    float m = 0.5 * shininess;
+    float shine = p2 / max(m * 2.0 * dist * (dist + vSunAlong) - (m - 1.0) * p2, 1e-8);
+    // The sky's light, brighter from above, and a little wrap of the sun on the shadow side
+    // that keeps shapes readable (skyLight); the sun.
+    vec3 light = skyLight + uSunDiffuse * (diffuse * shadow);
+    colour = albedo * light + uSunColor * (shine * specular * shadow);
 #if REFLECTS
     colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
 #endif
@@ -257,8 +305,9 @@ void main() {
 #if EMISSIVE
     kept = 0.5 + 0.5 * kept; // lamps shine through half of it
 #endif
-    float glow = max(-vl, 0.0);
-    glow *= glow;
+    // The glow: (the cosine of the view's angle away from the sun)^8, from its square.
+    float glow = max(-vSunAlong, 0.0);
+    glow = glow * glow / dist2;
     glow *= glow;
     vec3 fogColour = uSkyHorizon + uFogGlow * (glow * glow);
     outColor = vec4(fogColour + (colour - fogColour) * kept, alpha);
