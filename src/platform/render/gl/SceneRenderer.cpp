@@ -5,9 +5,10 @@
 //                           surface programs; the shadow map is a member of its own
 //   meshes and instances    unit meshes uploaded once per shape and detail; one instance of
 //                           24 floats per shape, in the layout SceneShaders.h gives
-//   surface programs        one per pattern and shadow setting, built on first use, brought up
-//                           to the frame's uniforms when first used in it
-//   batches                 instanced draws of runs of one mesh and pattern; the shadow map's
+//   surface programs        one per pattern, lit or emissive, flat or round mesh and shadow
+//                           setting, built on first use, brought up to the frame's uniforms
+//                           when first used in it
+//   batches                 instanced draws of runs of one mesh and program; the shadow map's
 //                           casters by mesh
 //   the frame               render scale, culling and sorting, opaque shapes, sky, transparent
 //                           shapes

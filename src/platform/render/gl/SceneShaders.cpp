@@ -1,7 +1,9 @@
 // The scene's GLSL (the layouts and defines are in SceneShaders.h; the shadow lookup is
 // ShadowMap's).
 //
-//   surface vertex     world position, normal and the shape's own frame for the patterns
+//   surface vertex     the vector to the eye, the unit normal, what of the lighting is linear in
+//                      the position or the same all over a flat face; the shape's own frame
+//                      for the patterns
 //   surface fragment   noise and line helpers; the patterns by number (1 road, 2 grass,
 //                      3 brick, 4 glass, 5 stripes, 6 sky, 7 checker, 8 wheel, 9 water,
 //                      10 windows, 11 sand, 12 metal, 13 tiles, 14 leaves); sun, sky and

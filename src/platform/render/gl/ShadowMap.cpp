@@ -72,8 +72,8 @@ out vec3 vLight;
 // the sun .. 0.0033 edge-on, by the vertex's normal (exact on flat faces; on round ones the
 // bias is a rule of thumb either way).
 void shadowCoordinates(vec3 world, float ndl) {
-    vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-    vLight.z -= 0.0033 - 0.0025 * clamp(ndl, 0.0, 1.0);
+    vec3 c = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vLight = vec3(c.xy, c.z - (0.0033 - 0.0025 * clamp(ndl, 0.0, 1.0)));
 }
 )GLSL";
 
