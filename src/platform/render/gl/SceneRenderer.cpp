@@ -5,9 +5,10 @@
 //                           surface programs; the shadow map is a member of its own
 //   meshes and instances    unit meshes uploaded once per shape and detail; one instance of
 //                           24 floats per shape, in the layout SceneShaders.h gives
-//   surface programs        one per pattern and shadow setting, built on first use, brought up
-//                           to the frame's uniforms when first used in it
-//   batches                 instanced draws of runs of one mesh and pattern; the shadow map's
+//   surface programs        one per pattern, lit or emissive, flat or round mesh and shadow
+//                           setting, built on first use, brought up to the frame's uniforms
+//                           when first used in it
+//   batches                 instanced draws of runs of one mesh and program; the shadow map's
 //                           casters by mesh
 //   the frame               render scale, culling and sorting, opaque shapes, sky, transparent
 //                           shapes
@@ -94,7 +95,7 @@ SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap
     // other patterns are built when first drawn.
     for (bool shadows : {false, true}) {
         frame_.shadows = shadows;
-        surfaceFor(Pattern::Plain);
+        surfaceFor(Pattern::Plain, false, true);
     }
     glUseProgram(0);
 }
@@ -178,19 +179,21 @@ void SceneRenderer::bindInstances(const Mesh& mesh, size_t first) {
 
 // ---- surface programs ---------------------------------------------------------------------------
 
-GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
-    int key = int(pattern) * 2 + (frame_.shadows ? 1 : 0);
+GlProgram& SceneRenderer::surfaceFor(Pattern pattern, bool emissive, bool flat) {
+    int key = int(pattern) * 8 + (emissive ? 4 : 0) + (flat ? 2 : 0) + (frame_.shadows ? 1 : 0);
     auto it = surfaces_.find(key);
     if (it == surfaces_.end()) {
         bool reflects = pattern == Pattern::Glass || pattern == Pattern::Water || pattern == Pattern::Windows ||
                         pattern == Pattern::Metal;
         std::string defines = "#define PATTERN " + std::to_string(int(pattern)) + "\n#define SHADOWS " +
-                              (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") + "\n";
+                              (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") +
+                              "\n#define EMISSIVE " + (emissive ? "1" : "0") + "\n#define FLAT " + (flat ? "1" : "0") + "\n";
         DriverScope driver;
         std::string vertex = std::string(ShadowMap::kSurfaceVertex) + shaders::kSurfaceVertex;
         std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kSurfaceFragment;
-        it = surfaces_.emplace(key, Surface{GlProgram("surface pattern " + std::to_string(int(pattern)), vertex, fragment, defines), 0})
-                 .first;
+        std::string name =
+            "surface pattern " + std::to_string(int(pattern)) + (emissive ? " emissive" : "") + (flat ? " flat" : " round");
+        it = surfaces_.emplace(key, Surface{GlProgram(name, vertex, fragment, defines), 0}).first;
     }
     Surface& surface = it->second;
     surface.program.use();
@@ -203,10 +206,14 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern) {
         setVec3(p.uniform("uCameraPos"), frame_.cameraPosition);
         setVec3(p.uniform("uToSun"), frame_.toSun);
         setColor(p.uniform("uSunColor"), frame_.sun);
-        glUniform1f(p.uniform("uAmbient"), frame_.ambient);
         setColor(p.uniform("uSkyZenith"), frame_.zenith);
         setColor(p.uniform("uSkyHorizon"), frame_.horizon);
-        glUniform1f(p.uniform("uFogDensity"), frame_.fogDensity);
+        setColor(p.uniform("uAmbientBase"), frame_.ambientBase);
+        setColor(p.uniform("uAmbientUp"), frame_.ambientUp);
+        setColor(p.uniform("uSunDiffuse"), frame_.sunDiffuse);
+        setColor(p.uniform("uSunWrap"), frame_.sunWrap);
+        setColor(p.uniform("uFogGlow"), frame_.fogGlow);
+        glUniform1f(p.uniform("uFogDensity2"), frame_.fogDensity2);
         glUniform1f(p.uniform("uTime"), frame_.time);
         glUniform1i(p.uniform("uNoise"), kNoiseTextureUnit);
     }
@@ -219,9 +226,10 @@ void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
     int current = -1;
     for (size_t i = begin; i < end; ++i) {
         const Batch& b = batches_[i];
-        if (surfaces && int(b.pattern) != current) {
-            surfaceFor(b.pattern);
-            current = int(b.pattern);
+        int program = int(b.pattern) * 4 + (b.emissive ? 2 : 0) + (b.flat ? 1 : 0);
+        if (surfaces && program != current) {
+            surfaceFor(b.pattern, b.emissive, b.flat);
+            current = program;
         }
         bindInstances(*b.mesh, b.first);
         DriverScope driver;
@@ -238,7 +246,7 @@ void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
     batches_.clear();
     for (size_t i = 0; i < casters.size(); ++i) {
         const Mesh& mesh = meshFor(*casters[i], true);
-        if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, i, 0});
+        if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, false, true, i, 0});
         ++batches_.back().count;
         appendInstance(*casters[i]);
     }
@@ -339,6 +347,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
         if (ha != hb) return hb;
         if (a->pattern != b->pattern) return a->pattern < b->pattern;
+        if (a->emissive != b->emissive) return b->emissive;
         int ka = meshKey(*a), kb = meshKey(*b);
         if (ka != kb) return ka < kb;
         bool ca = coarseAt(*a, eye), cb = coarseAt(*b, eye);
@@ -354,10 +363,13 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     batches_.clear();
     for (size_t i = 0; i < sorted_.size(); ++i) {
         const Mesh& mesh = meshFor(*sorted_[i], coarseAt(*sorted_[i], eye));
-        // A new batch at each change of mesh or pattern, and where the transparent part begins.
+        // A new batch at each change of mesh, pattern or lighting (lit or emissive are programs
+        // of their own), and where the transparent part begins.
         Pattern pattern = sorted_[i]->pattern;
-        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != pattern || i == opaqueCount)
-            batches_.push_back({&mesh, pattern, i, 0});
+        bool emissive = sorted_[i]->emissive;
+        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != pattern ||
+            batches_.back().emissive != emissive || i == opaqueCount)
+            batches_.push_back({&mesh, pattern, emissive, !isRound(*sorted_[i]), i, 0});
         ++batches_.back().count;
         appendInstance(*sorted_[i]);
     }
@@ -373,10 +385,24 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     frame_.cameraPosition = view.cameraPosition;
     frame_.toSun = toSun;
     frame_.sun = sun;
-    frame_.ambient = view.ambient;
     frame_.zenith = view.skyZenith;
     frame_.horizon = view.skyHorizon;
-    frame_.fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
+    // The sky's light: 1.3 ambient times a mix from the ground's bounce (a share of the horizon,
+    // warmed) on a face down to the zenith on a face up, linear in the normal's y.
+    auto sum = [](const Color& a, const Color& b, float sa, float sb) {
+        return Color{a.r * sa + b.r * sb, a.g * sa + b.g * sb, a.b * sa + b.b * sb, 1};
+    };
+    Color bounce = sum(view.skyHorizon, Color{0.12f, 0.1f, 0.06f, 1}, 0.55f, 1);
+    float sky = 1.3f * view.ambient * 0.5f;
+    frame_.ambientBase = sum(view.skyZenith, bounce, sky, sky);
+    frame_.ambientUp = sum(view.skyZenith, bounce, sky, -sky);
+    // The sun: 0.95 of it on a lit face, and a wrap of 0.15 (ndl / 2 + 1 / 2) on every face.
+    frame_.sunDiffuse = sum(sun, sun, 0.95f, 0);
+    frame_.sunWrap = sum(sun, sun, 0.075f, 0);
+    // The fog: up to a quarter of the way from the horizon's colour to the sun's towards it.
+    frame_.fogGlow = sum(sun, view.skyHorizon, 0.25f, -0.25f);
+    float fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
+    frame_.fogDensity2 = fogDensity * fogDensity;
     frame_.time = float(std::fmod(time, 3600.0));
     glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
     glBindTexture(GL_TEXTURE_2D, noiseTexture_);

@@ -78,18 +78,22 @@ private:
     struct Batch {
         const Mesh* mesh;
         Pattern pattern;
+        bool emissive;
+        bool flat; // a mesh of flat faces (a box or a plane)
         size_t first, count; // instances in instanceData_
     };
     struct Surface {
         GlProgram program;
         uint64_t frame; // the frame whose uniforms it holds
     };
-    // What every surface program is told each frame.
+    // What every surface program is told each frame (the lighting's and the fog's constant
+    // terms worked out once, see surfaceFor).
     struct FrameUniforms {
         bool shadows = false;
         Vec3 cameraPosition, toSun;
         Color sun, zenith, horizon;
-        float ambient = 0, fogDensity = 0, time = 0;
+        Color ambientBase, ambientUp, sunDiffuse, sunWrap, fogGlow;
+        float fogDensity2 = 0, time = 0;
     };
 
     const Mesh& meshFor(const DrawItem& d, bool coarse);
@@ -97,9 +101,9 @@ private:
     void bindInstances(const Mesh& mesh, size_t firstInstance);
     void appendInstance(const DrawItem& d);
     void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
-    // The surface program of a pattern for this frame's shadow setting, built on first use, in
-    // use and with this frame's uniforms.
-    GlProgram& surfaceFor(Pattern pattern);
+    // The surface program of a pattern, lit or emissive, for flat-faced or round meshes and this
+    // frame's shadow setting, built on first use, in use and with this frame's uniforms.
+    GlProgram& surfaceFor(Pattern pattern, bool emissive, bool flat);
     // The shadow map's casters, with its depth program in use.
     void drawCasters(std::vector<const DrawItem*>& casters);
     void drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun);
@@ -109,7 +113,7 @@ private:
     ShadowMap shadowMap_;
     DrawList list_;
     GlProgram sky_;
-    std::map<int, Surface> surfaces_; // by pattern and shadow setting
+    std::map<int, Surface> surfaces_; // by pattern, emissive, flat and shadow setting
     FrameUniforms frame_;
     uint64_t frameNumber_ = 0;
     std::map<int, Mesh> meshes_; // by shape (capsules by their ratio key) and detail

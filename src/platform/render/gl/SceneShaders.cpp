@@ -1,7 +1,9 @@
 // The scene's GLSL (the layouts and defines are in SceneShaders.h; the shadow lookup is
 // ShadowMap's).
 //
-//   surface vertex     world position, normal and the shape's own frame for the patterns
+//   surface vertex     the vector to the eye, the unit normal, what of the lighting is linear in
+//                      the position or the same all over a flat face; the shape's own frame
+//                      for the patterns
 //   surface fragment   noise and line helpers; the patterns by number (1 road, 2 grass,
 //                      3 brick, 4 glass, 5 stripes, 6 sky, 7 checker, 8 wheel, 9 water,
 //                      10 windows, 11 sand, 12 metal, 13 tiles, 14 leaves); sun, sky and
@@ -24,9 +26,21 @@ layout(location = 6) in vec4 iSecond;
 layout(location = 7) in vec4 iParams;
 
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uAmbientBase;
+uniform vec3 uAmbientUp;
+uniform vec3 uSunWrap;
 
-out vec3 vWorld;
-out vec3 vNormal;
+// What is linear in the position is worked out here and interpolates exactly; on a flat face
+// (FLAT) the normal and what depends on it alone are the same all over it.
+out vec3 vToEye;        // the camera minus the position
+out float vSunAlong;    // vToEye . uToSun
+out vec3 vNormal;       // unit at the vertices
+out float vNormalAlong; // vToEye . normal, on a flat face
+flat out vec3 vFaceNormal;
+flat out float vFaceNdl;    // normal . uToSun
+flat out vec3 vFaceSkyLight; // the light that does not depend on the shadow (see the fragment)
 out vec3 vLocal;        // metres along the shape's own axes, from its centre
 flat out vec3 vLocalNormal;  // the unit mesh's normal
 flat out vec3 vSize;         // the shape's extent in metres along its axes
@@ -42,15 +56,23 @@ void main() {
     vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
     vec3 s2 = max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-10));
     // For a model of rotation times scale, the inverse transpose applied to n is M (n / s^2).
-    vNormal = c0 * (aNormal.x / s2.x) + c1 * (aNormal.y / s2.y) + c2 * (aNormal.z / s2.z);
+    vec3 n = normalize(c0 * (aNormal.x / s2.x) + c1 * (aNormal.y / s2.y) + c2 * (aNormal.z / s2.z));
+    vec3 toEye = uCameraPos - world;
+    float ndl = dot(n, uToSun);
+    vToEye = toEye;
+    vSunAlong = dot(toEye, uToSun);
+    vNormal = n;
+    vNormalAlong = dot(toEye, n);
+    vFaceNormal = n;
+    vFaceNdl = ndl;
+    vFaceSkyLight = uAmbientBase + uAmbientUp * n.y + uSunWrap * (ndl + 1.0);
     vSize = sqrt(s2);
     vLocal = aPos * vSize;
     vLocalNormal = aNormal;
-    vWorld = world;
     vColor = iColor;
     vSecond = iSecond;
     vParams = iParams;
-    shadowCoordinates(world);
+    shadowCoordinates(world, ndl);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )GLSL";
@@ -58,8 +80,13 @@ void main() {
 // ---- surface fragment ---------------------------------------------------------------------------
 
 const char* const kSurfaceFragment = R"GLSL(
-in vec3 vWorld;
+in vec3 vToEye;
+in float vSunAlong;
 in vec3 vNormal;
+in float vNormalAlong;
+flat in vec3 vFaceNormal;
+flat in float vFaceNdl;
+flat in vec3 vFaceSkyLight;
 in vec3 vLocal;
 flat in vec3 vLocalNormal;
 flat in vec3 vSize;
@@ -70,12 +97,18 @@ flat in vec4 vParams;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uAmbient;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
-uniform float uFogDensity;
 uniform float uTime;
 uniform sampler2D uNoise;
+// Terms of the lighting and the fog that are the same all over the frame, worked out once on
+// the CPU (SceneRenderer's frame set-up says what each is) instead of again on every pixel.
+uniform vec3 uAmbientBase;  // the sky's light on a side face
+uniform vec3 uAmbientUp;    // what it gains on a face up, loses on a face down
+uniform vec3 uSunDiffuse;   // the sun's colour times its share on a lit face
+uniform vec3 uSunWrap;      // the sun's colour times the wrap's share per unit of (n.l + 1)
+uniform vec3 uFogGlow;      // how much warmer the fog is straight towards the sun
+uniform float uFogDensity2; // the fog density, squared
 
 layout(location = 0) out vec4 outColor;
 
@@ -89,9 +122,6 @@ float hash12(vec2 p) {
 // hashes, and filtered in the distance instead of shimmering. One tile spans 32 units of p.
 float fbm(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
 float valueNoise(vec2 p) { return texture(uNoise, p * (1.0 / 8.0) + vec2(0.37, 0.71)).g; }
-
-// x^n for highlights without pow (a software rasteriser pays dearly for exp and log).
-float schlickPow(float x, float n) { return x / (n - n * x + x); }
 
 // A line of half width w at distance d, anti-aliased by the screen footprint.
 float line(float d, float w) {
@@ -113,13 +143,25 @@ vec3 skyColour(vec3 dir) {
     return h >= 0.0 ? up : mix(uSkyHorizon, uSkyHorizon * 0.82, min(-h * 4.0, 1.0));
 }
 
+// A software rasteriser pays for every operation on every pixel, and for each component of a
+// vector: what is the same all over a face or linear across it comes from the vertices.
 void main() {
-    bool emissive = vParams.y > 0.5;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    vec3 toEye = vToEye;
+    vec3 world = uCameraPos - toEye; // for the patterns
+    // Only front faces are drawn (every surface pass culls the back ones), so the normal needs
+    // no turning round.
+#if FLAT && PATTERN != 9
+    vec3 n = vFaceNormal;
+#else
+    // The vertices' normals are unit; between them, on round shapes, the interpolated one is a
+    // little shorter (|n|^2 down to 0.96 between the 16 sides of a cylinder), and one Newton step
+    // of 1 / sqrt from 1 makes it unit again to within 0.1%.
+    vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+#endif
+    float dist2 = max(dot(toEye, toEye), 1e-8);
+#if REFLECTS
+    vec3 v = toEye * inversesqrt(dist2);
+#endif
 
     vec3 albedo = vColor.rgb;
     vec3 second = vSecond.rgb;
@@ -129,7 +171,7 @@ void main() {
     float reflectivity = 0.0;
 
 #if PATTERN == 1                   // road: asphalt with lane markings along its long axis
-    float grain = fbm(vWorld.xz * 3.0);
+    float grain = fbm(world.xz * 3.0);
     albedo *= 0.9 + 0.2 * grain;
     if (vLocalNormal.y > 0.5) {
         bool alongZ = vSize.z >= vSize.x;
@@ -142,11 +184,11 @@ void main() {
         albedo = mix(albedo, vec3(0.93, 0.92, 0.86), marks);
     }
 #elif PATTERN == 2                  // grass: patches of two greens and mowing stripes
-    float n1 = fbm(vWorld.xz * 0.35);
-    float n2 = valueNoise(vWorld.xz * 4.0);
+    float n1 = fbm(world.xz * 0.35);
+    float n2 = valueNoise(world.xz * 4.0);
     albedo *= 0.78 + 0.32 * n1 + 0.08 * n2;
     albedo = mix(albedo, albedo * vec3(1.1, 1.05, 0.7), smoothstep(0.55, 0.8, n1) * 0.5);
-    albedo *= 0.96 + 0.04 * step(0.5, fract(vWorld.x / 6.0));
+    albedo *= 0.96 + 0.04 * step(0.5, fract(world.x / 6.0));
 #elif PATTERN == 3                  // brick: staggered courses in mortar (second colour)
     vec2 uv = faceUV() / vec2(0.6, 0.25);
     float row = floor(uv.y);
@@ -178,7 +220,7 @@ void main() {
         specular = 0.3 * hub;
     }
 #elif PATTERN == 9                  // water: ripples and the sky in it
-    float w = valueNoise(vWorld.xz * 0.8 + uTime * 0.4) + valueNoise(vWorld.xz * 1.7 - uTime * 0.3);
+    float w = valueNoise(world.xz * 0.8 + uTime * 0.4) + valueNoise(world.xz * 1.7 - uTime * 0.3);
     n = normalize(n + vec3(w - 1.0, 0.0, w - 1.0) * 0.08);
     reflectivity = 0.4;
     specular = 0.8;
@@ -196,7 +238,7 @@ void main() {
         specular = mix(specular, 0.7, win);
     }
 #elif PATTERN == 11                 // sand and dirt
-    albedo *= 0.85 + 0.25 * fbm(vWorld.xz * 1.5);
+    albedo *= 0.85 + 0.25 * fbm(world.xz * 1.5);
 #elif PATTERN == 12                 // metal
     specular = 0.7;
     shininess = 60.0;
@@ -208,45 +250,69 @@ void main() {
     float tone = 0.9 + 0.15 * hash12(floor(uv));
     albedo = mix(albedo * tone, second, joint);
 #elif PATTERN == 14                 // leaves: clumps of light and dark foliage
-    float n1 = fbm(vWorld.xz * 1.3 + vWorld.y * 0.7);
-    float n2 = valueNoise(vWorld.xy * 3.1 + vWorld.z);
+    float n1 = fbm(world.xz * 1.3 + world.y * 0.7);
+    float n2 = valueNoise(world.xy * 3.1 + world.z);
     albedo *= 0.7 + 0.45 * n1 + 0.15 * n2;
     specular = 0.03;
 #endif
 
     vec3 colour;
 #if PATTERN == 6                   // sky: the gradient itself, unlit
-    colour = mix(second, albedo, clamp(normalize(vWorld - uCameraPos).y * 1.5, 0.0, 1.0));
+    colour = mix(second, albedo, clamp(normalize(-toEye).y * 1.5, 0.0, 1.0));
     outColor = vec4(colour, alpha);
     return;
 #endif
-    if (emissive) {
-        colour = albedo;
-    } else {
-        float ndl = dot(n, uToSun);
-        float diffuse = max(ndl, 0.0);
-        float shadow = diffuse > 0.0 ? shadowAt(n, uToSun) : 0.0;
-        vec3 hemi = mix(uSkyHorizon * 0.55 + vec3(0.12, 0.1, 0.06), uSkyZenith, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uToSun + v);
-        float shine = schlickPow(max(dot(n, h), 0.0), shininess) * specular * shadow;
-        // A little wrap on the shadow side keeps shapes readable.
-        float wrap = max(ndl * 0.5 + 0.5, 0.0) * 0.15;
-        colour = albedo * (uAmbient * hemi * 1.3 + uSunColor * (diffuse * shadow * 0.95 + wrap)) + uSunColor * shine;
-#if REFLECTS
-        colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
+#if EMISSIVE
+    colour = albedo;
+#else
+#if FLAT && PATTERN != 9
+    float ndl = vFaceNdl;
+    float nt = vNormalAlong;
+    vec3 skyLight = vFaceSkyLight;
+#else
+    float ndl = dot(n, uToSun);
+    float nt = dot(n, toEye);
+    vec3 skyLight = uAmbientBase + uAmbientUp * n.y + uSunWrap * (ndl + 1.0);
 #endif
-    }
+    float diffuse = max(ndl, 0.0);
+    // Looked up on every pixel either way (both sides of a branch run), then dropped where the
+    // face turns away from the sun.
+    float shadow = shadowAt();
+    shadow = diffuse > 0.0 ? shadow : 0.0;
+    // Blinn's highlight (n.h)^s, h = (l + v) / |l + v|, without pow (exp and log cost dearly):
+    // Schlick's x / (m - m x + x) for x^m, with x = (n.h)^2 and m = s / 2, which needs no
+    // normalising of h: (n.h)^2 = p^2 / q, p = dist (n.l + n.v), q = dist^2 |l + v|^2 =
+    // 2 dist (dist + t.l) (t the vector to the eye), and then x / (m - m x + x) =
+    // p^2 / (m q - (m - 1) p^2), whose denominator is at least q (p^2 <= q), so above 0
+    // wherever p is.
+    float dist = sqrt(dist2);
+    float p = max(dist * ndl + nt, 0.0);
+    float p2 = p * p;
+    float m = 0.5 * shininess;
+    float shine = p2 / max(m * 2.0 * dist * (dist + vSunAlong) - (m - 1.0) * p2, 1e-8);
+    // The sky's light, brighter from above, and a little wrap of the sun on the shadow side
+    // that keeps shapes readable (skyLight); the sun.
+    vec3 light = skyLight + uSunDiffuse * (diffuse * shadow);
+    colour = albedo * light + uSunColor * (shine * specular * shadow);
+#if REFLECTS
+    colour = mix(colour, skyColour(reflect(-v, n)), reflectivity);
+#endif
+#endif
 
-    // Distance fog towards the horizon colour, warmer towards the sun.
-    float fd = dist * uFogDensity;
-    float fd2 = fd * fd;
-    float fog = 1.0 - 1.0 / (1.0 + fd2 + 0.5 * fd2 * fd2); // close to 1 - exp(-fd^2), without exp
-    float glow = max(dot(-v, uToSun), 0.0);
+    // Distance fog towards the horizon colour, warmer towards the sun: the colour is kept by
+    // 1 / (1 + fd^2 + fd^4 / 2), close to exp(-fd^2) without exp, fd the density times the
+    // distance (squared, it needs no square root).
+    float fd2 = dist2 * uFogDensity2;
+    float kept = 1.0 / (1.0 + fd2 + 0.5 * fd2 * fd2);
+#if EMISSIVE
+    kept = 0.5 + 0.5 * kept; // lamps shine through half of it
+#endif
+    // The glow: (the cosine of the view's angle away from the sun)^8, from its square.
+    float glow = max(-vSunAlong, 0.0);
+    glow = glow * glow / dist2;
     glow *= glow;
-    glow *= glow;
-    vec3 fogColour = mix(uSkyHorizon, uSunColor, glow * glow * 0.25);
-    colour = mix(colour, fogColour, emissive ? fog * 0.5 : fog);
-    outColor = vec4(colour, alpha);
+    vec3 fogColour = uSkyHorizon + uFogGlow * (glow * glow);
+    outColor = vec4(fogColour + (colour - fogColour) * kept, alpha);
 }
 )GLSL";
 

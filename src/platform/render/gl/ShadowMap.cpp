@@ -67,30 +67,34 @@ const char* const ShadowMap::kSurfaceVertex = R"GLSL(
 uniform mat4 uLightViewProj;
 out vec3 vLight;
 // The light's projection is orthographic (w = 1), so the map's coordinates are an affine
-// function of the position: worked out per vertex, they interpolate exactly.
-void shadowCoordinates(vec3 world) { vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5; }
+// function of the position: worked out per vertex, they interpolate exactly. The depth is
+// biased against acne by the sun's angle to the surface, more where it grazes: 0.0008 facing
+// the sun .. 0.0033 edge-on, by the vertex's normal (exact on flat faces; on round ones the
+// bias is a rule of thumb either way).
+void shadowCoordinates(vec3 world, float ndl) {
+    vec3 c = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vLight = vec3(c.xy, c.z - (0.0033 - 0.0025 * clamp(ndl, 0.0, 1.0)));
+}
 )GLSL";
 
 const char* const ShadowMap::kSurfaceFragment = R"GLSL(
 in vec3 vLight;
 uniform sampler2DShadow uShadowMap;
 
-float shadowAt(vec3 n, vec3 toSun) {
+// A software rasteriser runs every branch on every pixel, so nothing here returns early: outside
+// the map (and past its far end) the fade is 0, which gives the same 1 as leaving it would.
+float shadowAt() {
 #if !SHADOWS
     return 1.0;
 #else
     vec3 c = vLight;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float ndl = clamp(dot(n, toSun), 0.0, 1.0);
-    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float z = c.z - bias;
     // One tap of the hardware's filtered comparison (four depth reads) softens the edge enough;
     // a second tap cost a software rasteriser a tenth of the whole frame for a barely softer edge.
-    float s = texture(uShadowMap, vec3(c.xy, z));
+    float s = texture(uShadowMap, c);
     // Fade out towards the edge of the shadowed region instead of ending in a hard border.
     vec2 edge = min(c.xy, 1.0 - c.xy);
-    float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
-    return mix(1.0, s, fade);
+    float fade = c.z < 1.0 ? smoothstep(0.0, 0.08, min(edge.x, edge.y)) : 0.0;
+    return 1.0 - fade + fade * s;
 #endif
 }
 )GLSL";

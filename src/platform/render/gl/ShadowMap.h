@@ -39,9 +39,10 @@ public:
     static constexpr int kStillFrames = 30;
 
     // GLSL for the surface programs, put in front of their own sources (after the defines, which
-    // give SHADOWS as 0 or 1). The vertex part declares shadowCoordinates(vec3 world), to be
-    // called with the vertex's world position; the fragment part declares
-    // shadowAt(vec3 normal, vec3 toSun): 1 lit .. 0 in shadow, 1 outside the map.
+    // give SHADOWS as 0 or 1). The vertex part declares shadowCoordinates(vec3 world, float ndl),
+    // to be called with the vertex's world position and the cosine of the sun's angle to its
+    // normal (for the depth bias); the fragment part declares shadowAt(): 1 lit .. 0 in shadow,
+    // 1 outside the map.
     static const char* const kSurfaceVertex;
     static const char* const kSurfaceFragment;
 
