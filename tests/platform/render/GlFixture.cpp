@@ -1,5 +1,6 @@
 #include "GlFixture.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/render/gl/Screenshot.h"
@@ -70,4 +71,11 @@ size_t GlFixture::Frame::colours(size_t cap) const {
     for (size_t i = 0; i + 3 < rgba.size() && seen.size() < cap; i += 4 * 97)
         seen.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
     return seen.size();
+}
+
+GlFixture::Pixel GlFixture::pixelOf(const Frame& f, const rt::Mat4& viewProjection, const rt::Vec3& p) {
+    rt::Vec3 ndc = viewProjection.transformPoint(p);
+    int x = int((ndc.x * 0.5f + 0.5f) * kWidth), y = int((0.5f - ndc.y * 0.5f) * kHeight);
+    EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off screen: " << p.x << "," << p.y << "," << p.z;
+    return f.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Vec3.h"
+#include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/window/Window.h"
@@ -45,6 +47,9 @@ protected:
     // Binds the offscreen frame; draw, then read().
     void bind() const;
     Frame read() const;
+    // The pixel of `f` a world point lands on through `viewProjection` (a point off the frame
+    // fails the test and reads its nearest edge pixel).
+    static Pixel pixelOf(const Frame& f, const rt::Mat4& viewProjection, const rt::Vec3& p);
     rt::ImGuiLayer& imgui() const { return *imgui_; }
 
     static std::string skipReason_;

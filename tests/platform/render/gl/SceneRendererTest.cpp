@@ -82,10 +82,7 @@ protected:
         return read();
     }
 
-    Pixel at(const Frame& f, const Vec3& p) const {
-        Vec3 ndc = renderer->viewProjection().transformPoint(p);
-        return f.at(int((ndc.x * 0.5f + 0.5f) * kWidth), int((0.5f - ndc.y * 0.5f) * kHeight));
-    }
+    Pixel at(const Frame& f, const Vec3& p) const { return pixelOf(f, renderer->viewProjection(), p); }
 
     static float x(int i) { return (float(i) - 0.5f * float(kBoxes - 1)) * kSpacing; }
 

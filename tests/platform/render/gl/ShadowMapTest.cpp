@@ -55,12 +55,7 @@ protected:
     }
 
     // Where a world point lands in the last frame, in pixels from the top left.
-    Pixel at(const Frame& f, const Vec3& p) const {
-        Vec3 ndc = renderer->viewProjection().transformPoint(p);
-        int x = int((ndc.x * 0.5f + 0.5f) * kWidth), y = int((0.5f - ndc.y * 0.5f) * kHeight);
-        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off screen: " << p.x << "," << p.y << "," << p.z;
-        return f.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
-    }
+    Pixel at(const Frame& f, const Vec3& p) const { return pixelOf(f, renderer->viewProjection(), p); }
     // How far into the map a world point is: below 1 inside, above 1 outside.
     float mapReach(const Vec3& p) const {
         Vec3 c = renderer->shadowMap().lightViewProj().transformPoint(p);
