@@ -11,43 +11,19 @@
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/render/window/KeyNames.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Panel.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rt {
 
 namespace {
 
-float centreX(const Button& b) { return b.rect.x + b.rect.w / 2; }
-float centreY(const Button& b) { return b.rect.y + b.rect.h / 2; }
-
-bool reachable(Runtime& rt, Button& b) {
-    return b.shown() && b.interactable && UiRenderer::buttonAt(rt, centreX(b), centreY(b)) == &b;
-}
-
-bool onPanel(const Button& b) {
-    for (SceneObject* o = b.object().parent(); o; o = o->parent())
-        for (Panel* panel : o->getComponents<Panel>())
-            if (panel->shown() && panel->color.a > UiRenderer::kSeeThrough) return true;
-    return false;
-}
-
-// The buttons the focus may go to, in drawing order: the reachable ones, and of those only the
-// ones on panels while there are some (a pause panel's, not the HUD's beside it).
-std::vector<Button*> focusable(Runtime& rt) {
-    std::vector<Button*> all, onPanels;
-    for (Widget* w : UiRenderer::shownWidgets(rt))
-        if (auto* b = dynamic_cast<Button*>(w); b && reachable(rt, *b)) (onPanel(*b) ? onPanels : all).push_back(b);
-    return onPanels.empty() ? all : onPanels;
-}
-
 bool pressesFocus(const std::string& key) { return KeyNames::same(key, "Enter") || KeyNames::same(key, "Space"); }
 
 } // namespace
 
 bool ButtonFocus::panelShown(Runtime& rt) {
-    std::vector<Button*> buttons = focusable(rt);
-    return !buttons.empty() && onPanel(*buttons.front());
+    std::vector<Button*> buttons = UiRenderer::keyButtons(rt);
+    return !buttons.empty() && UiRenderer::onPanel(*buttons.front());
 }
 
 bool ButtonFocus::worksButtons(Runtime& rt) { return !VehicleController::findPlayer(rt) || panelShown(rt); }
@@ -55,7 +31,7 @@ bool ButtonFocus::worksButtons(Runtime& rt) { return !VehicleController::findPla
 Button* ButtonFocus::focused(Runtime& rt) const {
     Button* b = focus_.get();
     if (!b) return nullptr;
-    std::vector<Button*> buttons = focusable(rt);
+    std::vector<Button*> buttons = UiRenderer::keyButtons(rt);
     return std::find(buttons.begin(), buttons.end(), b) != buttons.end() ? b : nullptr;
 }
 
@@ -81,8 +57,9 @@ bool ButtonFocus::move(Runtime& rt, float dx, float dy) {
     // goes down a column rather than to the neighbouring one.
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* b : focusable(rt)) {
-        float vx = centreX(*b) - centreX(*from), vy = centreY(*b) - centreY(*from);
+    for (Button* b : UiRenderer::keyButtons(rt)) {
+        float vx = (b->rect.x + b->rect.w / 2) - (from->rect.x + from->rect.w / 2);
+        float vy = (b->rect.y + b->rect.h / 2) - (from->rect.y + from->rect.h / 2);
         float ahead = vx * dx + vy * dy;
         if (b == from || ahead < 1) continue;
         float score = ahead + 2 * std::fabs(vx * dy - vy * dx);
@@ -96,7 +73,7 @@ bool ButtonFocus::move(Runtime& rt, float dx, float dy) {
 }
 
 bool ButtonFocus::next(Runtime& rt) {
-    std::vector<Button*> buttons = focusable(rt);
+    std::vector<Button*> buttons = UiRenderer::keyButtons(rt);
     if (buttons.empty()) return false;
     Button* from = focused(rt);
     size_t i = 0;

@@ -11,9 +11,8 @@
 //   4. Up, Down, Left and Right move the focus to the nearest reachable button that way, Tab
 //      to the next one in drawing order; Enter or Space with nothing in focus and no button
 //      marked with them puts the focus on the first reachable button.
-// Reachable: shown, interactable and not under a panel (the button a click at its centre would
-// reach). While buttons on a panel can be reached, the focus goes only to those: a pause
-// panel's, not the HUD's beside it.
+// Reachable: UiRenderer::keyButtons, the buttons a click at their centre would reach, and while
+// some lie on a panel only those (a pause panel's, not the HUD's beside it).
 #include <string>
 
 #include "platform/core/Ref.h"

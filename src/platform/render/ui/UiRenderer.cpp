@@ -56,12 +56,26 @@ Button* UiRenderer::buttonAt(Runtime& rt, float x, float y) {
     return nullptr;
 }
 
+bool UiRenderer::onPanel(const Button& b) {
+    for (SceneObject* o = b.object().parent(); o; o = o->parent())
+        for (Panel* panel : o->getComponents<Panel>())
+            if (panel->shown() && panel->color.a > kSeeThrough) return true;
+    return false;
+}
+
+std::vector<Button*> UiRenderer::keyButtons(Runtime& rt) {
+    std::vector<Button*> all, onPanels;
+    for (Widget* w : shownWidgets(rt))
+        if (auto* b = dynamic_cast<Button*>(w);
+            b && b->interactable && buttonAt(rt, b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2) == b)
+            (onPanel(*b) ? onPanels : all).push_back(b);
+    return onPanels.empty() ? all : onPanels;
+}
+
 Button* UiRenderer::buttonForKey(Runtime& rt, const std::string& key) {
-    std::vector<Widget*> widgets = shownWidgets(rt);
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (auto* b = dynamic_cast<Button*>(*it); b && !b->key.empty() && KeyNames::same(b->key, key) &&
-                                                  buttonAt(rt, b->rect.x + b->rect.w / 2, b->rect.y + b->rect.h / 2) == b)
-            return b;
+    std::vector<Button*> buttons = keyButtons(rt);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if (!(*it)->key.empty() && KeyNames::same((*it)->key, key)) return *it;
     return nullptr;
 }
 

@@ -32,8 +32,13 @@ public:
     static constexpr float kSeeThrough = 0.05f;
     // The button a click at a reference-screen point reaches, or nullptr.
     static Button* buttonAt(Runtime& rt, float refX, float refY);
-    // The topmost shown button whose `key` names this key and that a click at its centre
-    // would reach (a panel over it keeps its key from it too), or nullptr.
+    // The buttons keys can reach, in drawing order: the shown, interactable ones a click at
+    // their centre would reach (a panel over a button keeps keys from it too), and while some
+    // of those lie on a panel, only they (a pause panel's, not the HUD's beside it).
+    static std::vector<Button*> keyButtons(Runtime& rt);
+    // Whether the button lies on a shown panel that is not see-through.
+    static bool onPanel(const Button& b);
+    // The topmost of keyButtons whose `key` names this key, or nullptr.
     static Button* buttonForKey(Runtime& rt, const std::string& key);
 
     // The player's click and key presses: an interstitial ad takes them first (see AdOverlay),

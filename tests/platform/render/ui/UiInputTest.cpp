@@ -160,6 +160,8 @@ TEST_F(UiClickTest, ArrowsMoveAFocusOverTheReachableButtonsAndEnterPressesIt) {
     EXPECT_TRUE(ButtonFocus::panelShown(rt));
     EXPECT_EQ(focus.focused(rt), nullptr); // Play lies under the panel now
     EXPECT_FALSE(focus.press(rt, "P"));    // and so does its key
+    pause->key = "F";
+    EXPECT_FALSE(focus.press(rt, "F")); // the HUD's buttons beside the panel wait for it to go
     focus.press(rt, "Down"); // the panel's first button, not the HUD's Pause beside the panel
     EXPECT_EQ(focus.focused(rt), resume);
     focus.press(rt, "Right");
