@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libtinygltf-dev
   libglfw3-dev libimgui-dev libstb-dev libopenal-dev libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth espeak-ng sox

@@ -21,7 +21,7 @@ export DEBIAN_FRONTEND=noninteractive
 #    tools `apt-get source` and SQLite's amalgamation step use, stb's headers and the font the
 #    page preloads; chromium and xvfb for the page tests (tools/test-web.sh, which also needs
 #    npm: nodejs brings it with node 20).
-packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev fonts-dejavu-core chromium xvfb)
+packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev libtinygltf-dev fonts-dejavu-core chromium xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -101,4 +101,7 @@ endif()
 EOT
 printf 'set(PACKAGE_VERSION 3.11.2)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n' \
   >"$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake"
+# tinygltf is one header beside nlohmann's (it includes <nlohmann/json.hpp>), found through the
+# same include folder.
+cp /usr/include/tiny_gltf.h "$deps/include/"
 echo "Web dependencies ready in $deps"

@@ -6,6 +6,8 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/Model.h"
+#include "platform/media/ModelLibrary.h"
 #include "platform/media/ParticleBurst.h"
 #include "platform/media/Picture.h"
 #include "platform/media/Renderer.h"
@@ -54,6 +56,18 @@ std::unique_ptr<Asset> pictureFromFile(const std::string& name, const std::strin
     return std::make_unique<Picture>(name, r.assetPath(rel));
 }
 
+// A model's node tree is read here, so a bad file fails the scene's load; its triangles wait
+// for a window to draw them.
+std::unique_ptr<Asset> modelFromFile(const std::string& name, const std::string& rel, AssetReader& r) {
+    std::shared_ptr<const ModelData> data;
+    try {
+        data = ModelLibrary::get(r.assetPath(rel), "model " + inQuotes(name) + " file assets/" + rel);
+    } catch (const ModelError& e) {
+        r.fail(e.what());
+    }
+    return std::make_unique<Model>(name, std::move(data));
+}
+
 void registerAssetKinds(TypeRegistry& r) {
     r.addAssetKind({Material::kAssetKind, "materials", {"name", "color", "pattern", "secondColor", "emissive"},
                     readMaterial, "", "", nullptr});
@@ -69,6 +83,13 @@ void registerAssetKinds(TypeRegistry& r) {
                         return pictureFromFile(name, r.entryFile(entry), r);
                     },
                     "pictures", ".png", pictureFromFile});
+    r.addAssetKind({Model::kAssetKind, "models", {"name", "file"},
+                    [](const std::string& name, const nlohmann::json& entry, AssetReader& r) {
+                        std::string rel = r.entryFile(entry);
+                        r.at("");
+                        return modelFromFile(name, rel, r);
+                    },
+                    "models", ".glb", modelFromFile});
 }
 
 } // namespace

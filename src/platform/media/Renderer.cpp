@@ -44,6 +44,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
     t.field("offset", &Renderer::offset);
     t.field("rotation", &Renderer::rotation);
     t.field("castShadows", &Renderer::castShadows);
+    t.field("model", &Renderer::model);
+    t.field("node", &Renderer::node);
     t.field("materials", &Renderer::materials_);
 }
 

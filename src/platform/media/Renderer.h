@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/media/Material.h"
+#include "platform/media/Model.h"
 
 namespace rt {
 
@@ -13,6 +15,13 @@ template <class T> class TypeBuilder;
 
 // Draws a simple shape at its object: box, cylinder (axis along local Y), sphere, plane
 // (in local XZ), capsule. `size` is the full extent along each local axis.
+//
+// Or, when `model` is set, a model: the whole of it with its origin at the object, or with
+// `node` the subtree of that node, the node standing at the object (its own place in the model
+// left out, its turn and scale kept), so one model dresses several objects that move apart (a
+// bus's body, its wheels, its door). `size` then scales the model. The model's own materials
+// colour it, but one named "Paint" takes this renderer's first material and one named "Trim"
+// its second, so a repaint during play shows on a model as on a shape.
 class Renderer : public Component {
 public:
     enum class Shape { Box, Cylinder, Sphere, Plane, Capsule };
@@ -22,6 +31,8 @@ public:
     Vec3 offset;                    // local offset of the shape's centre
     Vec3 rotation;                  // local Euler angles of the shape (degrees)
     bool castShadows = true;
+    Ref<Model> model;
+    std::string node;
 
     // The shared materials of the scene, in slot order. Set during play, the first slot is
     // traced ("material").
