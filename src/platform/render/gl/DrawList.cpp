@@ -45,6 +45,38 @@ constexpr NamedPattern kPatterns[] = {
 
 Mat4 poseMatrix(const Vec3& p, const Quat& q, const Vec3& s) { return Mat4::trs(p, q, s); }
 
+// Whole models repaint these materials of theirs with the renderer's first material (a car's
+// paint, a person's shirt, a house's walls); a renderer of one node repaints by slot instead.
+constexpr const char* kRepainted[] = {"Paint", "Shirt", "Wall"};
+
+// The clips an animator's flags play on a model, first match first.
+struct FlagClip {
+    const char* flag;
+    const char* clip;
+};
+constexpr FlagClip kFlagClips[] = {{"Walking", "Walk"}, {"Sitting", "Sit"}, {nullptr, "Idle"}};
+
+// A channel's value at time t (within its keys; held at either end).
+void sampleChannel(const ModelClip::Channel& c, float t, float* out) {
+    size_t width = c.path == ModelClip::Channel::Path::Rotation ? 4 : 3;
+    size_t n = c.times.size();
+    size_t i = size_t(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin());
+    if (i == 0 || i == n || c.step) {
+        size_t k = i == 0 ? 0 : i - 1;
+        std::copy(&c.values[k * width], &c.values[k * width] + width, out);
+        return;
+    }
+    float t0 = c.times[i - 1], t1 = c.times[i];
+    float f = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
+    const float *a = &c.values[(i - 1) * width], *b = &c.values[i * width];
+    if (width == 3) {
+        for (size_t k = 0; k < 3; ++k) out[k] = a[k] + (b[k] - a[k]) * f;
+        return;
+    }
+    Quat q = Quat::slerp({a[3], a[0], a[1], a[2]}, {b[3], b[0], b[1], b[2]}, f);
+    out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+}
+
 // Wheel renderers are matched to the WheelSet's wheels (front left, front right, rear left,
 // rear right) by where the wheel object sits in the set's object frame (+Z forward, +X right).
 int wheelIndex(const Vec3& local) { return (local.z >= 0 ? 0 : 2) + (local.x < 0 ? 0 : 1); }
@@ -188,7 +220,19 @@ void DrawList::warnUnknownPattern(Runtime& rt, const std::string& name) {
     rt.log().warning("material pattern '" + name + "' is not one the renderer knows; drawn plain");
 }
 
+void DrawList::warnOnce(Runtime& rt, const std::string& message) {
+    if (std::find(warned_.begin(), warned_.end(), message) != warned_.end()) return;
+    warned_.push_back(message);
+    rt.log().warning(message);
+}
+
 void DrawList::addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt) {
+    if (r.model.alive()) {
+        addModel(r, poseMatrix(pose.position, pose.rotation, pose.scale) * Mat4::translate(r.offset) *
+                        Mat4::rotate(Quat::fromEuler(r.rotation)) * Mat4::scale(r.size),
+                 wheels, rt);
+        return;
+    }
     DrawItem d;
     d.source = &r;
     d.shape = r.shape;
@@ -223,6 +267,131 @@ void DrawList::addRenderer(const Renderer& r, const Pose& pose, const WheelConte
     Vec3 c0 = d.model.column(0), c1 = d.model.column(1) * heightRatio, c2 = d.model.column(2);
     d.centre = d.model.translation();
     d.radius = 0.5f * std::sqrt(c0.lengthSquared() + c1.lengthSquared() + c2.lengthSquared());
+    items_.push_back(d);
+}
+
+const ModelClip* DrawList::clipFor(const Renderer& r, const ModelDrawing& drawing) const {
+    if (drawing.clips.empty()) return nullptr;
+    const Animator* anim = nullptr;
+    for (const SceneObject* o = &r.object(); o && !anim; o = o->parent()) anim = o->getComponent<Animator>();
+    for (const FlagClip& fc : kFlagClips)
+        if (!fc.flag || (anim && anim->getBool(fc.flag)))
+            if (const ModelClip* c = drawing.clip(fc.clip)) return c;
+    return nullptr;
+}
+
+void DrawList::addModel(const Renderer& r, const Mat4& base, const WheelContext* wheels, Runtime& rt) {
+    const ModelData& data = r.model->data();
+    const ModelDrawing* drawing = nullptr;
+    try {
+        drawing = &data.drawing();
+    } catch (const ModelError& e) {
+        warnOnce(rt, e.what());
+        return;
+    }
+    const std::vector<ModelNode>& nodes = data.nodes();
+    int top = -1;
+    if (!r.node.empty() && (top = data.node(r.node)) < 0) {
+        warnOnce(rt, "the Renderer of '" + r.object().path() + "': model '" + r.model->name() + "' has no node '" + r.node +
+                         "'; nothing drawn");
+        return;
+    }
+
+    // Each node's own transform, posed by the clip playing; each model keeps its own phase, from
+    // its object's name, so a crowd does not move in step.
+    struct Local {
+        Vec3 t;
+        Quat q;
+        Vec3 s;
+    };
+    std::vector<Local> locals(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) locals[i] = {nodes[i].translation, nodes[i].rotation, nodes[i].scale};
+    if (const ModelClip* clip = clipFor(r, *drawing); clip && clip->length > 0) {
+        float phase = float(std::hash<std::string>{}(r.object().name()) % 1000) / 1000.0f;
+        float t = float(std::fmod(time_ + double(phase * clip->length), double(clip->length)));
+        for (const ModelClip::Channel& c : clip->channels) {
+            if (size_t(c.node) >= locals.size()) continue;
+            float v[4];
+            sampleChannel(c, t, v);
+            Local& l = locals[size_t(c.node)];
+            if (c.path == ModelClip::Channel::Path::Translation) l.t = {v[0], v[1], v[2]};
+            else if (c.path == ModelClip::Channel::Path::Rotation) l.q = Quat(v[3], v[0], v[1], v[2]).normalized();
+            else l.s = {v[0], v[1], v[2]};
+        }
+    }
+
+    // Depth first from the roots (or the one node, standing at the object).
+    nodeMatrices_.assign(nodes.size(), Mat4{});
+    std::vector<int> stack;
+    if (top >= 0) {
+        nodeMatrices_[size_t(top)] = base * Mat4::trs({}, locals[size_t(top)].q, locals[size_t(top)].s);
+        stack.push_back(top);
+    } else {
+        for (auto it = data.roots().rbegin(); it != data.roots().rend(); ++it) {
+            const Local& l = locals[size_t(*it)];
+            nodeMatrices_[size_t(*it)] = base * Mat4::trs(l.t, l.q, l.s);
+            stack.push_back(*it);
+        }
+    }
+    // Popped in the file's order: each node before its children, children first to last.
+    int count = 0;
+    while (!stack.empty()) {
+        int n = stack.back();
+        stack.pop_back();
+        const ModelNode& node = nodes[size_t(n)];
+        const Mat4& m = nodeMatrices_[size_t(n)];
+        if (node.mesh >= 0 && size_t(node.mesh) < drawing->meshes.size()) {
+            const ModelMesh& mesh = drawing->meshes[size_t(node.mesh)];
+            for (size_t k = 0; k < mesh.primitives.size(); ++k)
+                addPrimitive(r, *drawing, mesh.primitives[k], top >= 0 ? int(k) : -1, m, wheels, count);
+        }
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
+            const Local& l = locals[size_t(*it)];
+            nodeMatrices_[size_t(*it)] = m * Mat4::trs(l.t, l.q, l.s);
+            stack.push_back(*it);
+        }
+    }
+}
+
+void DrawList::addPrimitive(const Renderer& r, const ModelDrawing& drawing, const ModelPrimitive& p, int slot,
+                            const Mat4& model, const WheelContext* wheels, int& count) {
+    if (p.indices.empty()) return;
+    DrawItem d;
+    d.source = reinterpret_cast<const char*>(&r) + count++; // one per primitive of this renderer
+    d.primitive = &p;
+    d.castShadows = r.castShadows;
+    d.model = model;
+    if (wheels && wheels->inWheel)
+        d.model = Mat4::translate(wheels->wheelCentre) * Mat4::rotate(wheels->wheelTurn(wheels->wheel)) *
+                  Mat4::translate(-wheels->wheelCentre) * d.model;
+
+    const ModelMaterial* own = p.material >= 0 && size_t(p.material) < drawing.materials.size()
+                                   ? &drawing.materials[size_t(p.material)]
+                                   : nullptr;
+    // The renderer's material where it repaints this primitive: by slot for one node, by the
+    // model material's name for a whole model.
+    const Material* repaint = nullptr;
+    if (slot >= 0) repaint = r.drawn(size_t(slot));
+    else if (own)
+        for (const char* name : kRepainted)
+            if (own->name == name) repaint = r.drawn(0);
+    if (repaint) {
+        d.color = repaint->color;
+        d.secondColor = repaint->secondColor;
+        d.emissive = repaint->emissive;
+        d.pattern = patternOf(repaint->pattern);
+    } else if (own) {
+        d.emissive = own->emits();
+        d.color = d.emissive ? own->emissive : own->baseColor;
+        d.color.a = own->baseColor.a;
+    } else {
+        d.color = {0.75f, 0.75f, 0.75f, 1};
+    }
+    if (d.pattern == Pattern::Sky || d.emissive) d.castShadows = false;
+
+    d.centre = d.model.transformPoint(p.centre);
+    Vec3 c0 = d.model.column(0), c1 = d.model.column(1), c2 = d.model.column(2);
+    d.radius = p.radius * std::sqrt(std::max({c0.lengthSquared(), c1.lengthSquared(), c2.lengthSquared()}));
     items_.push_back(d);
 }
 

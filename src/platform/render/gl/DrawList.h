@@ -6,6 +6,9 @@
 //               shown WheelSet it adds built-in wheels, or turns the object's own wheel
 //               renderers when it has them; it poses objects by their Animator flags; and
 //               each burning ParticleBurst adds one small glowing cube per particle
+//   models      a Renderer with a model adds one DrawItem per primitive of each node it
+//               draws, posed by the clip its Animator's flags choose ("Walking" plays "Walk",
+//               "Sitting" "Sit", otherwise "Idle", where the model has them)
 //   view        the current camera, the sun and the sky
 #include <map>
 #include <memory>
@@ -20,6 +23,7 @@
 
 namespace rt {
 
+class Animator;
 class ParticleBurst;
 class Runtime;
 class SceneObject;
@@ -33,6 +37,7 @@ enum class Pattern : int {
 struct DrawItem {
     const void* source = nullptr; // what it is drawn for, the same from frame to frame
     Renderer::Shape shape = Renderer::Shape::Box;
+    const ModelPrimitive* primitive = nullptr; // drawn instead of the shape when set
     int capsuleKey = 0; // ShapeMesh::capsuleKey for capsules
     Mat4 model;         // unit shape -> world
     Color color;
@@ -88,17 +93,24 @@ private:
 
     void visit(SceneObject& o, const Pose& parent, const WheelContext* wheels, Runtime& rt);
     void addRenderer(const Renderer& r, const Pose& pose, const WheelContext* wheels, Runtime& rt);
+    void addModel(const Renderer& r, const Mat4& base, const WheelContext* wheels, Runtime& rt);
+    void addPrimitive(const Renderer& r, const ModelDrawing& drawing, const ModelPrimitive& p, int slot,
+                      const Mat4& model, const WheelContext* wheels, int& count);
+    // The clip a model's animator flags ask for, or null.
+    const ModelClip* clipFor(const Renderer& r, const ModelDrawing& drawing) const;
     void addBuiltInWheels(const WheelContext& w);
     void addParticles(const ParticleBurst& burst);
     float doorAmount(const SceneObject& o, bool open);
     void warnUnknownPattern(Runtime& rt, const std::string& name);
+    void warnOnce(Runtime& rt, const std::string& message);
 
     std::vector<DrawItem> items_;
     ViewSetup view_;
     double time_ = 0, dt_ = 0;
     // Door swing of each posed object, 0 shut .. 1 open, by the object's liveness record.
     std::map<const Liveness*, std::pair<std::weak_ptr<Liveness>, float>> doors_;
-    std::vector<std::string> warnedPatterns_;
+    std::vector<std::string> warnedPatterns_, warned_;
+    std::vector<Mat4> nodeMatrices_; // scratch of addModel, per node of the model drawn
 };
 
 } // namespace rt

@@ -38,7 +38,11 @@ constexpr float kHugeRadius = 60;        // metres: a shape this big is ground, 
 constexpr float kFogMaxDistance = 550;   // the fog is nearly opaque here or at 90% of far
 constexpr int kNoiseTextureUnit = 1;     // the shadow map has ShadowMap::kTextureUnit
 
-int meshKey(const DrawItem& d) { return int(d.shape) * 1000 + (d.shape == Renderer::Shape::Capsule ? d.capsuleKey : 0); }
+// Shapes first, then the primitives of models by the order they were read in.
+int64_t meshKey(const DrawItem& d) {
+    if (d.primitive) return (int64_t(1) << 32) + d.primitive->id;
+    return int(d.shape) * 1000 + (d.shape == Renderer::Shape::Capsule ? d.capsuleKey : 0);
+}
 
 // Round shapes this small on screen (bounding radius over distance), and every shape in the
 // shadow map, are drawn with the coarse meshes: the vertex work of a software rasteriser is
@@ -47,8 +51,12 @@ constexpr float kCoarseBelow = 0.04f;
 
 bool isRound(const DrawItem& d) { return d.shape != Renderer::Shape::Box && d.shape != Renderer::Shape::Plane; }
 
+// Whether the flat-faced programs draw it: boxes, planes and faceted models.
+bool isFlat(const DrawItem& d) { return d.primitive ? d.primitive->flat : !isRound(d); }
+
+// Models have one mesh each: only the round shapes have coarse ones.
 bool coarseAt(const DrawItem& d, const Vec3& eye) {
-    return isRound(d) && d.radius < kCoarseBelow * (d.centre - eye).length();
+    return !d.primitive && isRound(d) && d.radius < kCoarseBelow * (d.centre - eye).length();
 }
 
 struct Plane {
@@ -101,11 +109,12 @@ SceneRenderer::SceneRenderer(Settings settings) : settings_(settings), shadowMap
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto* meshes : {&meshes_, &modelMeshes_})
+        for (auto& [key, m] : *meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &noiseTexture_);
@@ -113,21 +122,23 @@ SceneRenderer::~SceneRenderer() {
 
 // ---- meshes and instances -----------------------------------------------------------------------
 
-SceneRenderer::Mesh SceneRenderer::upload(const MeshData& data) {
+SceneRenderer::Mesh SceneRenderer::upload(const void* vertices, size_t vertexCount, size_t stride,
+                                          const std::vector<uint16_t>& indices) {
+    // Every vertex layout starts with the position and the normal (MeshVertex, ModelVertex).
     Mesh m;
-    m.indexCount = int(data.indices.size());
+    m.indexCount = int(indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * stride), vertices, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint loc = 2; loc <= 7; ++loc) {
         glEnableVertexAttribArray(loc);
@@ -139,8 +150,15 @@ SceneRenderer::Mesh SceneRenderer::upload(const MeshData& data) {
 }
 
 const SceneRenderer::Mesh& SceneRenderer::meshFor(const DrawItem& d, bool coarse) {
+    if (const ModelPrimitive* p = d.primitive) {
+        // Uploaded on first sight and kept: models live as long as the process.
+        auto it = modelMeshes_.find(p->id);
+        if (it != modelMeshes_.end()) return it->second;
+        return modelMeshes_.emplace(p->id, upload(p->vertices.data(), p->vertices.size(), sizeof(ModelVertex), p->indices))
+            .first->second;
+    }
     coarse = coarse && isRound(d);
-    int key = meshKey(d) * 2 + (coarse ? 1 : 0);
+    int key = int(meshKey(d)) * 2 + (coarse ? 1 : 0);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
     int seg = coarse ? ShapeMesh::kCoarseSegments : ShapeMesh::kSegments;
@@ -153,7 +171,8 @@ const SceneRenderer::Mesh& SceneRenderer::meshFor(const DrawItem& d, bool coarse
     case Renderer::Shape::Plane: data = ShapeMesh::plane(); break;
     case Renderer::Shape::Capsule: data = ShapeMesh::capsule(ShapeMesh::capsuleRatio(d.capsuleKey), seg, rings); break;
     }
-    return meshes_.emplace(key, upload(data)).first->second;
+    return meshes_.emplace(key, upload(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex), data.indices))
+        .first->second;
 }
 
 void SceneRenderer::appendInstance(const DrawItem& d) {
@@ -348,7 +367,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         if (ha != hb) return hb;
         if (a->pattern != b->pattern) return a->pattern < b->pattern;
         if (a->emissive != b->emissive) return b->emissive;
-        int ka = meshKey(*a), kb = meshKey(*b);
+        int64_t ka = meshKey(*a), kb = meshKey(*b);
         if (ka != kb) return ka < kb;
         bool ca = coarseAt(*a, eye), cb = coarseAt(*b, eye);
         if (ca != cb) return cb;
@@ -369,7 +388,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         bool emissive = sorted_[i]->emissive;
         if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != pattern ||
             batches_.back().emissive != emissive || i == opaqueCount)
-            batches_.push_back({&mesh, pattern, emissive, !isRound(*sorted_[i]), i, 0});
+            batches_.push_back({&mesh, pattern, emissive, isFlat(*sorted_[i]), i, 0});
         ++batches_.back().count;
         appendInstance(*sorted_[i]);
     }

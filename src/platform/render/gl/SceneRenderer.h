@@ -97,7 +97,7 @@ private:
     };
 
     const Mesh& meshFor(const DrawItem& d, bool coarse);
-    Mesh upload(const struct MeshData& data);
+    Mesh upload(const void* vertices, size_t vertexCount, size_t stride, const std::vector<uint16_t>& indices);
     void bindInstances(const Mesh& mesh, size_t firstInstance);
     void appendInstance(const DrawItem& d);
     void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
@@ -117,6 +117,7 @@ private:
     FrameUniforms frame_;
     uint64_t frameNumber_ = 0;
     std::map<int, Mesh> meshes_; // by shape (capsules by their ratio key) and detail
+    std::map<int, Mesh> modelMeshes_; // by ModelPrimitive::id
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
     unsigned noiseTexture_ = 0;
