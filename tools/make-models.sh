@@ -7,6 +7,7 @@ cd "$(dirname "$0")/models"
 
 models=(
   city_bus midi_bus coach shuttle hurdle_bus stunt_bus
+  person_0 person_1 person_2 person_3
 )
 for m in "${models[@]}"; do
   echo "== $m"

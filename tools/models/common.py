@@ -293,18 +293,21 @@ def _keys(obj, clip, path, keys, fps):
     for axis in range(3):
         fc = action.fcurves.find(path, index=axis) or action.fcurves.new(path, index=axis)
         for t, v in keys:
-            kp = fc.keyframe_points.insert(round(t * fps) + 1, v[axis])
+            kp = fc.keyframe_points.insert(round(t * fps), v[axis])
             kp.interpolation = "LINEAR"
     track = next((t for t in obj.animation_data.nla_tracks if t.name == clip), None)
     if track is None:
         track = obj.animation_data.nla_tracks.new()
         track.name = clip
-        track.strips.new(clip, 1, action)
+        strip = track.strips.new(clip, 0, action)
+        strip.extrapolation = "NOTHING"  # outside its clip a node keeps its rest pose
 
 
 # ---- export and preview ---------------------------------------------------------------------
 
 def export(name, animations=False):
+    # Before every clip: the nodes stand in their rest pose, which the file keeps.
+    bpy.context.scene.frame_set(-100)
     path = os.path.join(OUT_DIR, name + ".glb")
     os.makedirs(OUT_DIR, exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_texcoords=False, export_normals=True,
@@ -332,7 +335,8 @@ def preview(path, size=(640, 400)):
             hi = Vector(map(max, hi, w))
     centre, extent = (lo + hi) / 2, (hi - lo).length
     cam_data = bpy.data.cameras.new("PreviewCam")
-    cam_data.lens = 50
+    cam_data.type = "ORTHO"
+    cam_data.ortho_scale = extent * 1.45
     cam = bpy.data.objects.new("PreviewCam", cam_data)
     scene.collection.objects.link(cam)
     direction = Vector((1.0, 1.1, 0.6)).normalized()
