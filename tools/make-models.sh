@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Makes the game's models in assets/models from the Blender scripts in tools/models (Blender 3.4,
+# headless), then prints what each file holds. The files are committed; run this again only to
+# change them. MODEL_PREVIEWS=DIR also renders a picture of each model into DIR.
+set -euo pipefail
+cd "$(dirname "$0")/models"
+
+models=(
+  city_bus midi_bus coach shuttle hurdle_bus stunt_bus
+  person_0 person_1 person_2 person_3
+)
+for m in "${models[@]}"; do
+  echo "== $m"
+  # Blender's exit status does not tell a failed script: look for the traceback.
+  log=$(blender -b --factory-startup --python-exit-code 1 --python "$m.py" 2>&1) || { echo "$log"; exit 1; }
+done
+python3 check.py
