@@ -77,9 +77,15 @@ void sampleChannel(const ModelClip::Channel& c, float t, float* out) {
     out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
 }
 
-// Wheel renderers are matched to the WheelSet's wheels (front left, front right, rear left,
-// rear right) by where the wheel object sits in the set's object frame (+Z forward, +X right).
-int wheelIndex(const Vec3& local) { return (local.z >= 0 ? 0 : 2) + (local.x < 0 ? 0 : 1); }
+// Wheel renderers are matched to the WheelSet's wheel whose centre is nearest to where the
+// wheel object sits in the set's object frame (a bus's origin may lie ahead of both axles).
+int wheelIndex(const WheelSet& set, const Vec3& local) {
+    int best = 0;
+    for (size_t i = 1; i < set.wheels.size(); ++i)
+        if ((set.wheels[i].centre - local).lengthSquared() < (set.wheels[size_t(best)].centre - local).lengthSquared())
+            best = int(i);
+    return best;
+}
 
 } // namespace
 
@@ -197,8 +203,8 @@ void DrawList::visit(SceneObject& o, const Pose& parent, const WheelContext* whe
         ctx = &own;
         if (!set->ownRenderers) addBuiltInWheels(own);
     } else if (wheels && wheels->set->ownRenderers && !wheels->inWheel && isWheelName(o.name())) {
-        int index = wheelIndex(wheels->rotation.inverse() * (pose.position - wheels->position));
-        if (size_t(index) < wheels->set->wheels.size()) {
+        int index = wheelIndex(*wheels->set, wheels->rotation.inverse() * (pose.position - wheels->position));
+        if (!wheels->set->wheels.empty()) {
             own = *wheels;
             own.inWheel = true;
             own.wheelCentre = pose.position;

@@ -149,10 +149,11 @@ TEST_F(ModelDrawTest, WheelNodesTurnWithTheWheelSetAboutTheirOwnCentres) {
     WheelSet& set = bus->addComponent<WheelSet>();
     set.shown = true;
     set.ownRenderers = true;
-    const Vec3 at{1, -0.5f, 2};
-    for (int i = 0; i < 4; ++i) set.wheels.push_back({at, 0.5f, 0, 0});
+    // A bus's origin is at its front door, behind the front axle: both axles lie behind it.
+    const Vec3 at[4] = {{-1, -0.5f, -1.2f}, {1, -0.5f, -1.2f}, {-1, -0.5f, -7.2f}, {1, -0.5f, -7.2f}};
+    for (const Vec3& c : at) set.wheels.push_back({c, 0.5f, 0, 0});
     SceneObject& wheel = bus->addChild("WheelFR");
-    wheel.transform().setLocalPosition(at);
+    wheel.transform().setLocalPosition(at[1]);
     dress(wheel, "WheelFR");
     DrawItem still = collect()[0];
     set.wheels[1].steerDeg = 30;
