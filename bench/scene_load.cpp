@@ -10,8 +10,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameTypes.h"
+#include "platform/media/ModelData.h"
 #include "platform/scene/PlainDocument.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/SceneLoader.h"
@@ -43,6 +45,18 @@ void FirstLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(FirstLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What a first load pays for its models: the node tree of each file under assets/models (the
+// process keeps them, so later loads pay nothing).
+void ModelTrees(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(root()) / "assets" / "models"))
+        files.push_back(e.path().string());
+    for (auto _ : state)
+        for (const std::string& f : files) benchmark::DoNotOptimize(rt::ModelData::read(f, f));
+    state.counters["files"] = double(files.size());
+}
+BENCHMARK(ModelTrees)->Unit(benchmark::kMillisecond);
 
 void WholeLoad(benchmark::State& state) {
     rt::SceneFiles files(root(), registry());

@@ -1,10 +1,11 @@
 // Reading .glb files with tinygltf (this is its one implementation unit).
 //
 //   axes        glTF's right-handed frame (front -Z) into the game's (front +Z)
-//   the file    the container checked before tinygltf sees it; images kept as they are
+//   the file    the container checked before anything reads it; for the tree, its JSON chunk
+//               alone; for the drawing, the whole file through tinygltf, pictures kept encoded
 //   accessors   typed, bounds-checked reads of the binary chunk
-//   the tree    nodes, their transforms and parents
-//   drawing     meshes, materials, pictures, clips
+//   the tree    nodes, their transforms and parents, from the JSON (cheap: every scene load)
+//   drawing     meshes, materials, pictures, clips (a window, once)
 #include "platform/media/ModelData.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "platform/scene/PlainDocument.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -45,34 +48,60 @@ std::vector<unsigned char> readFile(const std::string& path, const Failure& fail
     return bytes;
 }
 
-uint32_t word(const std::vector<unsigned char>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+uint32_t word(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+
+// The container's own checks on its 20-byte header: a glTF 2 binary whose lengths agree with
+// the file's, a JSON chunk first. Returns the JSON chunk's length.
+uint32_t checkContainer(const unsigned char* header, size_t headerSize, uint64_t fileSize, const Failure& fail) {
+    if (headerSize < 20 || std::memcmp(header, "glTF", 4) != 0) fail("not a glTF binary (.glb) file");
+    if (word(header + 4) != 2) fail("glTF binary version " + std::to_string(word(header + 4)) + ", expected 2");
+    if (word(header + 8) != fileSize) fail("truncated or padded: the header says " + std::to_string(word(header + 8)) +
+                                           " bytes, the file has " + std::to_string(fileSize));
+    if (uint64_t(word(header + 12)) + 20 > fileSize || word(header + 16) != 0x4E4F534A) fail("no JSON chunk where the header says");
+    return word(header + 12);
 }
 
-// The container's own checks: a glTF 2 binary whose lengths agree with the file, a JSON chunk
-// first. tinygltf then parses what it holds.
-void checkContainer(const std::vector<unsigned char>& b, const Failure& fail) {
-    if (b.size() < 20 || std::memcmp(b.data(), "glTF", 4) != 0) fail("not a glTF binary (.glb) file");
-    if (word(b, 4) != 2) fail("glTF binary version " + std::to_string(word(b, 4)) + ", expected 2");
-    if (word(b, 8) != b.size()) fail("truncated or padded: the header says " + std::to_string(word(b, 8)) +
-                                     " bytes, the file has " + std::to_string(b.size()));
-    if (uint64_t(word(b, 12)) + 20 > b.size() || word(b, 16) != 0x4E4F534A) fail("no JSON chunk where the header says");
+// The JSON chunk alone: all that the node tree needs, without reading the binary one.
+nlohmann::json readJsonChunk(const std::string& path, const Failure& fail) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) fail("cannot open the file");
+    uint64_t size = uint64_t(in.tellg());
+    unsigned char header[20];
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    uint32_t length = checkContainer(header, size_t(in.gcount()), size, fail);
+    std::string text(length, '\0');
+    in.read(text.data(), std::streamsize(length));
+    if (!in) fail("cannot read the file");
+    // The plain parser is the fast way in (accessors and meshes are most of the text), and the
+    // tree needs only a few keys of it; nlohmann's parser takes whatever it refuses.
+    PlainDocument doc;
+    if (doc.parse(text) && doc.root().isObject()) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const char* key : {"nodes", "scenes", "scene"})
+            if (const PlainDocument::Value* v = doc.root().find(key)) j[key] = PlainDocument::toJson(*v);
+        if (const PlainDocument::Value* meshes = doc.root().find("meshes"))
+            j["meshes"] = meshes->isArray() ? nlohmann::json(std::vector<nlohmann::json>(meshes->size)) : PlainDocument::toJson(*meshes);
+        return j;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) fail("the JSON chunk is not valid JSON");
+    return j;
 }
 
-// Pictures stay encoded until a window asks for them.
+// Pictures stay encoded (the window decodes them).
 bool keepImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
-               int size, void* keep) {
+               int size, void*) {
     image->as_is = true;
-    if (keep) image->image.assign(bytes, bytes + size);
+    image->image.assign(bytes, bytes + size);
     return true;
 }
 
-tinygltf::Model parse(const std::string& path, const Failure& fail, bool keepImages) {
+tinygltf::Model parse(const std::string& path, const Failure& fail) {
     std::vector<unsigned char> bytes = readFile(path, fail);
-    checkContainer(bytes, fail);
+    checkContainer(bytes.data(), bytes.size(), bytes.size(), fail);
     tinygltf::TinyGLTF loader;
-    static int keep = 1;
-    loader.SetImageLoader(keepImage, keepImages ? &keep : nullptr);
+    loader.SetImageLoader(keepImage, nullptr);
     tinygltf::Model m;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), unsigned(bytes.size()), "")) {
@@ -150,14 +179,32 @@ std::vector<uint32_t> readIndices(const tinygltf::Model& m, int index, const std
 
 // ---- the tree -----------------------------------------------------------------------------------
 
-void readTransform(const tinygltf::Node& n, ModelNode& out, const Failure& fail) {
-    if (n.matrix.size() == 16) {
+// Key `key` of a node: `n` numbers, or none when it is absent.
+std::vector<double> numbers(const nlohmann::json& node, const char* key, size_t n, const std::string& what, const Failure& fail) {
+    std::vector<double> out;
+    auto it = node.find(key);
+    if (it == node.end()) return out;
+    if (!it->is_array() || it->size() != n) fail(what + ": '" + key + "' must be " + std::to_string(n) + " numbers");
+    for (const nlohmann::json& v : *it) {
+        if (!v.is_number()) fail(what + ": '" + key + "' must be " + std::to_string(n) + " numbers");
+        out.push_back(v.get<double>());
+    }
+    return out;
+}
+
+int index(const nlohmann::json& j, const std::string& what, const Failure& fail) {
+    if (!j.is_number_integer()) fail(what + ": expected an index");
+    return j.get<int>();
+}
+
+void readTransform(const nlohmann::json& n, ModelNode& out, const std::string& what, const Failure& fail) {
+    std::vector<double> c = numbers(n, "matrix", 16, what, fail);
+    if (!c.empty()) {
         // Column-major; the columns' lengths are the scale, what is left the rotation.
-        const std::vector<double>& c = n.matrix;
         Vec3 axes[3];
         for (int i = 0; i < 3; ++i) axes[i] = {float(c[size_t(i * 4)]), float(c[size_t(i * 4 + 1)]), float(c[size_t(i * 4 + 2)])};
         out.scale = {axes[0].length(), axes[1].length(), axes[2].length()};
-        if (out.scale.x <= 0 || out.scale.y <= 0 || out.scale.z <= 0) fail("node '" + n.name + "': a matrix that flattens it");
+        if (out.scale.x <= 0 || out.scale.y <= 0 || out.scale.z <= 0) fail(what + ": a matrix that flattens it");
         Vec3 x = axes[0] / out.scale.x, y = axes[1] / out.scale.y, z = axes[2] / out.scale.z;
         // The rotation matrix to a quaternion (its largest component first, for accuracy).
         float t = x.x + y.y + z.z;
@@ -179,9 +226,11 @@ void readTransform(const tinygltf::Node& n, ModelNode& out, const Failure& fail)
         out.translation = gamePoint(c[12], c[13], c[14]);
         return;
     }
-    if (n.translation.size() == 3) out.translation = gamePoint(n.translation[0], n.translation[1], n.translation[2]);
-    if (n.rotation.size() == 4) out.rotation = gameRotation(n.rotation[0], n.rotation[1], n.rotation[2], n.rotation[3]);
-    if (n.scale.size() == 3) out.scale = {float(n.scale[0]), float(n.scale[1]), float(n.scale[2])};
+    std::vector<double> t = numbers(n, "translation", 3, what, fail), r = numbers(n, "rotation", 4, what, fail),
+                        s = numbers(n, "scale", 3, what, fail);
+    if (!t.empty()) out.translation = gamePoint(t[0], t[1], t[2]);
+    if (!r.empty()) out.rotation = gameRotation(r[0], r[1], r[2], r[3]);
+    if (!s.empty()) out.scale = {float(s[0]), float(s[1]), float(s[2])};
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
@@ -293,24 +342,43 @@ const ModelClip* ModelDrawing::clip(const std::string& name) const {
 
 std::shared_ptr<ModelData> ModelData::read(const std::string& path, const std::string& shownName) {
     Failure fail{shownName};
-    tinygltf::Model m = parse(path, fail, false);
+    nlohmann::json g = readJsonChunk(path, fail);
+    auto list = [&](const char* key) {
+        auto it = g.find(key);
+        if (it == g.end()) return nlohmann::json::array();
+        if (!it->is_array()) fail(std::string("'") + key + "' must be a list");
+        return *it;
+    };
+    nlohmann::json nodes = list("nodes"), scenes = list("scenes");
+    size_t meshes = list("meshes").size();
     auto data = std::make_shared<ModelData>();
     data->path_ = path;
     data->shownName_ = shownName;
-    data->nodes_.resize(m.nodes.size());
-    for (size_t i = 0; i < m.nodes.size(); ++i) {
-        const tinygltf::Node& n = m.nodes[i];
+    data->nodes_.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const nlohmann::json& n = nodes[i];
         ModelNode& out = data->nodes_[i];
-        out.name = n.name;
-        out.mesh = n.mesh;
-        if (n.mesh >= int(m.meshes.size())) fail("node '" + n.name + "': no mesh " + std::to_string(n.mesh));
-        if (n.skin >= 0) fail("node '" + n.name + "': skinned meshes are not supported (animate nodes)");
-        readTransform(n, out, fail);
-        for (int c : n.children) {
-            if (c < 0 || size_t(c) >= m.nodes.size() || data->nodes_[size_t(c)].parent >= 0 || size_t(c) == i)
-                fail("node '" + n.name + "': a bad child " + std::to_string(c));
-            data->nodes_[size_t(c)].parent = int(i);
-            out.children.push_back(c);
+        if (!n.is_object()) fail("node " + std::to_string(i) + " is not an object");
+        if (n.contains("name")) {
+            if (!n["name"].is_string()) fail("node " + std::to_string(i) + ": a name that is not text");
+            out.name = n["name"].get<std::string>();
+        }
+        std::string what = "node '" + out.name + "'";
+        if (n.contains("skin")) fail(what + ": skinned meshes are not supported (animate nodes)");
+        if (n.contains("mesh")) {
+            out.mesh = index(n["mesh"], what + " mesh", fail);
+            if (out.mesh < 0 || size_t(out.mesh) >= meshes) fail(what + ": no mesh " + std::to_string(out.mesh));
+        }
+        readTransform(n, out, what, fail);
+        if (n.contains("children")) {
+            if (!n["children"].is_array()) fail(what + ": 'children' must be a list");
+            for (const nlohmann::json& cj : n["children"]) {
+                int c = index(cj, what + " child", fail);
+                if (c < 0 || size_t(c) >= nodes.size() || data->nodes_[size_t(c)].parent >= 0 || size_t(c) == i)
+                    fail(what + ": a bad child " + std::to_string(c));
+                data->nodes_[size_t(c)].parent = int(i);
+                out.children.push_back(c);
+            }
         }
     }
     // A node that is its own ancestor would make the tree a loop.
@@ -319,12 +387,18 @@ std::shared_ptr<ModelData> ModelData::read(const std::string& path, const std::s
         for (int p = data->nodes_[i].parent; p >= 0; p = data->nodes_[size_t(p)].parent)
             if (++steps > data->nodes_.size()) fail("node '" + data->nodes_[i].name + "' is its own ancestor");
     }
-    int scene = m.defaultScene >= 0 ? m.defaultScene : (m.scenes.empty() ? -1 : 0);
-    if (scene >= int(m.scenes.size())) fail("no scene " + std::to_string(scene));
+    int scene = g.contains("scene") ? index(g["scene"], "'scene'", fail) : (scenes.empty() ? -1 : 0);
+    if (scene >= int(scenes.size()) || scene < -1) fail("no scene " + std::to_string(scene));
     if (scene >= 0) {
-        for (int n : m.scenes[size_t(scene)].nodes) {
-            if (n < 0 || size_t(n) >= m.nodes.size() || data->nodes_[size_t(n)].parent >= 0) fail("a bad scene node " + std::to_string(n));
-            data->roots_.push_back(n);
+        const nlohmann::json& s = scenes[size_t(scene)];
+        if (s.contains("nodes")) {
+            if (!s["nodes"].is_array()) fail("the scene's 'nodes' must be a list");
+            for (const nlohmann::json& nj : s["nodes"]) {
+                int n = index(nj, "a scene node", fail);
+                if (n < 0 || size_t(n) >= nodes.size() || data->nodes_[size_t(n)].parent >= 0)
+                    fail("a bad scene node " + std::to_string(n));
+                data->roots_.push_back(n);
+            }
         }
     } else {
         for (size_t i = 0; i < data->nodes_.size(); ++i)
@@ -342,7 +416,7 @@ int ModelData::node(const std::string& name) const {
 const ModelDrawing& ModelData::drawing() const {
     if (drawing_) return *drawing_;
     Failure fail{shownName_};
-    tinygltf::Model m = parse(path_, fail, true);
+    tinygltf::Model m = parse(path_, fail);
     if (m.nodes.size() != nodes_.size()) fail("the file changed since it was loaded");
     auto d = std::make_unique<ModelDrawing>();
     static int primitives = 0;
