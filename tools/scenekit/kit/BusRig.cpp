@@ -1,5 +1,6 @@
 #include "kit/BusRig.h"
 
+#include "kit/ModelPieces.h"
 #include "kit/Shapes.h"
 
 namespace scenekit {
@@ -7,12 +8,11 @@ namespace scenekit {
 BusSpec BusSpec::fromJson(const Json& b) {
     BusSpec s;
     s.name = b.at("name");
+    s.model = b.at("model");
     s.length = b.at("length");
     s.width = b.at("width");
     s.height = b.at("height");
     s.mass = b.at("mass");
-    const Json& c = b.at("color");
-    s.color = {c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>()};
     s.engineForce = b.at("engineForce");
     s.maxSpeedKmh = b.at("maxSpeedKmh");
     s.steer = b.at("steer");
@@ -23,9 +23,10 @@ BusSpec BusSpec::fromJson(const Json& b) {
 namespace {
 
 // The body's extent in the bus's frame, which the collider, the paint and the shots share.
-constexpr double kFront = 1.3, kBottom = -0.45;
-constexpr double kLeafLift = 0.3;           // the door leaf's centre above the bus origin
-constexpr V3 kLeafSize{0.06, 2.0, 1.1};
+constexpr double kFront = kBusFront, kBottom = -0.45;
+
+constexpr double kFrontAxle = -1.2;         // behind the door
+constexpr double kTrackInset = 0.35;        // the track is this much narrower than the body
 
 double rearOf(const BusSpec& b) { return kFront - b.length; }
 double topOf(const BusSpec& b) { return b.height - kBusFloor; }
@@ -45,19 +46,31 @@ Box doorSide(const BusSpec& b, const Frame& bus) {
 
 Box doorway(const BusSpec& b, const Frame& bus) {
     double x0 = b.width / 2 - 0.01, x1 = doorStepPoint(b).x;
-    double y0 = kShotFloor - kBusFloor, y1 = kLeafLift + kLeafSize.y / 2;
-    return Box::in(bus, {(x0 + x1) / 2, (y0 + y1) / 2, 0}, {x1 - x0, y1 - y0, kLeafSize.z});
+    double y0 = kShotFloor - kBusFloor, y1 = kDoorLeafLift + kDoorLeafSize.y / 2;
+    return Box::in(bus, {(x0 + x1) / 2, (y0 + y1) / 2, 0}, {x1 - x0, y1 - y0, kDoorLeafSize.z});
 }
 
-BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const std::string& paint, Id controls,
-              int fuel) {
+Id busLook(SceneWriter& w, Id bus, const BusSpec& b) {
+    modelPiece(w, bus, "Body", {}, b.model, "Body");
+    const char* wheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        double z = i < 2 ? kFrontAxle : kFrontAxle - b.wheelBase;
+        double x = (i % 2 ? 1 : -1) * (b.width - kTrackInset) / 2;
+        modelPiece(w, bus, wheels[i], {x, 0.5 - kBusFloor, z}, b.model, wheels[i]);
+    }
+    Id door = w.child(bus, "Door");
+    w.position(door, {b.width / 2 + 0.02, 0, 0});
+    modelPiece(w, door, "Leaf", {}, b.model, "Door");
+    return door;
+}
+
+BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, Id controls, int fuel) {
     BusRig rig;
     Id bus = rig.bus = w.root(name);
     w.tag(bus, "Player").inactive(bus);
     double front = kFront, rear = rearOf(b);
     double centreZ = (front + rear) / 2;
     double bottom = kBottom, top = topOf(b);
-    double frontAxle = -1.2;
     w.add(bus, "RigidBody", {{"mass", b.mass}, {"centerOfMass", vec({0, -0.3, centreZ})}});
     w.add(bus, "Collider", {{"shape", "box"}, {"size", vec({b.width, top - bottom, b.length})},
                             {"center", vec({0, (top + bottom) / 2, centreZ})}});
@@ -65,8 +78,8 @@ BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const s
           {{"controls", w.path(controls)},
            {"wheelRadius", 0.5},
            {"wheelBase", b.wheelBase},
-           {"axleCentre", round3(frontAxle - b.wheelBase / 2)},
-           {"trackWidth", round3(b.width - 0.35)},
+           {"axleCentre", round3(kFrontAxle - b.wheelBase / 2)},
+           {"trackWidth", round3(b.width - kTrackInset)},
            {"wheelDrop", kBusFloor - 0.5},
            {"maxEngineForce", b.engineForce},
            {"maxBrakeForce", round3(b.mass * 2.2)},
@@ -74,29 +87,10 @@ BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& b, const s
            {"maxSpeedKmh", b.maxSpeedKmh},
            {"fuel", fuel}});
 
-    box(w, bus, "Body", {0, (top + bottom) / 2 + 0.05, centreZ}, {b.width, top - bottom - 0.1, b.length}, paint);
-    box(w, bus, "WindowsLeft", {-b.width / 2 - 0.01, top - 0.85, centreZ - 0.3}, {0.04, 1.0, b.length - 2.2}, "Glass");
-    box(w, bus, "WindowsRight", {b.width / 2 + 0.01, top - 0.85, centreZ - 0.8}, {0.04, 1.0, b.length - 3.4}, "Glass");
-    box(w, bus, "Windscreen", {0, top - 1.0, front + 0.01}, {b.width - 0.2, 1.5, 0.04}, "Glass");
-    box(w, bus, "Roof", {0, top + 0.08, centreZ}, {b.width - 0.3, 0.16, b.length - 1.0}, "Chrome");
-    box(w, bus, "BumperFront", {0, bottom + 0.2, front + 0.05}, {b.width, 0.3, 0.12}, "Chrome");
-    const char* wheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        double z = i < 2 ? frontAxle : frontAxle - b.wheelBase;
-        double x = (i % 2 ? 1 : -1) * (b.width / 2 - 0.15);
-        Id wheel = shape(w, bus, wheels[i], "cylinder", {x, 0.5 - kBusFloor, z}, {1.0, 0.32, 1.0}, "Tyre");
-        w.rotation(wheel, {0, 0, 90});
-    }
-
-    // The door, its steps, and the cameras of the bus stop.
-    Id door = rig.door = w.child(bus, "Door");
-    w.position(door, {b.width / 2 + 0.02, 0, 0});
+    // The look, then the door's slide, its steps, and the cameras of the bus stop.
+    Id door = rig.door = busLook(w, bus, b);
     w.add(door, "Animator", {{"model", w.path(door) + "/Leaf"},
                              {"poses", Json::array({Json{{"flag", "Open"}, {"position", vec({0.05, 0, -0.6})}}})}});
-    Id leaf = w.child(door, "Leaf");
-    Json glass = renderer("box", kLeafSize, "Glass");
-    glass["offset"] = vec({0, kLeafLift, 0});
-    w.add(leaf, "Renderer", glass);
     rig.doorInside = w.child(bus, "DoorInside");
     w.position(rig.doorInside, {b.width / 2 - 0.7, -0.45, 0.1});
     rig.doorStep = w.child(bus, "DoorStep");

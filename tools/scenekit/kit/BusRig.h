@@ -1,7 +1,8 @@
 #pragma once
 // The player's bus as every mode builds it: a rigid body with its collider and raycast vehicle
-// controller, the painted body with windows, bumper and four wheels, the passenger door with its
-// steps, the bus-stop cameras and the fuel flap. Also the two scene roots a drivable bus needs:
+// controller, dressed by its model (docs/models.md: the body, four wheels that the vehicle kit
+// turns, the passenger door leaf that its Animator slides), the door's steps, the bus-stop
+// cameras and the fuel flap. Also the two scene roots a drivable bus needs:
 // the driving controls it reads and the chase camera that follows it.
 //
 // The bus's origin is at its front door, on the centre of its width, kBusFloor above the ground:
@@ -16,12 +17,17 @@ namespace scenekit {
 using Id = SceneWriter::Id;
 
 inline constexpr double kBusFloor = 1.0; // bus origin above the ground at rest
+inline constexpr double kBusFront = 1.3; // the bus's front ahead of its origin
+// The passenger door's leaf in every bus model, about the door's place: its size and its
+// centre's height.
+inline constexpr V3 kDoorLeafSize{0.06, 2.0, 1.1};
+inline constexpr double kDoorLeafLift = 0.3;
 
 // One bus of a description; every mode's description lists its buses with these keys.
 struct BusSpec {
     std::string name;
+    std::string model; // the file under assets/models, without ".glb"
     double length = 12, width = 2.55, height = 3.1, mass = 11000;
-    V3 color{0.8, 0.2, 0.1};
     double engineForce = 40000, maxSpeedKmh = 70, steer = 34, wheelBase = 6;
 
     // Throws when a key is missing or has the wrong kind.
@@ -39,10 +45,12 @@ struct BusRig {
 };
 
 // A bus root object `name`, tagged "Player" and inactive (the game wakes the one chosen),
-// painted with material `paint` (also Glass, Chrome and Tyre of the palette), driven by the
-// DrivingControls of `controls`, with `fuel` in the tank.
-BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& shape, const std::string& paint, Id controls,
-              int fuel = 100);
+// dressed by its model in the model's own paint (Chrome of the palette for the fuel flap),
+// driven by the DrivingControls of `controls`, with `fuel` in the tank.
+BusRig busRig(SceneWriter& w, const std::string& name, const BusSpec& shape, Id controls, int fuel = 100);
+// The body, wheels and door leaf of a bus's model under `bus`, as busRig places them (the door
+// leaf as "Door/Leaf", at the door's place). Returns the door.
+Id busLook(SceneWriter& w, Id bus, const BusSpec& shape);
 
 // Where a stop camera of the rig stands and how it is turned, in the bus's frame.
 struct RigCamera {

@@ -1,6 +1,7 @@
 #include "kit/Shapes.h"
 
 #include "kit/Materials.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 
 namespace scenekit {
@@ -86,15 +87,16 @@ Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t s
     SeededRandom d(seed);
     Id p = w.child(parent, name);
     w.position(p, pos);
+    // The model's clips walk and sit (the renderer plays them from the flags); sitting also
+    // lowers the person onto the seat.
     w.add(p, "Animator",
           {{"model", w.path(p) + "/Model"},
-           {"poses", Json::array({Json{{"flag", "Walking"}, {"swing", 6}, {"rate", 2.2}},
-                                  Json{{"flag", "Sitting"}, {"position", vec({0, -0.35, 0})}}})}});
+           {"poses", Json::array({Json{{"flag", "Sitting"}, {"position", vec({0, -0.35, 0})}}})}});
     // The game hides the first child when the person starts to walk.
     shape(w, p, "Bag", "box", {0.35, 0.2, 0}, {0.3, 0.4, 0.18}, "Leather");
-    Id model = w.child(p, "Model");
-    shape(w, model, "Body", "capsule", {0, 0.85, 0}, {0.5, 1.3, 0.34}, kShirtMaterials[d.pick(int(kShirtMaterials.size()))]);
-    shape(w, model, "Head", "sphere", {0, 1.68, 0}, {0.26, 0.26, 0.26}, "Skin");
+    std::string shirt = kShirtMaterials[d.pick(int(kShirtMaterials.size()))];
+    std::string person = "person_" + std::to_string(d.pick(kPersonModels));
+    modelPiece(w, p, "Model", {}, person, "", Json::array({shirt}));
     return p;
 }
 

@@ -38,9 +38,10 @@ Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double cr
 // builder that keeps scenery out of a camera's shot before placing it).
 std::vector<Box> houseBoxes(V3 ground, double yaw, double plotWidth, double depth, double height);
 std::vector<Box> treeBoxes(V3 ground, double crown);
-// A person standing at `pos`: body and head under "Model", an Animator for walking and sitting,
-// and a first child "Bag" for what they carry while they wait. The shirt comes from the seed.
-// Uses the palette's Skin, Leather and shirt materials.
+// A person standing at `pos`: one of the people models as "Model", an Animator whose flags walk
+// and seat them, and a first child "Bag" for what they carry while they wait. The person and
+// their shirt come from the seed. Uses the palette's Leather and shirt materials.
+inline constexpr int kPersonModels = 4; // assets/models/person_0 .. person_3
 Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t seed);
 
 } // namespace scenekit

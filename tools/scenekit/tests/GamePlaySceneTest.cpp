@@ -8,6 +8,7 @@
 
 #include "builders/route/GamePlayBuilder.h"
 #include "builders/route/RouteLevels.h"
+#include "kit/BusRig.h"
 #include "kit/SightLines.h"
 
 namespace scenekit::route {
@@ -137,9 +138,7 @@ std::vector<CameraView> stopShots(const SceneIndex& idx, size_t n) {
         const Json& cpm = idx.component(bus, "CheckPointManager");
         const Json& collider = idx.component(bus, "Collider");
         V3 size = vec3(collider["size"]), centre = vec3(collider["center"]);
-        const Json& leafRenderer = idx.component(bus + "/Door/Leaf", "Renderer");
-        V3 leafSize = vec3(leafRenderer["size"]), leafAt = vec3(idx.object(bus + "/Door")["position"]) +
-                                                          vec3(leafRenderer["offset"]);
+        V3 leafSize = kDoorLeafSize, leafAt = vec3(idx.object(bus + "/Door")["position"]) + V3{0, kDoorLeafLift, 0};
         V3 step = vec3(idx.object(bus + "/DoorStep")["position"]);
 
         // A stop: its marker and the world points its passengers stand at or walk to.

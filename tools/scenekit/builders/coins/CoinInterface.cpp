@@ -4,6 +4,7 @@
 
 #include "kit/BusRig.h"
 #include "kit/LevelPanels.h"
+#include "kit/ModelPieces.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
 
@@ -82,34 +83,17 @@ void CoinSceneBuilder::userInterface() {
 
 void CoinSceneBuilder::bus() {
     const BusSpec& b = spec_.bus;
-    BusRig rig = busRig(w_, "Bus", b, "BusShell", controls_);
+    BusRig rig = busRig(w_, "Bus", b, controls_);
     bus_ = rig.bus;
-    double rear = 1.3 - b.length, mid = (1.3 + rear) / 2, top = b.height - kBusFloor;
+    // The painted parts are nodes of the bus's model, standing at the bus's origin, in the first
+    // paint (body and trim slots; a wing has one): the side band, the door frame, the wheel
+    // arches, the two side panels, the front, and the roof's wings.
     const Paint& first = spec_.paints[0];
     Json slots = Json::array({first.name + "Body", first.name + "Trim"});
-    auto part = [&](const char* name, V3 pos, V3 size) {
-        Id id = w_.child(bus_, name);
-        w_.position(id, pos);
-        w_.add(id, "Renderer", {{"shape", "box"}, {"size", vec(size)}, {"materials", slots}});
-        parts_.push_back(id);
-    };
-    // The painted parts over the plain shell: the side band, the door frame, the wheel arches,
-    // the two side panels, and the front.
-    part("BusBody", {0, 0.55, mid}, {b.width + 0.04, 0.5, b.length - 0.4});
-    part("BusD", {b.width / 2 + 0.03, 0.4, 0}, {0.04, 2.2, 1.3});
-    part("BusUPTires", {0, -0.05, -1.2}, {b.width + 0.06, 0.25, 1.3});
-    part("D02", {-b.width / 2 - 0.03, 1.1, mid}, {0.04, 0.3, b.length - 2});
-    part("D022", {b.width / 2 + 0.03, 1.1, mid - 0.8}, {0.04, 0.3, b.length - 3.4});
-    part("pintudepan", {0, 0.1, 1.33}, {b.width - 0.1, 1.0, 0.06});
-    // The wings: fins on the roof's sides, one material each.
-    for (int side : {-1, 1}) {
-        Id id = w_.child(bus_, side < 0 ? "LW" : "RW");
-        w_.position(id, {side * (b.width / 2 + 0.7), top - 0.2, mid - 1.5});
-        w_.rotation(id, {0, 0, side * -12.0});
-        w_.add(id, "Renderer", {{"shape", "box"}, {"size", vec({1.4, 0.08, 2.4})},
-                                {"materials", Json::array({first.name + "Wing"})}});
-        parts_.push_back(id);
-    }
+    for (const char* name : {"BusBody", "BusD", "BusUPTires", "D02", "D022", "pintudepan"})
+        parts_.push_back(modelPiece(w_, bus_, name, {}, b.model, name, slots));
+    for (const char* name : {"LW", "RW"})
+        parts_.push_back(modelPiece(w_, bus_, name, {}, b.model, name, Json::array({first.name + "Wing"})));
 
     // The slow-motion camera rides ahead of the bus on its door side and looks back at it.
     slowCam_ = w_.child(bus_, "SlowMoBuscam");

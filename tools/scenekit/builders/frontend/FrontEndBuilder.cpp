@@ -25,10 +25,11 @@ Json FrontEndBuilder::build() {
 }
 
 void FrontEndBuilder::materials() {
-    useMaterials(w_, {"SkyDay", "Grass", "Concrete", "Pavement", "Glass", "Tyre", "Chrome", "SignBlue"});
+    useMaterials(w_, {"SkyDay", "Grass", "Concrete", "Pavement", "Glass", "Chrome", "SignBlue"});
     w_.sky("SkyDay");
     for (const auto* list : {&spec_.routeBuses, &spec_.courseBuses})
-        for (const ShowroomBus& b : *list) w_.material({"Paint" + b.name, b.color});
+        for (const ShowroomBus& b : *list)
+            for (const auto& [part, colour] : b.paints) w_.material({"Paint" + b.name + part, colour});
 }
 
 void FrontEndBuilder::controller() {

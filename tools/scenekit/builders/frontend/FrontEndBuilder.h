@@ -13,12 +13,13 @@
 
 namespace scenekit::frontend {
 
-// One bus on display: its name forms its saved ownership key.
+// One bus on display: its name forms its saved ownership key. It wears the model its level
+// drives, and the paint of its parts where the level repaints them (part name, colour).
 struct ShowroomBus {
-    std::string name;
-    double length = 12, width = 2.55, height = 3.1;
-    V3 color;
+    std::string name, model;
+    double length = 12, width = 2.55, wheelBase = 6;
     int price = 0;
+    std::vector<std::pair<std::string, V3>> paints;
 };
 
 struct ModeSpec {

@@ -11,11 +11,14 @@ namespace {
 ShowroomBus busFromJson(const Json& j) {
     ShowroomBus b;
     b.name = j.at("name").get<std::string>();
+    b.model = j.at("model").get<std::string>();
     b.length = j.at("length").get<double>();
     b.width = j.at("width").get<double>();
-    b.height = j.at("height").get<double>();
-    b.color = {j.at("color").at(0).get<double>(), j.at("color").at(1).get<double>(), j.at("color").at(2).get<double>()};
+    b.wheelBase = j.at("wheelBase").get<double>();
     b.price = j.at("price").get<int>();
+    if (j.contains("paints"))
+        for (const auto& [part, c] : j.at("paints").items())
+            b.paints.push_back({part, {c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>()}});
     if (b.price < 0) throw std::runtime_error("bus " + b.name + ": a price is never below 0");
     return b;
 }

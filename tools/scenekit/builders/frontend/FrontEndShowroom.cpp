@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "FrontEndBuilder.h"
+#include "kit/BusRig.h"
+#include "kit/ModelPieces.h"
 #include "kit/Shapes.h"
 
 namespace scenekit::frontend {
@@ -61,23 +63,19 @@ void FrontEndBuilder::showroom() {
 }
 
 FrontEndBuilder::Id FrontEndBuilder::displayBus(Id parent, const ShowroomBus& b, V3 at) {
-    // The bus on display is shown by the garage; every other one stays hidden.
+    // The bus on display is shown by the garage; every other one stays hidden. It stands on its
+    // wheels with its middle at `at`, dressed as its level's rig dresses it (the bus's origin is
+    // at its front door, kBusFront behind the front).
     Id bus = w_.child(parent, b.name);
-    w_.position(bus, at).inactive(bus);
-    const std::string paint = "Paint" + b.name;
-    const double floorY = 0.55, bodyH = b.height - floorY;
-    box(w_, bus, "Body", {0, floorY + bodyH / 2, 0}, {b.width, bodyH, b.length}, paint);
-    box(w_, bus, "WindowsLeft", {-b.width / 2 - 0.01, floorY + bodyH * 0.68, 0.3}, {0.02, bodyH * 0.35, b.length * 0.85}, "Glass");
-    box(w_, bus, "WindowsRight", {b.width / 2 + 0.01, floorY + bodyH * 0.68, 0.3}, {0.02, bodyH * 0.35, b.length * 0.85}, "Glass");
-    box(w_, bus, "Windscreen", {0, floorY + bodyH * 0.62, b.length / 2 + 0.01}, {b.width * 0.9, bodyH * 0.5, 0.02}, "Glass");
-    box(w_, bus, "Bumper", {0, floorY + 0.2, b.length / 2 + 0.06}, {b.width, 0.3, 0.1}, "Chrome");
-    const double axle = b.length / 2 - 1.6;
-    int n = 0;
-    for (double z : {axle, -axle})
-        for (double x : {-b.width / 2 + 0.15, b.width / 2 - 0.15}) {
-            Id wheel = shape(w_, bus, "Wheel" + std::to_string(n++), "cylinder", {x, 0.5, z}, {1.0, 0.3, 1.0}, "Tyre");
-            w_.rotation(wheel, {0, 0, 90});
-        }
+    w_.position(bus, {at.x, at.y + kBusFloor, at.z + b.length / 2 - kBusFront}).inactive(bus);
+    BusSpec shape;
+    shape.model = b.model;
+    shape.length = b.length;
+    shape.width = b.width;
+    shape.wheelBase = b.wheelBase;
+    busLook(w_, bus, shape);
+    for (const auto& [part, colour] : b.paints)
+        modelPiece(w_, bus, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
     return bus;
 }
 

@@ -8,6 +8,7 @@
 #include "kit/BusRig.h"
 #include "kit/LevelPanels.h"
 #include "kit/Materials.h"
+#include "kit/ModelPieces.h"
 #include "kit/Shapes.h"
 #include "kit/UiWidgets.h"
 
@@ -70,12 +71,11 @@ void SampleScene1Builder::materials() {
     w_.material({"SkyDusk", {0.35, 0.3, 0.6}, "sky", true, V3{0.98, 0.62, 0.35}});
     w_.material({"SkyOvercast", {0.55, 0.58, 0.62}, "sky", true, V3{0.8, 0.8, 0.8}});
     w_.sky("SkyClear");
-    useMaterials(w_, {"Grass", "Road", "Glass", "Tyre", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
+    useMaterials(w_, {"Grass", "Road", "Glass", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
                       "Skin"});
     w_.material({"FloorSand", {0.82, 0.72, 0.5}, "grass"});
     w_.material({"FloorClay", {0.62, 0.4, 0.28}, "grass"});
     w_.material({"Hurdle", {0.95, 0.95, 0.92}});
-    w_.material({"BusBase", {0.94, 0.94, 0.92}});
     for (size_t v = 0; v < spec_.paints.size(); ++v) {
         const PaintSpec& p = spec_.paints[v];
         V3 colours[] = {p.body, p.door, p.tyres, p.decals, p.front};
@@ -145,31 +145,15 @@ void SampleScene1Builder::userInterface() {
 
 void SampleScene1Builder::bus() {
     const BusSpec& b = spec_.bus;
-    BusRig rig = busRig(w_, "Bus", b, "BusBase", controls_);
+    BusRig rig = busRig(w_, "Bus", b, controls_);
     bus_ = rig.bus;
-    // The paint parts over the white body, in the bus's frame (origin at the front door, the
-    // front 1.3 m ahead of it, the floor kBusFloor above the ground).
-    double front = 1.3, rear = front - b.length, mid = (front + rear) / 2, half = b.width / 2;
-    struct Part {
-        V3 pos, size;
-    };
-    const Part parts[] = {
-        {{0, -0.1, mid}, {b.width + 0.04, 0.7, b.length - 0.4}},              // BusBody: the skirt
-        {{half + 0.03, 0.3, rear + 4.5}, {0.04, 2.0, 1.1}},                   // BusD: the rear door
-        {{0, 0.15, -1.2}, {b.width + 0.08, 0.2, 1.5}},                        // BusUPTires: front arches
-        {{-half - 0.03, 0.55, mid}, {0.03, 0.22, b.length - 1.6}},            // D02: left stripe
-        {{half + 0.03, 0.55, mid - 0.8}, {0.03, 0.22, b.length - 3.2}},       // D022: right stripe
-        {{0, -0.05, front + 0.03}, {b.width - 0.1, 0.8, 0.04}},               // pintudepan: the front
-    };
-    // In the scene the parts wear the first variant's paint; the controller repaints them.
+    // The paint parts are nodes of the bus's model, standing at the bus's origin. In the scene
+    // they wear the first variant's paint (slot 0) and Chrome (slot 1); the controller repaints
+    // them.
     for (size_t i = 0; i < 6; ++i) {
-        Id id = w_.child(bus_, kParts[i]);
-        w_.position(id, parts[i].pos);
         const char* material = i == 4 ? "D02" : kParts[i];
-        Json r = renderer("box", parts[i].size, paintMaterial(material, 0));
-        r["materials"] = Json::array({paintMaterial(material, 0), "Chrome"});
-        w_.add(id, "Renderer", r);
-        parts_.push_back(id);
+        parts_.push_back(modelPiece(w_, bus_, kParts[i], {}, b.model, kParts[i],
+                                    Json::array({paintMaterial(material, 0), "Chrome"})));
     }
     finCam_ = w_.child(bus_, "FinCam");
     w_.inactive(finCam_).position(finCam_, {9, 4, 10}).rotation(finCam_, {14, 222, 0});

@@ -61,12 +61,11 @@ Json GamePlayBuilder::build() {
 
 void GamePlayBuilder::materials() {
     useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "BrickRed", "BrickCream", "Plaster",
-                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Glass", "Tyre", "Chrome", "Skin",
+                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Glass", "Chrome",
                       "Leather", "ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple", "CarWhite",
                       "CarBlack", "CarSilver", "CarTeal", "Shelter", "SignBlue", "Checkpoint", "FinishLine", "StopBay",
                       "Warning", "Bollard", "GateArm", "Pump"});
     w_.sky("SkyDay");
-    for (size_t k = 0; k < spec_.buses.size(); ++k) w_.material({"Bus" + std::to_string(k), spec_.buses[k].color});
 }
 
 V3 GamePlayBuilder::at(const RoutePose& p, double lateral, double y) {

@@ -13,7 +13,7 @@ void GamePlayBuilder::buses() {
 
 void GamePlayBuilder::bus(size_t k) {
     std::string name = "Bus" + std::to_string(k);
-    BusRig rig = busRig(w_, name, spec_.buses[k], name, busController_);
+    BusRig rig = busRig(w_, name, spec_.buses[k], busController_);
     Id bus = rig.bus;
     buses_.push_back(bus);
 

@@ -1,0 +1,21 @@
+#pragma once
+// Renderers that draw the studio's models (assets/models, made by tools/make-models.sh; the
+// contract of their nodes, origins and sizes is docs/models.md). A scene names a model by its
+// file's name; a renderer that names a node draws that node standing at its object, so one model
+// dresses the several objects of a rig that move apart (a bus's body, wheels and door).
+#include <string>
+
+#include "kit/SceneWriter.h"
+
+namespace scenekit {
+
+using Id = SceneWriter::Id;
+
+// The fields of a Renderer drawing `model` (or its node `node`); `materials`, when given,
+// repaint it (by slot for a node, the model's "Paint", "Shirt" or "Wall" for a whole model).
+Json modelRenderer(const std::string& model, const std::string& node = "", const Json& materials = Json());
+// A child object at `pos` dressed by a model or one node of it.
+Id modelPiece(SceneWriter& w, Id parent, const std::string& name, V3 pos, const std::string& model,
+              const std::string& node = "", const Json& materials = Json());
+
+} // namespace scenekit
