@@ -54,6 +54,7 @@ def material(name, colour=None, emissive=False, rough=0.6, metal=0.0):
         else:
             colour = PALETTE[name]
     m = bpy.data.materials.new(name)
+    m.use_backface_culling = True  # exported as single-sided
     m.use_nodes = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*colour, 1.0)
@@ -174,6 +175,8 @@ class Part:
         """Makes the part an object `name` whose origin is `location`; the geometry was built in
         the parent's frame and is moved so it stays where it was built."""
         loc = Vector(location)
+        # Every piece is closed: turn all its faces outward, so one side of each is enough to draw.
+        bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
         bmesh.ops.translate(self.bm, verts=self.bm.verts, vec=-loc)
         mesh = bpy.data.meshes.new(name)
         self.bm.to_mesh(mesh)
@@ -347,6 +350,7 @@ def preview(path, size=(640, 400)):
     scene.display.shading.light = "STUDIO"
     scene.display.shading.color_type = "MATERIAL"
     scene.display.shading.show_cavity = False
+    scene.display.shading.show_backface_culling = True  # a face turned inward shows as a hole
     scene.render.resolution_x, scene.render.resolution_y = size
     scene.render.film_transparent = False
     world = bpy.data.worlds.new("PreviewWorld")
