@@ -148,6 +148,7 @@ class Bus:
         self.bumpers(p)
         if not lk.repainted:
             self.arch_trims(p, "Rubber")
+        self.wheel_wells(p)
         self.mirrors(p)
         for y, length in lk.roof_pods:
             p.box((0, y, self.roof + 0.11), (self.w - 0.7, length, 0.22), lk.trim_name if lk.roof_trim else lk.paint_name,
@@ -246,6 +247,14 @@ class Bus:
                 x = side * self.half
                 lo, hi = sorted((x - side * 0.01, x + side * 0.022))
                 p.prism_x(ring, lo, hi, mat)
+
+    def wheel_wells(self, p):
+        """Dark linings under the arches, so the wheels sit in shadow rather than in paint."""
+        x0 = math.asin((WHEEL_Z - BOTTOM) / ARCH_R)
+        for a in self.axles:
+            lining = arc(a, WHEEL_Z, ARCH_R - 0.004, math.pi + x0, -x0, 8) + \
+                arc(a, WHEEL_Z, ARCH_R - 0.03, -x0, math.pi + x0, 8)
+            p.prism_x(lining, -self.half + 0.005, self.half - 0.005, "Interior")
 
     def mirrors(self, p):
         y = self.front_at(0.9) - 0.08
