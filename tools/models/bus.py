@@ -181,18 +181,15 @@ class Bus:
                     y0 = a + (b - a) * i / n + gap / 2
                     y1 = a + (b - a) * (i + 1) / n - gap / 2
                     p.box((x + side * 0.016, (y0 + y1) / 2, (z0 + z1) / 2), (0.02, y1 - y0, z1 - z0), "Glass")
-        # Windscreen along the front's upper line, with the destination display over it.
-        line = self.front_line()
-        (ya, za), (yb, zb) = line[-2], line[-1]
-        lo = max(za, -0.15 if lk.front != "bonnet" else za)
-        ya = ya + (yb - ya) * (lo - za) / (zb - za) if zb != za else ya
-        za = lo
-        zb_glass = zb - lk.roof_round - 0.32
-        yb_glass = ya + (yb - ya) * (zb_glass - za) / (zb - za)
-        self.front_slab(p, (ya, za + 0.05), (yb_glass, zb_glass), self.w - 0.28, "Glass")
-        ys = ya + (yb - ya) * (zb_glass + 0.05 - za) / (zb - za)
-        ye = ya + (yb - ya) * (zb - lk.roof_round - 0.06 - za) / (zb - za)
-        self.front_slab(p, (ys, zb_glass + 0.05), (ye, zb - lk.roof_round - 0.06), self.w * 0.62, "Sign")
+        # Windscreen up the front's last slope (from 0.85 m over the ground at the lowest), with
+        # the destination display over it.
+        low = max(self.front_line()[-2][1], -0.15) + 0.05
+        glass_top = self.roof - lk.roof_round - 0.32
+        sign_top = self.roof - lk.roof_round - 0.06
+        self.front_slab(p, (self.front_at(low), low), (self.front_at(glass_top), glass_top), self.w - 0.28, "Glass")
+        sign_low = glass_top + 0.05
+        self.front_slab(p, (self.front_at(sign_low), sign_low), (self.front_at(sign_top), sign_top), self.w * 0.62,
+                        "Sign")
         # Rear window.
         p.box((0, self.yr - 0.008, z1 - 0.45), (self.w - 0.5, 0.02, 0.75), "Glass")
 
@@ -221,15 +218,14 @@ class Bus:
             p.box((x + 0.014, y + dy, 0.35), (0.02, 0.46, 1.8), "Glass")
 
     def lamps(self, p):
-        lk = self.look
         yf = self.front_at(-0.3)
         for side in (-1, 1):
             p.box((side * (self.half - 0.36), yf + 0.012, -0.28), (0.42, 0.03, 0.2), "Lamp", bevel=0.02)
             p.box((side * (self.half - 0.1), yf + 0.012, -0.28), (0.12, 0.03, 0.2), "Indicator")
             p.box((side * (self.half - 0.16), self.yr - 0.012, -0.15), (0.2, 0.03, 0.5), "TailLamp")
             p.box((side * (self.half - 0.16), self.yr - 0.012, 0.17), (0.2, 0.03, 0.12), "Indicator")
-            # Side marker by the front wheel.
-            p.box((side * (self.half + 0.006), self.axles[1] + 0.9, -0.45), (0.02, 0.14, 0.06), "Indicator")
+            # Side marker behind the front wheel.
+            p.box((side * (self.half + 0.006), self.axles[1] - 0.9, -0.45), (0.02, 0.14, 0.06), "Indicator")
         p.box((0, self.yr - 0.012, self.roof - 0.18), (0.5, 0.03, 0.08), "TailLamp")
 
     def bumpers(self, p):

@@ -6,11 +6,10 @@ Blender's frame: front +Y, up +Z, right-hand side +X; metres. The glTF export tu
 """
 import math
 import os
-import sys
 
 import bmesh
 import bpy
-from mathutils import Matrix, Vector
+from mathutils import Euler, Matrix, Vector
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT_DIR = os.path.join(REPO, "assets", "models")
@@ -103,22 +102,23 @@ class Part:
             faces = [f for f in faces if f.is_valid]
         return self._tag(faces, mat)
 
+    def _extrude(self, ends0, ends1):
+        """A closed prism between two copies of one outline (its faces turned outward later,
+        in node())."""
+        v0 = [self.bm.verts.new(c) for c in ends0]
+        v1 = [self.bm.verts.new(c) for c in ends1]
+        faces = [self.bm.faces.new(list(reversed(v0))), self.bm.faces.new(v1)]
+        for i in range(len(v0)):
+            j = (i + 1) % len(v0)
+            faces.append(self.bm.faces.new((v0[i], v0[j], v1[j], v1[i])))
+        return faces
+
     def prism_x(self, profile, x0, x1, mat, bevel=0.0, bevel_above=None):
         """The polygon `profile` of (y, z) points extruded across x from x0 to x1. With `bevel`,
-        the cap edges are chamfered (only those above z = bevel_above, when given)."""
-        verts0 = [self.bm.verts.new((x0, y, z)) for y, z in profile]
-        verts1 = [self.bm.verts.new((x1, y, z)) for y, z in profile]
-        n = len(profile)
-        faces = [self.bm.faces.new(list(reversed(verts0))), self.bm.faces.new(verts1)]
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new((verts0[i], verts0[j], verts1[j], verts1[i])))
-        self.bm.normal_update()
-        if _signed_area(profile) < 0:
-            bmesh.ops.reverse_faces(self.bm, faces=faces)
+        the outline's edges are chamfered (only those above z = bevel_above, when given)."""
+        faces = self._extrude([(x0, y, z) for y, z in profile], [(x1, y, z) for y, z in profile])
         if bevel > 0:
-            caps = faces[:2]
-            edges = [e for c in caps for e in c.edges
+            edges = [e for c in faces[:2] for e in c.edges
                      if bevel_above is None or min(v.co.z for v in e.verts) > bevel_above]
             res = bmesh.ops.bevel(self.bm, geom=edges, offset=bevel, segments=2 if bevel > 0.08 else 1,
                                   affect="EDGES", profile=0.5)
@@ -127,26 +127,7 @@ class Part:
 
     def prism_y(self, profile, y0, y1, mat):
         """The polygon `profile` of (x, z) points extruded along y from y0 to y1."""
-        return self._rotated_prism(profile, y0, y1, mat, axis="y")
-
-    def prism_z(self, profile, z0, z1, mat):
-        """The polygon `profile` of (x, y) points extruded up from z0 to z1."""
-        return self._rotated_prism(profile, z0, z1, mat, axis="z")
-
-    def _rotated_prism(self, profile, a0, a1, mat, axis):
-        n = len(profile)
-        if axis == "y":
-            pt = lambda p, a: (p[0], a, p[1])
-        else:
-            pt = lambda p, a: (p[0], p[1], a)
-        v0 = [self.bm.verts.new(pt(p, a0)) for p in profile]
-        v1 = [self.bm.verts.new(pt(p, a1)) for p in profile]
-        faces = [self.bm.faces.new(v0), self.bm.faces.new(list(reversed(v1)))]
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new((v0[i], v1[i], v1[j], v0[j])))
-        _outward(self.bm, faces)
-        return self._tag(faces, mat)
+        return self._tag(self._extrude([(x, y0, z) for x, z in profile], [(x, y1, z) for x, z in profile]), mat)
 
     def cylinder(self, centre, radius, length, mat, axis="x", segments=12, radius2=None):
         """A closed cylinder (a cone when radius2 differs) along `axis` through `centre`."""
@@ -159,19 +140,13 @@ class Part:
         faces = list({f for v in geom["verts"] for f in v.link_faces})
         return self._tag(faces, mat)
 
-    def sphere(self, centre, radius, mat, scale=(1, 1, 1), segments=8, rings=5):
-        m = Matrix.Translation(Vector(centre)) @ Matrix.Diagonal((*scale, 1.0))
-        geom = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=radius, matrix=m)
-        faces = list({f for v in geom["verts"] for f in v.link_faces})
-        return self._tag(faces, mat)
-
     def ico(self, centre, radius, mat, scale=(1, 1, 1), subdivisions=1):
         m = Matrix.Translation(Vector(centre)) @ Matrix.Diagonal((*scale, 1.0))
         geom = bmesh.ops.create_icosphere(self.bm, subdivisions=subdivisions, radius=radius, matrix=m)
         faces = list({f for v in geom["verts"] for f in v.link_faces})
         return self._tag(faces, mat)
 
-    def node(self, name, location=(0, 0, 0), parent=None, rotation=None):
+    def node(self, name, location=(0, 0, 0), parent=None):
         """Makes the part an object `name` whose origin is `location`; the geometry was built in
         the parent's frame and is moved so it stays where it was built."""
         loc = Vector(location)
@@ -185,51 +160,21 @@ class Part:
             p.use_smooth = False
         for m in self.slots:
             mesh.materials.append(material(m))
-        return empty_or_mesh(name, mesh, loc, parent, rotation)
-
-
-def empty_or_mesh(name, mesh, location=(0, 0, 0), parent=None, rotation=None):
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    if parent is not None:
-        obj.parent = parent
-        obj.location = Vector(location) - world_location(parent)
-    else:
-        obj.location = location
-    if rotation:
-        obj.rotation_euler = [math.radians(a) for a in rotation]
-    return obj
-
-
-def world_location(obj):
-    loc = Vector(obj.location)
-    while obj.parent is not None:
-        obj = obj.parent
-        loc += obj.location
-    return loc
+        obj = bpy.data.objects.new(name, mesh)
+        bpy.context.scene.collection.objects.link(obj)
+        obj.location = loc
+        if parent is not None:
+            # Nodes are made in their rest pose, unturned: the parent's origin is all to take off.
+            obj.parent = parent
+            up = parent
+            while up is not None:
+                obj.location -= up.location
+                up = up.parent
+        return obj
 
 
 def _euler(rot):
-    from mathutils import Euler
     return Euler([math.radians(a) for a in rot], "XYZ").to_matrix().to_4x4()
-
-
-def _signed_area(poly):
-    a = 0.0
-    for i in range(len(poly)):
-        (y0, z0), (y1, z1) = poly[i], poly[(i + 1) % len(poly)]
-        a += y0 * z1 - y1 * z0
-    return a / 2
-
-
-def _outward(bm, faces):
-    """Turns the faces of a closed piece so their normals point away from its centre."""
-    verts = {v for f in faces for v in f.verts}
-    c = sum((v.co for v in verts), Vector()) / len(verts)
-    bm.normal_update()
-    for f in faces:
-        if f.normal.dot(f.calc_center_median() - c) < 0:
-            f.normal_flip()
 
 
 def clip(poly, lo, hi, axis):
@@ -267,10 +212,6 @@ def arc(cy, cz, r, a0, a1, steps):
     """Points of a circle's arc in the (y, z) plane, from angle a0 to a1 (radians)."""
     return [(cy + r * math.cos(a0 + (a1 - a0) * i / steps), cz + r * math.sin(a0 + (a1 - a0) * i / steps))
             for i in range(steps + 1)]
-
-
-def empty(name, location=(0, 0, 0), parent=None):
-    return empty_or_mesh(name, None, location, parent)
 
 
 # ---- animation ------------------------------------------------------------------------------
@@ -359,10 +300,3 @@ def preview(path, size=(640, 400)):
     scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
     bpy.data.objects.remove(cam)
-
-
-def main_guard():
-    """Makes the scripts' directory importable from each model script."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    if here not in sys.path:
-        sys.path.insert(0, here)

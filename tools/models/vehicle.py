@@ -3,7 +3,7 @@ glass cabin, lamps and four fixed wheels. Origin at the car object, `lift` above
 import math
 
 import common
-from common import Part, arc, clip
+from common import Part, arc
 
 
 def car(width, lift, wheel_r, wheel_base, profile, cabin, paint):
