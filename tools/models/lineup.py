@@ -70,20 +70,21 @@ for k, name in enumerate(["city_bus", "midi_bus", "coach", "shuttle", "hurdle_bu
     place("person_%d" % (k % 4), x + 2.4, y - 1.0, yaw=90)
 shoot(os.path.join(PICTURES, "models-buses.png"), (-6, -18, 0.5), 58, size=(960, 400), direction=(1.0, 0.45, 0.75))
 
-# The street and course pieces in three rows, each origin where its scene object stands.
+# The street and course pieces in four rows, each origin where its scene object stands.
 common.reset()
 ground()
-rows = [
-    (-16, [("building_brick_low", 14, 4.5), ("building_plaster_high", 15, 10.5), ("building_office_low", 15, 4.5),
-           ("building_brick_high", 14, 10.5)]),
-    (-3, [("bus_stop", 6, 0), ("tree", 5, 0), ("lamp_post", 4, 0), ("bench", 3, 0), ("car", 6, 0.8),
-          ("van", 6, 0.8), ("petrol_pump", 3, 1.0), ("gate", 6, 1.0)]),
-    (5, [("hurdle_barrier", 2.5, 0.5), ("hurdle_pylon", 2, 0.55), ("coin", 2, 1.3), ("roller", 4, 1.4),
-         ("person_0", 1.2, 0), ("person_1", 1.2, 0), ("person_2", 1.2, 0), ("person_3", 1.2, 0)]),
+rows = [  # (x of the row, y where it starts, pieces: name, room along the row, origin height)
+    (-16, 0, [("building_brick_low", 14, 4.5), ("building_plaster_high", 15, 10.5), ("building_office_low", 15, 4.5),
+              ("building_brick_high", 14, 10.5)]),
+    (-4, 4, [("bus_stop", 6, 0), ("tree", 5, 0), ("lamp_post", 4, 0), ("bench", 3, 0), ("bollard", 2, 0.5),
+             ("road_works", 10, 0.5), ("petrol_pump", 3, 1.0), ("gate", 6, 1.0)]),
+    (4, 8, [("car", 6, 0.8), ("car_hatch", 6, 0.8), ("van", 6, 0.8), ("hurdle_barrier", 2.5, 0.5),
+            ("hurdle_pylon", 2, 0.55), ("coin", 2, 1.3), ("roller", 4, 1.4), ("rock", 2, 0.6)]),
+    (10, 18, [("person_0", 1.2, 0), ("bag", 0.8, 0.2), ("person_1", 1.2, 0), ("person_2", 1.2, 0),
+              ("person_3", 1.2, 0)]),
 ]
-for x, pieces in rows:
-    y = 16.0 if x > 0 else 0.0
+for x, y, pieces in rows:
     for name, width, z in pieces:
         place(name, x, -y - width / 2, z)
         y += width
-shoot(os.path.join(PICTURES, "models-city.png"), (-2, -24, 2), 58, size=(960, 400), direction=(1.0, 0.3, 0.5))
+shoot(os.path.join(PICTURES, "models-city.png"), (-2, -28, 2), 60, size=(960, 400), direction=(1.0, 0.3, 0.5))
