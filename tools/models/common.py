@@ -243,15 +243,12 @@ def _keys(obj, clip, path, keys, fps):
     if track is None:
         track = obj.animation_data.nla_tracks.new()
         track.name = clip
-        strip = track.strips.new(clip, 0, action)
-        strip.extrapolation = "NOTHING"  # outside its clip a node keeps its rest pose
+        track.strips.new(clip, 0, action)
 
 
 # ---- export and preview ---------------------------------------------------------------------
 
 def export(name, animations=False):
-    # Before every clip: the nodes stand in their rest pose, which the file keeps.
-    bpy.context.scene.frame_set(-100)
     path = os.path.join(OUT_DIR, name + ".glb")
     os.makedirs(OUT_DIR, exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_texcoords=False, export_normals=True,
@@ -265,36 +262,40 @@ def export(name, animations=False):
 
 
 def preview(path, size=(640, 400)):
-    """A Workbench picture from the front-right, above, framing every object."""
-    scene = bpy.context.scene
+    """A picture of every object from the front-right, above (orthographic, framing them all)."""
+    bpy.context.view_layer.update()
     lo = Vector((1e9, 1e9, 1e9))
     hi = -lo
-    bpy.context.view_layer.update()
-    for o in scene.objects:
-        if o.type != "MESH":
-            continue
-        for c in o.bound_box:
-            w = o.matrix_world @ Vector(c)
-            lo = Vector(map(min, lo, w))
-            hi = Vector(map(max, hi, w))
-    centre, extent = (lo + hi) / 2, (hi - lo).length
-    cam_data = bpy.data.cameras.new("PreviewCam")
-    cam_data.type = "ORTHO"
-    cam_data.ortho_scale = extent * 1.45
-    cam = bpy.data.objects.new("PreviewCam", cam_data)
+    for o in bpy.context.scene.objects:
+        if o.type == "MESH":
+            for c in o.bound_box:
+                w = o.matrix_world @ Vector(c)
+                lo, hi = Vector(map(min, lo, w)), Vector(map(max, hi, w))
+    extent = (hi - lo).length
+    render(path, (lo + hi) / 2, (1.0, 1.1, 0.6), extent * 1.55, size, ortho_scale=extent * 1.45)
+
+
+def render(path, target, direction, distance, size, ortho_scale=None, lens=40):
+    """A Workbench picture of the scene from `distance` along `direction` from `target`, with
+    back faces culled (a face turned inward shows as a hole)."""
+    scene = bpy.context.scene
+    cam = bpy.data.objects.new("Camera", bpy.data.cameras.new("Camera"))
     scene.collection.objects.link(cam)
-    direction = Vector((1.0, 1.1, 0.6)).normalized()
-    cam.location = centre + direction * extent * 1.55
-    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    if ortho_scale:
+        cam.data.type, cam.data.ortho_scale = "ORTHO", ortho_scale
+    else:
+        cam.data.lens = lens
+    cam.location = Vector(target) + Vector(direction).normalized() * distance
+    cam.rotation_euler = (Vector(target) - cam.location).to_track_quat("-Z", "Y").to_euler()
     scene.camera = cam
     scene.render.engine = "BLENDER_WORKBENCH"
-    scene.display.shading.light = "STUDIO"
-    scene.display.shading.color_type = "MATERIAL"
-    scene.display.shading.show_cavity = False
-    scene.display.shading.show_backface_culling = True  # a face turned inward shows as a hole
+    shading = scene.display.shading
+    shading.light, shading.color_type, shading.show_cavity = "STUDIO", "MATERIAL", False
+    shading.show_backface_culling = True
     scene.render.resolution_x, scene.render.resolution_y = size
-    scene.render.film_transparent = False
-    world = bpy.data.worlds.new("PreviewWorld")
+    scene.render.image_settings.color_mode = "RGB"
+    scene.render.image_settings.compression = 100
+    world = bpy.data.worlds.new("World")
     world.color = (0.75, 0.8, 0.85)
     scene.world = world
     scene.render.filepath = path

@@ -32,28 +32,6 @@ def place(name, x, y=0.0, z=0.0, yaw=0.0, scale=1.0):
             o.scale *= scale
 
 
-def shoot(path, target, distance, size=(1280, 480), direction=(1.0, -0.35, 0.38)):
-    scene = bpy.context.scene
-    cam = bpy.data.objects.new("Cam", bpy.data.cameras.new("Cam"))
-    scene.collection.objects.link(cam)
-    cam.data.lens = 40
-    d = Vector(direction).normalized()
-    cam.location = Vector(target) + d * distance
-    cam.rotation_euler = (Vector(target) - cam.location).to_track_quat("-Z", "Y").to_euler()
-    scene.camera = cam
-    scene.render.engine = "BLENDER_WORKBENCH"
-    scene.display.shading.light = "STUDIO"
-    scene.display.shading.color_type = "MATERIAL"
-    scene.render.resolution_x, scene.render.resolution_y = size
-    world = bpy.data.worlds.new("World")
-    world.color = (0.75, 0.8, 0.85)
-    scene.world = world
-    scene.render.image_settings.color_mode = "RGB"
-    scene.render.image_settings.compression = 100
-    scene.render.filepath = path
-    bpy.ops.render.render(write_still=True)
-
-
 def ground():
     bpy.ops.mesh.primitive_plane_add(size=200, location=(0, 0, 0))
     m = bpy.data.materials.new("Ground")
@@ -68,7 +46,7 @@ for k, name in enumerate(["city_bus", "midi_bus", "coach", "shuttle", "hurdle_bu
     x, y = -14.0 * (k // 3), -17.0 * (k % 3)
     place(name, x, y, 1.0)
     place("person_%d" % (k % 4), x + 2.4, y - 1.0, yaw=90)
-shoot(os.path.join(PICTURES, "models-buses.png"), (-6, -18, 0.5), 58, size=(960, 400), direction=(1.0, 0.45, 0.75))
+common.render(os.path.join(PICTURES, "models-buses.png"), (-6, -18, 0.5), (1.0, 0.45, 0.75), 58, (960, 400))
 
 # The street and course pieces in four rows, each origin where its scene object stands.
 common.reset()
@@ -87,4 +65,4 @@ for x, y, pieces in rows:
     for name, width, z in pieces:
         place(name, x, -y - width / 2, z)
         y += width
-shoot(os.path.join(PICTURES, "models-city.png"), (-2, -28, 2), 60, size=(960, 400), direction=(1.0, 0.3, 0.5))
+common.render(os.path.join(PICTURES, "models-city.png"), (-2, -28, 2), (1.0, 0.3, 0.5), 60, (960, 400))
