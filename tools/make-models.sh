@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the game's models in assets/models from the Blender scripts in tools/models (Blender 3.4,
 # headless), then prints what each file holds. The files are committed; run this again only to
-# change them. MODEL_PREVIEWS=DIR also renders a picture of each model into DIR.
+# change them. MODEL_PREVIEWS=DIR also renders a picture of each model into DIR; the pictures in
+# docs/pictures/models-*.png come from `blender -b --factory-startup --python tools/models/lineup.py`.
 set -euo pipefail
 cd "$(dirname "$0")/models"
 
@@ -15,7 +16,7 @@ models=(
 )
 for m in "${models[@]}"; do
   echo "== $m"
-  # Blender's exit status does not tell a failed script: look for the traceback.
+  # Blender exits 0 after a failing script unless told otherwise.
   log=$(blender -b --factory-startup --python-exit-code 1 --python "$m.py" 2>&1) || { echo "$log"; exit 1; }
 done
 python3 check.py
