@@ -3,7 +3,7 @@ lamps, bumpers and mirrors; four wheel nodes and the passenger door node; paint 
 their own for the buses the courses repaint.
 
 The bus's frame is the scene's: origin on the centre of the width, on the passenger door's line,
-kFloor above the ground; the front 1.3 m ahead of the door; wheels of radius 0.5 with their
+FLOOR above the ground; the front 1.3 m ahead of the door; wheels of radius 0.5 with their
 centres 0.5 m below the origin, the front axle 1.2 m behind it, the track the width less 0.35.
 """
 import math
@@ -19,8 +19,8 @@ WHEEL_R, TYRE_W = 0.5, 0.32
 WHEEL_Z = WHEEL_R - FLOOR  # wheel centres in the bus's frame
 BOTTOM = -0.7        # the body's lowest edge: 0.3 m above the ground
 ARCH_R = 0.62
-DOOR_HALF = 0.55     # the door leaf's half length; it spans y -0.7..1.3
-DOOR_LOW, DOOR_HIGH = -0.7, 1.3
+DOOR_HALF = 0.55     # the door leaf's half length along the bus
+DOOR_LOW, DOOR_HIGH = -0.7, 1.3  # its foot and its top
 
 
 @dataclass
@@ -47,6 +47,12 @@ class BusLook:
     repainted: bool = False    # the arch trims and the middle door's frame are paint parts of their own
     paint_name: str = "Paint"
     trim_name: str = "PaintTrim"
+
+
+def split(a, b, about, gap):
+    """[a, b] cut into pieces about `about` long with `gap` between them."""
+    n = max(1, round((b - a) / about))
+    return [(a + (b - a) * i / n + gap / 2, a + (b - a) * (i + 1) / n - gap / 2) for i in range(n)]
 
 
 class Bus:
@@ -93,9 +99,9 @@ class Bus:
                 return y0 + (y1 - y0) * (z - z0) / (z1 - z0)
         return line[-1][0]
 
-    def spans(self, y0, y1, side, gaps=()):
-        """[y0, y1] less the doors on the right-hand side (and `gaps`)."""
-        cuts = list(gaps)
+    def spans(self, y0, y1, side):
+        """[y0, y1] less the doors on the right-hand side."""
+        cuts = []
         if side > 0:
             cuts.append((-0.62, 0.62))
             if self.look.middle_door is not None:
@@ -114,11 +120,11 @@ class Bus:
             out = nxt
         return [(a, b) for a, b in out if b - a > 0.05]
 
-    def side_panel(self, part, mat, y0, y1, z0, z1, proud=0.012, sides=(-1, 1), gaps=()):
+    def side_panel(self, part, mat, y0, y1, z0, z1, proud=0.012, sides=(-1, 1)):
         """A panel on the body's sides covering the profile between heights z0 and z1, cut to
         [y0, y1] and round the doors."""
         for side in sides:
-            for a, b in self.spans(y0, y1, side, gaps):
+            for a, b in self.spans(y0, y1, side):
                 # One piece per stretch between axle centres, so each cut stays in one piece.
                 cuts = sorted({a, b, *[x for x in self.axles if a < x < b]})
                 for c0, c1 in zip(cuts, cuts[1:]):
@@ -126,8 +132,7 @@ class Bus:
                     if len(poly) < 3:
                         continue
                     x = side * self.half
-                    part.prism_x(poly, x - side * 0.01, x + side * proud, mat) if side > 0 else \
-                        part.prism_x(poly, x + side * proud, x - side * 0.01, mat)
+                    part.prism_x(poly, x - side * 0.01, x + side * proud, mat)
 
     # ---- the body -------------------------------------------------------------------------
 
@@ -148,17 +153,14 @@ class Bus:
         self.bumpers(p)
         if not lk.repainted:
             self.arch_trims(p, "Rubber")
+        self.wheel_wells(p)
         self.mirrors(p)
         for y, length in lk.roof_pods:
             p.box((0, y, self.roof + 0.11), (self.w - 0.7, length, 0.22), lk.trim_name if lk.roof_trim else lk.paint_name,
                   bevel=0.06)
         if lk.luggage:
             for side in (-1, 1):
-                a, b = self.axles[0] + ARCH_R + 0.25, self.axles[1] - ARCH_R - 0.25
-                n = max(1, round((b - a) / 1.5))
-                for i in range(n):
-                    y0 = a + (b - a) * i / n + 0.04
-                    y1 = a + (b - a) * (i + 1) / n - 0.04
+                for y0, y1 in split(self.axles[0] + ARCH_R + 0.25, self.axles[1] - ARCH_R - 0.25, 1.5, 0.08):
                     p.box((side * (self.half + 0.006), (y0 + y1) / 2, -0.3), (0.02, y1 - y0, 0.7), lk.trim_name)
                     p.box((side * (self.half + 0.015), (y0 + y1) / 2, -0.55), (0.02, 0.3, 0.05), "Chrome")
         return p.node("Body")
@@ -174,24 +176,17 @@ class Bus:
                 for a, b in self.spans(rear_glass - 0.1, front_glass + 0.1, side):
                     p.box((x + side * 0.008, (a + b) / 2, (z0 + z1) / 2), (0.02, b - a, z1 - z0 + 0.16), "Rubber")
             for a, b in self.spans(rear_glass, front_glass, side):
-                n = max(1, round((b - a) / lk.panes))
-                gap = 0.03 if lk.surround else 0.14
-                for i in range(n):
-                    y0 = a + (b - a) * i / n + gap / 2
-                    y1 = a + (b - a) * (i + 1) / n - gap / 2
+                for y0, y1 in split(a, b, lk.panes, 0.03 if lk.surround else 0.14):
                     p.box((x + side * 0.016, (y0 + y1) / 2, (z0 + z1) / 2), (0.02, y1 - y0, z1 - z0), "Glass")
-        # Windscreen along the front's upper line, with the destination display over it.
-        line = self.front_line()
-        (ya, za), (yb, zb) = line[-2], line[-1]
-        lo = max(za, -0.15 if lk.front != "bonnet" else za)
-        ya = ya + (yb - ya) * (lo - za) / (zb - za) if zb != za else ya
-        za = lo
-        zb_glass = zb - lk.roof_round - 0.32
-        yb_glass = ya + (yb - ya) * (zb_glass - za) / (zb - za)
-        self.front_slab(p, (ya, za + 0.05), (yb_glass, zb_glass), self.w - 0.28, "Glass")
-        ys = ya + (yb - ya) * (zb_glass + 0.05 - za) / (zb - za)
-        ye = ya + (yb - ya) * (zb - lk.roof_round - 0.06 - za) / (zb - za)
-        self.front_slab(p, (ys, zb_glass + 0.05), (ye, zb - lk.roof_round - 0.06), self.w * 0.62, "Sign")
+        # Windscreen up the front's last slope (from 0.85 m over the ground at the lowest), with
+        # the destination display over it.
+        low = max(self.front_line()[-2][1], -0.15) + 0.05
+        glass_top = self.roof - lk.roof_round - 0.32
+        sign_top = self.roof - lk.roof_round - 0.06
+        self.front_slab(p, (self.front_at(low), low), (self.front_at(glass_top), glass_top), self.w - 0.28, "Glass")
+        sign_low = glass_top + 0.05
+        self.front_slab(p, (self.front_at(sign_low), sign_low), (self.front_at(sign_top), sign_top), self.w * 0.62,
+                        "Sign")
         # Rear window.
         p.box((0, self.yr - 0.008, z1 - 0.45), (self.w - 0.5, 0.02, 0.75), "Glass")
 
@@ -220,15 +215,14 @@ class Bus:
             p.box((x + 0.014, y + dy, 0.35), (0.02, 0.46, 1.8), "Glass")
 
     def lamps(self, p):
-        lk = self.look
         yf = self.front_at(-0.3)
         for side in (-1, 1):
             p.box((side * (self.half - 0.36), yf + 0.012, -0.28), (0.42, 0.03, 0.2), "Lamp", bevel=0.02)
             p.box((side * (self.half - 0.1), yf + 0.012, -0.28), (0.12, 0.03, 0.2), "Indicator")
             p.box((side * (self.half - 0.16), self.yr - 0.012, -0.15), (0.2, 0.03, 0.5), "TailLamp")
             p.box((side * (self.half - 0.16), self.yr - 0.012, 0.17), (0.2, 0.03, 0.12), "Indicator")
-            # Side marker by the front wheel.
-            p.box((side * (self.half + 0.006), self.axles[1] + 0.9, -0.45), (0.02, 0.14, 0.06), "Indicator")
+            # Side marker behind the front wheel.
+            p.box((side * (self.half + 0.006), self.axles[1] - 0.9, -0.45), (0.02, 0.14, 0.06), "Indicator")
         p.box((0, self.yr - 0.012, self.roof - 0.18), (0.5, 0.03, 0.08), "TailLamp")
 
     def bumpers(self, p):
@@ -244,8 +238,15 @@ class Bus:
             ring = outer + inner
             for side in (-1, 1):
                 x = side * self.half
-                lo, hi = sorted((x - side * 0.01, x + side * 0.022))
-                p.prism_x(ring, lo, hi, mat)
+                p.prism_x(ring, x - side * 0.01, x + side * 0.022, mat)
+
+    def wheel_wells(self, p):
+        """Dark linings under the arches, so the wheels sit in shadow rather than in paint."""
+        x0 = math.asin((WHEEL_Z - BOTTOM) / ARCH_R)
+        for a in self.axles:
+            lining = arc(a, WHEEL_Z, ARCH_R - 0.004, math.pi + x0, -x0, 8) + \
+                arc(a, WHEEL_Z, ARCH_R - 0.03, -x0, math.pi + x0, 8)
+            p.prism_x(lining, -self.half + 0.005, self.half - 0.005, "Interior")
 
     def mirrors(self, p):
         y = self.front_at(0.9) - 0.08

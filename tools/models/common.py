@@ -6,11 +6,10 @@ Blender's frame: front +Y, up +Z, right-hand side +X; metres. The glTF export tu
 """
 import math
 import os
-import sys
 
 import bmesh
 import bpy
-from mathutils import Matrix, Vector
+from mathutils import Euler, Matrix, Vector
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT_DIR = os.path.join(REPO, "assets", "models")
@@ -54,6 +53,7 @@ def material(name, colour=None, emissive=False, rough=0.6, metal=0.0):
         else:
             colour = PALETTE[name]
     m = bpy.data.materials.new(name)
+    m.use_backface_culling = True  # exported as single-sided
     m.use_nodes = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*colour, 1.0)
@@ -102,22 +102,23 @@ class Part:
             faces = [f for f in faces if f.is_valid]
         return self._tag(faces, mat)
 
+    def _extrude(self, ends0, ends1):
+        """A closed prism between two copies of one outline (its faces turned outward later,
+        in node())."""
+        v0 = [self.bm.verts.new(c) for c in ends0]
+        v1 = [self.bm.verts.new(c) for c in ends1]
+        faces = [self.bm.faces.new(list(reversed(v0))), self.bm.faces.new(v1)]
+        for i in range(len(v0)):
+            j = (i + 1) % len(v0)
+            faces.append(self.bm.faces.new((v0[i], v0[j], v1[j], v1[i])))
+        return faces
+
     def prism_x(self, profile, x0, x1, mat, bevel=0.0, bevel_above=None):
         """The polygon `profile` of (y, z) points extruded across x from x0 to x1. With `bevel`,
-        the cap edges are chamfered (only those above z = bevel_above, when given)."""
-        verts0 = [self.bm.verts.new((x0, y, z)) for y, z in profile]
-        verts1 = [self.bm.verts.new((x1, y, z)) for y, z in profile]
-        n = len(profile)
-        faces = [self.bm.faces.new(list(reversed(verts0))), self.bm.faces.new(verts1)]
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new((verts0[i], verts0[j], verts1[j], verts1[i])))
-        self.bm.normal_update()
-        if _signed_area(profile) < 0:
-            bmesh.ops.reverse_faces(self.bm, faces=faces)
+        the outline's edges are chamfered (only those above z = bevel_above, when given)."""
+        faces = self._extrude([(x0, y, z) for y, z in profile], [(x1, y, z) for y, z in profile])
         if bevel > 0:
-            caps = faces[:2]
-            edges = [e for c in caps for e in c.edges
+            edges = [e for c in faces[:2] for e in c.edges
                      if bevel_above is None or min(v.co.z for v in e.verts) > bevel_above]
             res = bmesh.ops.bevel(self.bm, geom=edges, offset=bevel, segments=2 if bevel > 0.08 else 1,
                                   affect="EDGES", profile=0.5)
@@ -126,26 +127,7 @@ class Part:
 
     def prism_y(self, profile, y0, y1, mat):
         """The polygon `profile` of (x, z) points extruded along y from y0 to y1."""
-        return self._rotated_prism(profile, y0, y1, mat, axis="y")
-
-    def prism_z(self, profile, z0, z1, mat):
-        """The polygon `profile` of (x, y) points extruded up from z0 to z1."""
-        return self._rotated_prism(profile, z0, z1, mat, axis="z")
-
-    def _rotated_prism(self, profile, a0, a1, mat, axis):
-        n = len(profile)
-        if axis == "y":
-            pt = lambda p, a: (p[0], a, p[1])
-        else:
-            pt = lambda p, a: (p[0], p[1], a)
-        v0 = [self.bm.verts.new(pt(p, a0)) for p in profile]
-        v1 = [self.bm.verts.new(pt(p, a1)) for p in profile]
-        faces = [self.bm.faces.new(v0), self.bm.faces.new(list(reversed(v1)))]
-        for i in range(n):
-            j = (i + 1) % n
-            faces.append(self.bm.faces.new((v0[i], v1[i], v1[j], v0[j])))
-        _outward(self.bm, faces)
-        return self._tag(faces, mat)
+        return self._tag(self._extrude([(x, y0, z) for x, z in profile], [(x, y1, z) for x, z in profile]), mat)
 
     def cylinder(self, centre, radius, length, mat, axis="x", segments=12, radius2=None):
         """A closed cylinder (a cone when radius2 differs) along `axis` through `centre`."""
@@ -158,22 +140,18 @@ class Part:
         faces = list({f for v in geom["verts"] for f in v.link_faces})
         return self._tag(faces, mat)
 
-    def sphere(self, centre, radius, mat, scale=(1, 1, 1), segments=8, rings=5):
-        m = Matrix.Translation(Vector(centre)) @ Matrix.Diagonal((*scale, 1.0))
-        geom = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=radius, matrix=m)
-        faces = list({f for v in geom["verts"] for f in v.link_faces})
-        return self._tag(faces, mat)
-
     def ico(self, centre, radius, mat, scale=(1, 1, 1), subdivisions=1):
         m = Matrix.Translation(Vector(centre)) @ Matrix.Diagonal((*scale, 1.0))
         geom = bmesh.ops.create_icosphere(self.bm, subdivisions=subdivisions, radius=radius, matrix=m)
         faces = list({f for v in geom["verts"] for f in v.link_faces})
         return self._tag(faces, mat)
 
-    def node(self, name, location=(0, 0, 0), parent=None, rotation=None):
+    def node(self, name, location=(0, 0, 0), parent=None):
         """Makes the part an object `name` whose origin is `location`; the geometry was built in
         the parent's frame and is moved so it stays where it was built."""
         loc = Vector(location)
+        # Every piece is closed: turn all its faces outward, so one side of each is enough to draw.
+        bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
         bmesh.ops.translate(self.bm, verts=self.bm.verts, vec=-loc)
         mesh = bpy.data.meshes.new(name)
         self.bm.to_mesh(mesh)
@@ -182,51 +160,21 @@ class Part:
             p.use_smooth = False
         for m in self.slots:
             mesh.materials.append(material(m))
-        return empty_or_mesh(name, mesh, loc, parent, rotation)
-
-
-def empty_or_mesh(name, mesh, location=(0, 0, 0), parent=None, rotation=None):
-    obj = bpy.data.objects.new(name, mesh)
-    bpy.context.scene.collection.objects.link(obj)
-    if parent is not None:
-        obj.parent = parent
-        obj.location = Vector(location) - world_location(parent)
-    else:
-        obj.location = location
-    if rotation:
-        obj.rotation_euler = [math.radians(a) for a in rotation]
-    return obj
-
-
-def world_location(obj):
-    loc = Vector(obj.location)
-    while obj.parent is not None:
-        obj = obj.parent
-        loc += obj.location
-    return loc
+        obj = bpy.data.objects.new(name, mesh)
+        bpy.context.scene.collection.objects.link(obj)
+        obj.location = loc
+        if parent is not None:
+            # Nodes are made in their rest pose, unturned: the parent's origin is all to take off.
+            obj.parent = parent
+            up = parent
+            while up is not None:
+                obj.location -= up.location
+                up = up.parent
+        return obj
 
 
 def _euler(rot):
-    from mathutils import Euler
     return Euler([math.radians(a) for a in rot], "XYZ").to_matrix().to_4x4()
-
-
-def _signed_area(poly):
-    a = 0.0
-    for i in range(len(poly)):
-        (y0, z0), (y1, z1) = poly[i], poly[(i + 1) % len(poly)]
-        a += y0 * z1 - y1 * z0
-    return a / 2
-
-
-def _outward(bm, faces):
-    """Turns the faces of a closed piece so their normals point away from its centre."""
-    verts = {v for f in faces for v in f.verts}
-    c = sum((v.co for v in verts), Vector()) / len(verts)
-    bm.normal_update()
-    for f in faces:
-        if f.normal.dot(f.calc_center_median() - c) < 0:
-            f.normal_flip()
 
 
 def clip(poly, lo, hi, axis):
@@ -266,10 +214,6 @@ def arc(cy, cz, r, a0, a1, steps):
             for i in range(steps + 1)]
 
 
-def empty(name, location=(0, 0, 0), parent=None):
-    return empty_or_mesh(name, None, location, parent)
-
-
 # ---- animation ------------------------------------------------------------------------------
 
 def clip_keys(obj, clip, keys, fps=24):
@@ -299,15 +243,12 @@ def _keys(obj, clip, path, keys, fps):
     if track is None:
         track = obj.animation_data.nla_tracks.new()
         track.name = clip
-        strip = track.strips.new(clip, 0, action)
-        strip.extrapolation = "NOTHING"  # outside its clip a node keeps its rest pose
+        track.strips.new(clip, 0, action)
 
 
 # ---- export and preview ---------------------------------------------------------------------
 
 def export(name, animations=False):
-    # Before every clip: the nodes stand in their rest pose, which the file keeps.
-    bpy.context.scene.frame_set(-100)
     path = os.path.join(OUT_DIR, name + ".glb")
     os.makedirs(OUT_DIR, exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_texcoords=False, export_normals=True,
@@ -321,44 +262,42 @@ def export(name, animations=False):
 
 
 def preview(path, size=(640, 400)):
-    """A Workbench picture from the front-right, above, framing every object."""
-    scene = bpy.context.scene
+    """A picture of every object from the front-right, above (orthographic, framing them all)."""
+    bpy.context.view_layer.update()
     lo = Vector((1e9, 1e9, 1e9))
     hi = -lo
-    bpy.context.view_layer.update()
-    for o in scene.objects:
-        if o.type != "MESH":
-            continue
-        for c in o.bound_box:
-            w = o.matrix_world @ Vector(c)
-            lo = Vector(map(min, lo, w))
-            hi = Vector(map(max, hi, w))
-    centre, extent = (lo + hi) / 2, (hi - lo).length
-    cam_data = bpy.data.cameras.new("PreviewCam")
-    cam_data.type = "ORTHO"
-    cam_data.ortho_scale = extent * 1.45
-    cam = bpy.data.objects.new("PreviewCam", cam_data)
+    for o in bpy.context.scene.objects:
+        if o.type == "MESH":
+            for c in o.bound_box:
+                w = o.matrix_world @ Vector(c)
+                lo, hi = Vector(map(min, lo, w)), Vector(map(max, hi, w))
+    extent = (hi - lo).length
+    render(path, (lo + hi) / 2, (1.0, 1.1, 0.6), extent * 1.55, size, ortho_scale=extent * 1.45)
+
+
+def render(path, target, direction, distance, size, ortho_scale=None, lens=40):
+    """A Workbench picture of the scene from `distance` along `direction` from `target`, with
+    back faces culled (a face turned inward shows as a hole)."""
+    scene = bpy.context.scene
+    cam = bpy.data.objects.new("Camera", bpy.data.cameras.new("Camera"))
     scene.collection.objects.link(cam)
-    direction = Vector((1.0, 1.1, 0.6)).normalized()
-    cam.location = centre + direction * extent * 1.55
-    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    if ortho_scale:
+        cam.data.type, cam.data.ortho_scale = "ORTHO", ortho_scale
+    else:
+        cam.data.lens = lens
+    cam.location = Vector(target) + Vector(direction).normalized() * distance
+    cam.rotation_euler = (Vector(target) - cam.location).to_track_quat("-Z", "Y").to_euler()
     scene.camera = cam
     scene.render.engine = "BLENDER_WORKBENCH"
-    scene.display.shading.light = "STUDIO"
-    scene.display.shading.color_type = "MATERIAL"
-    scene.display.shading.show_cavity = False
+    shading = scene.display.shading
+    shading.light, shading.color_type, shading.show_cavity = "STUDIO", "MATERIAL", False
+    shading.show_backface_culling = True
     scene.render.resolution_x, scene.render.resolution_y = size
-    scene.render.film_transparent = False
-    world = bpy.data.worlds.new("PreviewWorld")
+    scene.render.image_settings.color_mode = "RGB"
+    scene.render.image_settings.compression = 100
+    world = bpy.data.worlds.new("World")
     world.color = (0.75, 0.8, 0.85)
     scene.world = world
     scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
     bpy.data.objects.remove(cam)
-
-
-def main_guard():
-    """Makes the scripts' directory importable from each model script."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    if here not in sys.path:
-        sys.path.insert(0, here)

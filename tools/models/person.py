@@ -50,8 +50,11 @@ def build(b: Build):
     hips = hips.node("Hips", (0, 0, hip_z))
 
     torso = Part()
-    torso.box((0, 0, (waist_z + shoulder_z) / 2 + 0.02 * s), (b.width * s, depth, shoulder_z - waist_z + 0.1 * s),
-              "Shirt", bevel=0.025)
+    # Shoulders wider than the waist, their tops sloping to the neck.
+    sw, ww, top = b.width * s / 2, b.width * s / 2 * 0.82 * b.girth ** 0.5, shoulder_z + 0.07 * s
+    torso.prism_y([(-ww, waist_z - 0.04 * s), (ww, waist_z - 0.04 * s), (sw, shoulder_z - 0.06 * s),
+                   (sw - 0.06 * s, top), (-sw + 0.06 * s, top), (-sw, shoulder_z - 0.06 * s)],
+                  -depth / 2, depth / 2, "Shirt")
     torso.box((0, 0, neck_z), (0.08 * s, 0.08 * s, 0.08 * s), "Skin")
     if b.backpack:
         common.material("Leather", (0.45, 0.27, 0.14))

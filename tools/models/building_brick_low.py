@@ -1,0 +1,11 @@
+"""A brick town house, 9 m high over 3 floors: see building.py for its frame."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import building
+import common
+
+common.reset()
+building.make("brick", 9, 3)
+common.export("building_brick_low")
