@@ -43,6 +43,7 @@ constexpr double kRoofDepth = 0.6;
 constexpr double kRoofOverhang = 0.1; // each side
 constexpr double kTrunkHeight = 3, kTrunkWidth = 0.35;
 constexpr double kCrownLift = 0.7;    // crown centre above the trunk's top, per metre across
+constexpr double kModelCrown = 3;     // metres across the tree model's crown
 
 // A house turned by the street's yaw has the street along its Z axis and its depth along X.
 V3 wallsOf(double plotWidth, double depth, double height) { return {depth, height, plotWidth - kWallGap}; }
@@ -67,8 +68,14 @@ Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double y
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown) {
     Id id = w.child(parent, name);
     w.position(id, ground);
-    shape(w, id, "Trunk", "cylinder", {0, kTrunkHeight / 2, 0}, {kTrunkWidth, kTrunkHeight, kTrunkWidth}, "Trunk");
-    shape(w, id, "Crown", "sphere", {0, kTrunkHeight + crown * kCrownLift, 0}, crownOf(crown), "Leaves");
+    // The model's crown is made 3 m across (crownOf(3)): scaled to this one's.
+    modelPiece(w, id, "Trunk", {}, "tree", "Trunk");
+    Id top = w.child(id, "Crown");
+    w.position(top, {0, kTrunkHeight + crown * kCrownLift, 0});
+    Json r = modelRenderer("tree", "Crown");
+    double s = round3(crown / kModelCrown);
+    r["size"] = vec({s, s, s});
+    w.add(top, "Renderer", r);
     return id;
 }
 

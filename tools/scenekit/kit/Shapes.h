@@ -32,7 +32,7 @@ Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string
 // overhangs them by 0.1 m.
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
          double height, const std::string& wallMaterial);
-// A tree: a 3 m trunk and a crown `crown` across.
+// A tree: a 3 m trunk and a crown `crown` across, of the tree model.
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown);
 // The boxes the house and the tree of these arguments would fill, in the parent's frame (for a
 // builder that keeps scenery out of a camera's shot before placing it).

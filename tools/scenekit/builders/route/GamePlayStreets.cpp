@@ -6,6 +6,7 @@
 
 #include "RouteGeometry.h"
 #include "kit/Materials.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
@@ -156,8 +157,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
         w_.add(car, "SplineFollower", {{"points", w_.paths(points)}, {"closed", true}, {"speed", t.speed}});
         w_.add(car, "AI", Json::object());
         std::string paint = kCarPaints[d.pick(int(kCarPaints.size()))];
-        box(w_, car, "Body", {0, -0.1, 0}, {1.8, 0.8, 4.2}, paint);
-        box(w_, car, "Cabin", {0, 0.55, -0.3}, {1.6, 0.6, 2.2}, "Glass");
+        modelPiece(w_, car, "Body", {}, "car", "", Json::array({paint}));
         ++i;
     }
 }
