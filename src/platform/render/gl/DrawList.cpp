@@ -305,12 +305,8 @@ void DrawList::addModel(const Renderer& r, const Mat4& base, const WheelContext*
 
     // Each node's own transform, posed by the clip playing; each model keeps its own phase, from
     // its object's name, so a crowd does not move in step.
-    struct Local {
-        Vec3 t;
-        Quat q;
-        Vec3 s;
-    };
-    std::vector<Local> locals(nodes.size());
+    std::vector<Pose>& locals = nodePoses_;
+    locals.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) locals[i] = {nodes[i].translation, nodes[i].rotation, nodes[i].scale};
     if (const ModelClip* clip = clipFor(r, *drawing); clip && clip->length > 0) {
         float phase = float(std::hash<std::string>{}(r.object().name()) % 1000) / 1000.0f;
@@ -319,23 +315,24 @@ void DrawList::addModel(const Renderer& r, const Mat4& base, const WheelContext*
             if (size_t(c.node) >= locals.size()) continue;
             float v[4];
             sampleChannel(c, t, v);
-            Local& l = locals[size_t(c.node)];
-            if (c.path == ModelClip::Channel::Path::Translation) l.t = {v[0], v[1], v[2]};
-            else if (c.path == ModelClip::Channel::Path::Rotation) l.q = Quat(v[3], v[0], v[1], v[2]).normalized();
-            else l.s = {v[0], v[1], v[2]};
+            Pose& l = locals[size_t(c.node)];
+            if (c.path == ModelClip::Channel::Path::Translation) l.position = {v[0], v[1], v[2]};
+            else if (c.path == ModelClip::Channel::Path::Rotation) l.rotation = Quat(v[3], v[0], v[1], v[2]).normalized();
+            else l.scale = {v[0], v[1], v[2]};
         }
     }
 
     // Depth first from the roots (or the one node, standing at the object).
-    nodeMatrices_.assign(nodes.size(), Mat4{});
-    std::vector<int> stack;
+    nodeMatrices_.resize(nodes.size());
+    std::vector<int>& stack = nodeStack_;
+    stack.clear();
     if (top >= 0) {
-        nodeMatrices_[size_t(top)] = base * Mat4::trs({}, locals[size_t(top)].q, locals[size_t(top)].s);
+        nodeMatrices_[size_t(top)] = base * Mat4::trs({}, locals[size_t(top)].rotation, locals[size_t(top)].scale);
         stack.push_back(top);
     } else {
         for (auto it = data.roots().rbegin(); it != data.roots().rend(); ++it) {
-            const Local& l = locals[size_t(*it)];
-            nodeMatrices_[size_t(*it)] = base * Mat4::trs(l.t, l.q, l.s);
+            const Pose& l = locals[size_t(*it)];
+            nodeMatrices_[size_t(*it)] = base * Mat4::trs(l.position, l.rotation, l.scale);
             stack.push_back(*it);
         }
     }
@@ -352,8 +349,8 @@ void DrawList::addModel(const Renderer& r, const Mat4& base, const WheelContext*
                 addPrimitive(r, *drawing, mesh.primitives[k], top >= 0 ? int(k) : -1, m, wheels, count);
         }
         for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
-            const Local& l = locals[size_t(*it)];
-            nodeMatrices_[size_t(*it)] = m * Mat4::trs(l.t, l.q, l.s);
+            const Pose& l = locals[size_t(*it)];
+            nodeMatrices_[size_t(*it)] = m * Mat4::trs(l.position, l.rotation, l.scale);
             stack.push_back(*it);
         }
     }

@@ -110,7 +110,11 @@ private:
     // Door swing of each posed object, 0 shut .. 1 open, by the object's liveness record.
     std::map<const Liveness*, std::pair<std::weak_ptr<Liveness>, float>> doors_;
     std::vector<std::string> warnedPatterns_, warned_;
-    std::vector<Mat4> nodeMatrices_; // scratch of addModel, per node of the model drawn
+    // Scratch of addModel, per node of the model drawn: its own transform as posed, its world
+    // matrix; and the nodes still to walk.
+    std::vector<Pose> nodePoses_;
+    std::vector<Mat4> nodeMatrices_;
+    std::vector<int> nodeStack_;
 };
 
 } // namespace rt
