@@ -23,7 +23,13 @@ namespace shell {
 
 namespace {
 
-std::string Dollars(int64_t amount) { return "$" + std::to_string(amount); }
+// Appended, not `"$" + std::string`: GCC 12 takes that sum for an overlapping copy where it
+// inlines it and warns (-Wrestrict).
+std::string Dollars(int64_t amount) {
+    std::string text = "$";
+    text += std::to_string(amount);
+    return text;
+}
 
 } // namespace
 
