@@ -7,13 +7,13 @@
 
 #include "kit/BusRig.h"
 #include "kit/DrivingLine.h"
+#include "kit/KitMath.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
 namespace scenekit::hurdle {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStartAt = 12;       // the bus's front door; its rear is then just past 0
 constexpr double kFinishBeforeEnd = 30;
 constexpr double kRoadWidth = 11;
