@@ -184,7 +184,7 @@ void SampleScene1Builder::rival(Id parent, const CourseCurve& c, const LevelSpec
     std::vector<Id> points;
     double end = c.length() - 5;
     for (double s = -kRivalBehind; s < end + 1e-9; s += 10) {
-        Id p = w_.child(group, "P" + std::to_string(points.size()));
+        Id p = w_.child(group, std::string("P").append(std::to_string(points.size())));
         w_.position(p, ground(c.at(s).side(kRivalLane), 0.8));
         points.push_back(p);
     }

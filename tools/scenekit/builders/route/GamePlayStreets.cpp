@@ -122,7 +122,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
         std::vector<Id> points;
         int k = 0;
         auto point = [&](P2 q) {
-            Id pt = w_.child(loop, "P" + std::to_string(k++));
+            Id pt = w_.child(loop, std::string("P").append(std::to_string(k++)));
             w_.position(pt, {q.x, 0.8, q.z});
             points.push_back(pt);
         };
