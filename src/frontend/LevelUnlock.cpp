@@ -1,8 +1,9 @@
 #include "frontend/LevelUnlock.h"
 
 #include "frontend/LevelButtonGate.h"
+#include "frontend/Modes.h"
 #include "platform/scene/TypeRegistry.h"
 
-void LevelUnlock::start() { UnlockLevelButton(*this, "LevelsUnlocked", nam, levelnum); }
+void LevelUnlock::start() { UnlockLevelButton(*this, Modes::Route().unlockKey, nam, levelnum); }
 
 void LevelUnlock::describe(rt::TypeBuilder<LevelUnlock>& t) { t.field("Locked", &LevelUnlock::Locked); }

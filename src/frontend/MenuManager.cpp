@@ -11,15 +11,12 @@
 #include <cstdint>
 
 #include "ads/ADManager.h"
+#include "frontend/Modes.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
 #include "platform/scene/TypeRegistry.h"
-
-int MenuManager::Level_num = 0;
-int MenuManager::Level_num1 = 0;
-int MenuManager::Level_num2 = 0;
-int MenuManager::Carnum = 0;
+#include "progress/Selection.h"
 
 namespace {
 constexpr double kBannerDelay = 0.2;        // game seconds after the menu starts
@@ -39,8 +36,8 @@ void MenuManager::MenuStartDefaults() {
     rt::Runtime& runtime = this->runtime();
     rt::Store& store = runtime.store();
     runtime.setTimeScale(1);
-    for (const char* key : {"LevelsUnlocked", "LevelsUnlocked1", "LevelsUnlocked2"})
-        if (!store.exists(key)) store.write(key, 0);
+    for (const Mode& m : Modes::All())
+        if (!store.exists(m.unlockKey)) store.write(m.unlockKey, 0);
     for (const auto* list : {&CarSel, &CarSel1})
         for (const auto& bus : *list)
             if (!store.exists(OwnershipKey(*bus))) store.write(OwnershipKey(*bus), 0);
@@ -49,7 +46,7 @@ void MenuManager::MenuStartDefaults() {
     // The first bus of each list is always owned, whatever the store held.
     store.write(OwnershipKey(*rt::listEntry(CarSel, 0, "MenuManager.CarSel")), 1);
     store.write(OwnershipKey(*rt::listEntry(CarSel1, 0, "MenuManager.CarSel1")), 1);
-    M1 = M2 = M3 = false;
+    ClearModeFlags();
 }
 
 void MenuManager::wake() { MenuStartDefaults(); }
@@ -57,15 +54,11 @@ void MenuManager::wake() { MenuStartDefaults(); }
 void MenuManager::start() {
     rt::Store& store = runtime().store();
     // "Next" in a level: straight back to that mode's level selection.
-    struct NextFlag {
-        const char* key;
-        rt::Ref<rt::SceneObject>& panel;
-    };
-    for (NextFlag f : {NextFlag{"isNext", LevelPanel}, NextFlag{"isNext1", LevelPanel1}, NextFlag{"isNext2", LevelPanel2}})
-        if (store.read(f.key) == 1) {
+    for (const Mode& m : Modes::All())
+        if (store.read(m.nextFlag) == 1) {
             MainCanvas->setActive(false);
-            f.panel->setActive(true);
-            store.write(f.key, 0);
+            (this->*m.levelPanelField)->setActive(true);
+            store.write(m.nextFlag, 0);
         }
     Env->setActive(true);
     startSequence(BannerSequence());
@@ -92,24 +85,8 @@ void MenuManager::MainMenuFunc(std::string name) {
     if (name == "Play") {
         MainCanvas->setActive(false);
         ModePanal->setActive(true);
-    } else if (name == "M1") {
-        ModePanal->setActive(false);
-        CarSelection->setActive(true);
-        CarSelect();
-        M1 = true;
-        M2 = M3 = false;
-    } else if (name == "M2") {
-        ModePanal->setActive(false);
-        CarSelection->setActive(true);
-        CarSelect1();
-        M2 = true;
-        M1 = M3 = false;
-    } else if (name == "M3") {
-        ModePanal->setActive(false);
-        CarSelection->setActive(true);
-        CarSelect2();
-        M3 = true;
-        M1 = M2 = false;
+    } else if (const Mode* mode = Modes::ForButton(name)) {
+        OpenGarage(*mode);
     } else if (name == "Sound") {
         Soun->play();
     } else if (name == "Sound1") {
@@ -130,6 +107,14 @@ void MenuManager::MainMenuFunc(std::string name) {
     }
 }
 
+// "M1", "M2", "M3": the garage, serving that mode.
+void MenuManager::OpenGarage(const Mode& m) {
+    ModePanal->setActive(false);
+    CarSelection->setActive(true);
+    GarageEntry(GarageOf(m));
+    for (const Mode& other : Modes::All()) this->*other.modeFlag = &other == &m;
+}
+
 // The app's opener refuses anything but http and https, whatever the scene holds.
 void MenuManager::OpenPage(const std::string& url) { runtime().app().openUrl(url); }
 
@@ -137,7 +122,9 @@ void MenuManager::BackPressOperation() {
     // Once a level is starting, its scene loads whatever the player presses: walking back
     // under the loading panel would only leave the menus in a state the player cannot see.
     if (levelStarting_) return;
-    if (LevelPanel->activeSelf() || LevelPanel1->activeSelf() || LevelPanel2->activeSelf()) {
+    bool levelSelection = false;
+    for (const Mode& m : Modes::All()) levelSelection |= (this->*m.levelPanelField)->activeSelf();
+    if (levelSelection) {
         LevelSelectioBack();
         runtime().log().info("1");
     } else if (CarSelection->activeSelf()) {
@@ -153,20 +140,22 @@ void MenuManager::HideAllBuses() {
     for (auto& bus : CarSel1) bus->setActive(false);
 }
 
+void MenuManager::ClearModeFlags() {
+    for (const Mode& m : Modes::All()) this->*m.modeFlag = false;
+}
+
 void MenuManager::LevelSelectioBack() {
-    LevelPanel->setActive(false);
-    LevelPanel1->setActive(false);
-    LevelPanel2->setActive(false);
+    for (const Mode& m : Modes::All()) (this->*m.levelPanelField)->setActive(false);
     ModePanal->setActive(true);
     HideAllBuses();
-    M1 = M2 = M3 = false;
+    ClearModeFlags();
 }
 
 void MenuManager::CarSelectioBack() {
     CarSelection->setActive(false);
     ModePanal->setActive(true);
     HideAllBuses();
-    M1 = M2 = M3 = false;
+    ClearModeFlags();
 }
 
 void MenuManager::ModeSelectioBack() {
@@ -176,21 +165,21 @@ void MenuManager::ModeSelectioBack() {
 
 // ---- level start ------------------------------------------------------------------------------
 
-void MenuManager::Level(int n) { StartLevel("LevelsUnlocked", Level_num, n, "GamePlay"); }
-void MenuManager::Level1(int n) { StartLevel("LevelsUnlocked1", Level_num1, n, "SampleScene1"); }
-void MenuManager::Level2(int n) { StartLevel("LevelsUnlocked2", Level_num2, n, "SampleScene2"); }
+void MenuManager::Level(int n) { StartLevel(Modes::Route(), n); }
+void MenuManager::Level1(int n) { StartLevel(Modes::Hurdle(), n); }
+void MenuManager::Level2(int n) { StartLevel(Modes::Coins(), n); }
 
-void MenuManager::StartLevel(const char* unlockKey, int& selection, int n, const char* scene) {
+void MenuManager::StartLevel(const Mode& m, int n) {
     rt::Store& store = runtime().store();
-    if (store.read(unlockKey) < n) return;
+    if (store.read(m.unlockKey) < n) return;
     // A second press while the first level loads would ask for a second interstitial and a
     // second load of a scene the first one is already bringing.
     if (levelStarting_) return;
     levelStarting_ = true;
-    selection = n;
+    Selection::Of(runtime()).*m.levelSlot = n;
     store.write("Levels_no", n);
     Loading->setActive(true);
-    startSequence(LevelSequence(scene));
+    startSequence(LevelSequence(m.scene));
 }
 
 rt::Sequence MenuManager::LevelSequence(std::string scene) {
@@ -217,6 +206,10 @@ MenuManager::Garage MenuManager::SharedGarage() {
     return {CarSel1, CamPos1, Price1, CarIndex1, MoveTo1, "Cars_no1", "MenuManager.CarSel1"};
 }
 
+MenuManager::Garage MenuManager::GarageOf(const Mode& m) {
+    return m.garage == GarageList::Route ? Mode1Garage() : SharedGarage();
+}
+
 bool MenuManager::Owned(const rt::SceneObject& bus) { return runtime().store().read(OwnershipKey(bus)) == 1; }
 
 void MenuManager::DisplayRefresh(Garage g) {
@@ -233,9 +226,9 @@ void MenuManager::DisplayRefresh(Garage g) {
     }
 }
 
-void MenuManager::CarSelect() { GarageEntry(Mode1Garage()); }
-void MenuManager::CarSelect1() { GarageEntry(SharedGarage()); }
-void MenuManager::CarSelect2() { GarageEntry(SharedGarage()); }
+void MenuManager::CarSelect() { GarageEntry(GarageOf(Modes::Route())); }
+void MenuManager::CarSelect1() { GarageEntry(GarageOf(Modes::Hurdle())); }
+void MenuManager::CarSelect2() { GarageEntry(GarageOf(Modes::Coins())); }
 
 void MenuManager::GarageEntry(Garage g) {
     int saved = runtime().store().read(g.savedIndexKey);
@@ -255,9 +248,8 @@ void MenuManager::GarageEntry(Garage g) {
 void MenuManager::CarSelFun(std::string name) {
     if (name != "Left" && name != "Right") return;
     bool up = name == "Right";
-    if (M1) BrowseStep(Mode1Garage(), up);
-    if (M2) BrowseStep(SharedGarage(), up);
-    if (M3) BrowseStep(SharedGarage(), up);
+    for (const Mode& m : Modes::All())
+        if (this->*m.modeFlag) BrowseStep(GarageOf(m), up);
 }
 
 void MenuManager::BrowseStep(Garage g, bool up) {
@@ -288,50 +280,42 @@ void MenuManager::Glide(Garage g) {
 }
 
 void MenuManager::Selection1(std::string name) {
+    for (const Mode& m : Modes::All())
+        if (this->*m.modeFlag) SelectOrBuy(m, name);
+}
+
+// The route garage's block and the shared garage's block differ in their log lines and in how
+// "Buy" and an unknown name answer.
+void MenuManager::SelectOrBuy(const Mode& m, const std::string& name) {
     rt::Store& store = runtime().store();
-    if (M1) {
-        runtime().log().info("A1");
-        Garage g = Mode1Garage();
-        const rt::SceneObject& bus = *rt::listEntry(g.buses, g.index, g.listName);
-        if (name == "Select") {
-            if (Owned(bus)) {
-                Carnum = g.index;
-                store.write(g.savedIndexKey, g.index);
-                CarSelection->setActive(false);
-                LevelPanel->setActive(true);
-            }
-        } else if (name == "Buy") {
-            // Too little cash says so, as it does in the other modes.
-            if (!Owned(bus)) {
-                if (store.read("Cash") >= rt::listEntry(g.prices, g.index, "MenuManager.Price")) Purchase(g);
-                else CashPanal->setActive(true);
-            }
-        } else {
+    const bool route = m.garage == GarageList::Route;
+    runtime().log().info(route ? "A1" : "A2");
+    Garage g = GarageOf(m);
+    const rt::SceneObject& bus = *rt::listEntry(g.buses, g.index, g.listName);
+    if (name == "Select") {
+        if (Owned(bus)) {
+            Selection::Of(runtime()).Carnum = g.index;
+            store.write(g.savedIndexKey, g.index);
+            CarSelection->setActive(false);
+            (this->*m.levelPanelField)->setActive(true);
+        }
+    } else if (name == "Buy" && route) {
+        // Too little cash says so, as it does in the other modes.
+        if (!Owned(bus)) {
+            if (store.read("Cash") >= rt::listEntry(g.prices, g.index, "MenuManager.Price")) Purchase(g);
+            else CashPanal->setActive(true);
+        }
+    } else if (name == "Buy") {
+        runtime().log().info("B2");
+        if (store.read(OwnershipKey(bus)) != 0 ||
+            store.read("Cash") < rt::listEntry(g.prices, g.index, "MenuManager.Price1")) {
             CashPanal->setActive(true);
+        } else {
+            runtime().log().info("C2");
+            Purchase(g);
         }
-    }
-    for (bool mode : {M2, M3}) {
-        if (!mode) continue;
-        runtime().log().info("A2");
-        Garage g = SharedGarage();
-        const rt::SceneObject& bus = *rt::listEntry(g.buses, g.index, g.listName);
-        if (name == "Select") {
-            if (Owned(bus)) {
-                Carnum = g.index;
-                store.write(g.savedIndexKey, g.index);
-                CarSelection->setActive(false);
-                (M2 ? LevelPanel1 : LevelPanel2)->setActive(true);
-            }
-        } else if (name == "Buy") {
-            runtime().log().info("B2");
-            if (store.read(OwnershipKey(bus)) != 0 ||
-                store.read("Cash") < rt::listEntry(g.prices, g.index, "MenuManager.Price1")) {
-                CashPanal->setActive(true);
-            } else {
-                runtime().log().info("C2");
-                Purchase(g);
-            }
-        }
+    } else if (route) {
+        CashPanal->setActive(true);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The front end's controller: main menu, mode selection, garage and the level starts of the
-// three level selections. Its class-wide values are the selection that carries the player's
-// level and bus choice into the level scene across the scene change.
+// level selections, one per mode (frontend/Modes.h). The level and bus it chooses go into the
+// running game's selection (progress/Selection.h), which the level scene reads.
 #include <string>
 #include <vector>
 
@@ -16,14 +16,10 @@ namespace rt {
 template <class T> class TypeBuilder;
 }
 
+struct Mode;
+
 class MenuManager : public rt::Component {
 public:
-    // The selection: in memory only, 0 at app start, kept across scene loads.
-    static int Level_num;  // mode-1 level
-    static int Level_num1; // mode-2 level
-    static int Level_num2; // mode-3 level
-    static int Carnum;     // bus index in CarSel (mode 1) or CarSel1 (modes 2 and 3)
-
     // Panels.
     rt::Ref<rt::SceneObject> LevelPanel;  // mode-1 level selection
     rt::Ref<rt::SceneObject> LevelPanel1; // mode-2 level selection
@@ -104,17 +100,21 @@ private:
     };
     Garage Mode1Garage();
     Garage SharedGarage();
+    Garage GarageOf(const Mode& m);
+    void OpenGarage(const Mode& m);
+    void SelectOrBuy(const Mode& m, const std::string& name);
     void GarageEntry(Garage g);
     void BrowseStep(Garage g, bool up);
     void DisplayRefresh(Garage g);
     void Purchase(Garage g);
     void Glide(Garage g);
     bool Owned(const rt::SceneObject& bus);
-    void StartLevel(const char* unlockKey, int& selection, int n, const char* scene);
+    void StartLevel(const Mode& m, int n);
     rt::Sequence LevelSequence(std::string scene);
     rt::Sequence BannerSequence();
     void OpenPage(const std::string& url);
     void HideAllBuses();
+    void ClearModeFlags();
 
     bool MoveTo = false;  // camera glide towards a spot of CamPos
     bool MoveTo1 = false; // camera glide towards a spot of CamPos1

@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "levels/CountdownLabel.h"
 #include "levels/LevelButtons.h"
+#include "levels/LevelEnd.h"
 #include "platform/core/ListEntry.h"
-#include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/core/Store.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
+#include "progress/Selection.h"
 
 rt::Ref<GameManager> GameManager::Instance;
 bool GameManager::m_startTimer = false;
@@ -23,11 +24,6 @@ constexpr float kStartLeftTime = 405.0f;
 constexpr int kCompletionCash = 5000;
 constexpr int kRadioTracks = 3;
 const char* const kTimeUpLabel = "0 0 : 0 0";
-
-// How the level ended, for the app around the game (the headless runner's exit code).
-std::string outcomeDetail(rt::Runtime& runtime, const GameManager& gm) {
-    return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
-}
 } // namespace
 
 // ---- set-up and count-down --------------------------------------------------------------------
@@ -37,8 +33,8 @@ void GameManager::start() {
     runtime.setTimeScale(1);
     if (!Instance.alive()) Instance = this;
     Env->setActive(true);
-    levelno = MenuManager::Level_num;
-    Busno = MenuManager::Carnum;
+    levelno = Modes::Route().SelectedLevel(runtime);
+    Busno = Selection::Of(runtime).Carnum;
     inst->text = rt::listEntry(Instruction, levelno, "GameManager.Instruction");
     rt::listEntry(Levels, levelno, "GameManager.Levels")->setActive(true);
     ActiveBus = rt::listEntry(Bus, Busno, "GameManager.Bus");
@@ -84,28 +80,25 @@ int GameManager::GetLeftSeconds() { return static_cast<int>(std::floor(std::fmod
 
 void GameManager::LevelComp() {
     // The unlock runs on every call, even after the level has ended.
-    SavedProgress::UnlockNextLevel(runtime().store(), "LevelsUnlocked", MenuManager::Level_num);
+    const Mode& mode = Modes::Route();
+    SavedProgress::UnlockNextLevel(runtime().store(), mode.unlockKey, mode.SelectedLevel(runtime()));
     if (isComp || isFail) return;
     SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
-    LevelCompeletePanal->setActive(true);
     isComp = true;
-    SetTopBanner(false);
-    runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
+    LevelEnd::Ended(runtime(), *LevelCompeletePanal, rt::Outcome::Result::Completed, levelno, Busno);
 }
 
 void GameManager::LevelFailed() {
     MainSound->pause();
     if (isComp || isFail) return;
-    LevelFailedPanal->setActive(true);
     isFail = true;
-    SetTopBanner(false);
-    runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
+    LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
 
 void GameManager::GameMangerUIFunc(std::string Btn_Name) {
-    if (LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext")) return;
+    if (LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, Modes::Route().nextFlag)) return;
     if (Btn_Name == "Skip") {
         InstructionPanal->setActive(false);
         m_startTimer = true;

@@ -1,10 +1,10 @@
 #include "levels/GameManager1.h"
 
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "levels/LevelButtons.h"
+#include "levels/LevelEnd.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
-#include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Store.h"
@@ -14,6 +14,7 @@
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
+#include "progress/Selection.h"
 
 rt::Ref<GameManager1> GameManager1::Instance;
 
@@ -29,10 +30,6 @@ rt::Renderer& RendererOf(rt::SceneObject& o) {
     if (!r) throw rt::FatalError("object '" + o.path() + "' has no renderer");
     return *r;
 }
-
-std::string outcomeDetail(rt::Runtime& runtime, const GameManager1& gm) {
-    return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
-}
 } // namespace
 
 // ---- set-up -----------------------------------------------------------------------------------
@@ -42,8 +39,8 @@ void GameManager1::start() {
     if (!Instance.alive()) Instance = this;
     runtime.setTimeScale(1);
     Env->setActive(true);
-    levelno = MenuManager::Level_num1;
-    Busno = MenuManager::Carnum;
+    levelno = Modes::Hurdle().SelectedLevel(runtime);
+    Busno = Selection::Of(runtime).Carnum;
 
     int sky = runtime.random().range(0, kSkyChoices);
     rt::setSkyMaterial(runtime, *rt::listEntry(SkyBoxes, sky, "GameManager1.SkyBoxes"));
@@ -101,31 +98,28 @@ rt::Sequence GameManager1::StartLevels() {
 
 void GameManager1::LevelComp() {
     // The unlock runs on every call, even after a failure.
-    SavedProgress::UnlockNextLevel(runtime().store(), "LevelsUnlocked1", MenuManager::Level_num1);
+    const Mode& mode = Modes::Hurdle();
+    SavedProgress::UnlockNextLevel(runtime().store(), mode.unlockKey, mode.SelectedLevel(runtime()));
     if (isFail) return;
     // One level pays once: the bus that drives through the finish twice (two finish sequences)
     // is still one completion.
     if (isComp) return;
     SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
-    LevelCompeletePanal->setActive(true);
     isComp = true;
-    SetTopBanner(false);
-    runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
+    LevelEnd::Ended(runtime(), *LevelCompeletePanal, rt::Outcome::Result::Completed, levelno, Busno);
 }
 
 void GameManager1::LevelFailed() {
     MainSound->pause();
     if (isComp || isFail) return;
-    LevelFailedPanal->setActive(true);
     isFail = true;
-    SetTopBanner(false);
-    runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
+    LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
 
 void GameManager1::GameMangerUIFunc(std::string Btn_Name) {
-    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext1");
+    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, Modes::Hurdle().nextFlag);
 }
 
 void GameManager1::SetTopBanner(bool shown) { LevelButtons::SetTopBanner(runtime(), shown); }

@@ -11,11 +11,11 @@
 #include "ads/ADManager.h"
 #include "audio/AudioManagerBG.h"
 #include "courses/CheckPointManager2.h"
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "levels/LevelButtons.h"
+#include "levels/LevelEnd.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
-#include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
 #include "platform/media/Renderer.h"
@@ -24,6 +24,7 @@
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
+#include "progress/Selection.h"
 
 rt::Ref<GameManager2> GameManager2::Instance;
 rt::Ref<rt::SceneObject> GameManager2::Check;
@@ -36,10 +37,6 @@ constexpr float kRespawnLift = 0.2f;  // above the checkpoint, so the bus drops 
 constexpr double kCountDownLead = 3;  // real seconds before the first picture
 constexpr double kPictureTime = 1;    // real seconds per picture
 constexpr double kNoCashShown = 1;    // game seconds
-
-std::string outcomeDetail(rt::Runtime& runtime, const GameManager2& gm) {
-    return runtime.activeSceneName() + " level " + std::to_string(gm.levelno) + ", bus " + std::to_string(gm.Busno);
-}
 
 void SetMaterials(rt::SceneObject& part, const std::vector<rt::Ref<rt::Material>>& list) {
     rt::Renderer* r = part.getComponent<rt::Renderer>();
@@ -64,8 +61,8 @@ void GameManager2::start() {
     rt::Runtime& runtime = this->runtime();
     runtime.setTimeScale(1);
     if (!Instance.alive()) Instance = this;
-    levelno = MenuManager::Level_num2;
-    Busno = MenuManager::Carnum;
+    levelno = Modes::Coins().SelectedLevel(runtime);
+    Busno = Selection::Of(runtime).Carnum;
     int sky = runtime.random().range(0, kSkyChoices);
     runtime.activeScene().setSkyMaterial(rt::listEntry(SkyBoxes, sky, "GameManager2.SkyBoxes").get());
     Paint();
@@ -156,26 +153,24 @@ void GameManager2::StartMusic() {
 
 void GameManager2::LevelComp() {
     // The unlock runs on every call, even while the level is failed.
-    SavedProgress::UnlockNextLevel(runtime().store(), "LevelsUnlocked2", MenuManager::Level_num2);
+    const Mode& mode = Modes::Coins();
+    SavedProgress::UnlockNextLevel(runtime().store(), mode.unlockKey, mode.SelectedLevel(runtime()));
     if (isFail) return;
     // isComp is not a guard here: the finish sets it before calling. A second finish entry of
     // the same level shows the panel again but pays nothing more.
     if (!paid_) {
         paid_ = true;
         SavedProgress::AddCash(runtime().store(), "Cash", int64_t(CheckPointManager2::coins) * kCoinPerCash);
-        runtime().system<rt::Outcome>().completed(outcomeDetail(runtime(), *this));
+        LevelEnd::Tell(runtime(), rt::Outcome::Result::Completed, levelno, Busno);
     }
-    LevelCompeletePanal->setActive(true);
     isComp = true;
-    SetTopBanner(false);
+    LevelEnd::ShowPanel(runtime(), *LevelCompeletePanal);
 }
 
 void GameManager2::LevelFailed() {
     if (isComp || isFail) return;
-    LevelFailedPanal->setActive(true);
     isFail = true;
-    SetTopBanner(false);
-    runtime().system<rt::Outcome>().failed(outcomeDetail(runtime(), *this));
+    LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
 }
 
 // ---- continues ------------------------------------------------------------------------------
@@ -228,7 +223,7 @@ rt::RigidBody& GameManager2::BusBodyOf() {
 // ---- buttons --------------------------------------------------------------------------------
 
 void GameManager2::GameMangerUIFunc(std::string Btn_Name) {
-    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, "isNext2");
+    LevelButtons::Handle(runtime(), Btn_Name, *LevelPausedPanal, Modes::Coins().nextFlag);
 }
 
 void GameManager2::SetTopBanner(bool shown) { LevelButtons::SetTopBanner(runtime(), shown); }

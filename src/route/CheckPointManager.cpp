@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "actors/WayPointScript.h"
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "levels/GameManager.h"
 #include "platform/core/MathConstants.h"
 #include "platform/core/FatalError.h"
@@ -143,8 +143,8 @@ rt::RigidBody& CheckPointManager::BusBody() {
 // ---- set-up ---------------------------------------------------------------------------------
 
 void CheckPointManager::start() {
-    PCount = MenuManager::Level_num;
-    LevelPess = MenuManager::Level_num;
+    PCount = Modes::Route().SelectedLevel(runtime());
+    LevelPess = PCount;
     rt::listEntry(Stop, PCount, "CheckPointManager.Stop")->setActive(true);
 
     if (std::find(std::begin(kLevelsWithPickUp), std::end(kLevelsWithPickUp), PCount) == std::end(kLevelsWithPickUp))

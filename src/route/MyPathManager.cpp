@@ -1,6 +1,6 @@
 #include "route/MyPathManager.h"
 
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
@@ -10,7 +10,7 @@ rt::Ref<MyPathManager> MyPathManager::Instance;
 void MyPathManager::wake() {
     Count = 0;
     Count1 = 0;
-    Count2 = MenuManager::Level_num;
+    Count2 = Modes::Route().SelectedLevel(runtime());
     if (!Instance) Instance = this;
 
     rt::SceneObject& group = *rt::listEntry(CheckPointManager, Count2, "MyPathManager.CheckPointManager");

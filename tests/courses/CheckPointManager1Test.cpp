@@ -7,13 +7,13 @@
 
 #include "courses/CCCClollll.h"
 #include "courses/CheckPointManager1.h"
-#include "frontend/MenuManager.h"
 #include "levels/GameManager1.h"
 #include "levels/HurdleScene.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
 #include "platform/store/MemoryStore.h"
+#include "progress/Selection.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ rt::Contact touching(rt::SceneObject& other) {
 class HurdleCourseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MenuManager::Level_num1 = 2;
+        Selection::Of(rt).Level_num1 = 2;
         auto scenes = std::make_unique<TestScenes>();
         scenes->add("SampleScene1", buildHurdleScene);
         rt.setSceneSource(std::move(scenes));
@@ -38,7 +38,6 @@ protected:
         step();
         rt.store().write("LevelsUnlocked1", 2);
     }
-    void TearDown() override { MenuManager::Level_num1 = 0; }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt.frame(kDt);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "frontend/Modes.h"
 #include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -31,20 +32,32 @@ namespace {
 
 using Table = std::map<std::string, long long>;
 
-// One row per mode, as the front end offers them; a mode whose level scene is not in the scene
-// list yet is not played (the campaign says "not yet").
-struct Mode {
+// The game's modes (frontend/Modes.h), as the front end offers them, with what this test needs
+// besides: the front-end description's bus list its garage sells and what a level pays (the
+// mode's own rule). A mode whose level scene is not in the scene list yet is not played (the
+// campaign says "not yet").
+struct PlayedMode {
     const char* button;
     const char* scene;
     const char* unlockKey;
-    const char* garage; // the front-end description's bus list its garage sells
+    const char* garage; // "routeBuses" or "courseBuses"
     int pay;            // cash per completed level; 0: by what the level collects (read from the run)
 };
-const Mode kModes[] = {
-    {"M1", "GamePlay", "LevelsUnlocked", "routeBuses", 5000},
-    {"M2", "SampleScene1", "LevelsUnlocked1", "courseBuses", 2500},
-    {"M3", "SampleScene2", "LevelsUnlocked2", "courseBuses", 0},
-};
+const std::map<std::string, int> kPayPerLevel = {{"M1", 5000}, {"M2", 2500}, {"M3", 0}};
+
+const std::vector<PlayedMode>& allModes() {
+    static const std::vector<PlayedMode> modes = [] {
+        std::vector<PlayedMode> all;
+        for (const Mode& m : Modes::All()) {
+            auto pay = kPayPerLevel.find(m.button);
+            if (pay == kPayPerLevel.end()) ADD_FAILURE() << m.button << ": say what its levels pay in kPayPerLevel";
+            all.push_back({m.button, m.scene, m.unlockKey, m.garage == GarageList::Route ? "routeBuses" : "courseBuses",
+                           pay == kPayPerLevel.end() ? 0 : pay->second});
+        }
+        return all;
+    }();
+    return modes;
+}
 
 json readJson(const std::string& relative) {
     std::ifstream in(std::string(BUSGAME_SOURCE_ROOT) + "/" + relative);
@@ -74,9 +87,9 @@ std::map<std::string, std::vector<Bus>> garages() {
 
 int levelCount() { return readJson("tools/scenekit/builders/frontend/front_end.json")["levels"]; }
 
-std::vector<const Mode*> playableModes() {
-    std::vector<const Mode*> modes;
-    for (const Mode& m : kModes)
+std::vector<const PlayedMode*> playableModes() {
+    std::vector<const PlayedMode*> modes;
+    for (const PlayedMode& m : allModes())
         if (inSceneList(m.scene)) modes.push_back(&m);
     return modes;
 }
@@ -155,12 +168,12 @@ protected:
 TEST(CampaignPrices, PayoutsBuyEveryBusAndEachBusTakesSavingFor) {
     const int levels = levelCount();
     long long pay = 0, bestLevelPay = 0, prices = 0;
-    for (const Mode* m : playableModes()) {
+    for (const PlayedMode* m : playableModes()) {
         pay += (long long)levels * m->pay;
         bestLevelPay = std::max<long long>(bestLevelPay, m->pay);
     }
     std::set<std::string> sold;
-    for (const Mode* m : playableModes()) sold.insert(m->garage);
+    for (const PlayedMode* m : playableModes()) sold.insert(m->garage);
     auto all = garages();
     for (const std::string& list : sold) {
         ASSERT_FALSE(all[list].empty()) << list;
@@ -192,7 +205,7 @@ TEST_P(CampaignRunTest, PlaysEveryLevelOfEveryModeOwnsEveryBusAndEndsWithTheCash
     std::vector<json> played = campaignLines(run.out, "level");
     size_t next = 0;
     long long cash = at(save.keys, "Cash"), collected = 0;
-    for (const Mode* m : playableModes()) {
+    for (const PlayedMode* m : playableModes()) {
         for (int level = int(at(save.keys, m->unlockKey)); level < levels; ++level, ++next) {
             ASSERT_LT(next, played.size()) << m->button << " level " << level << " was not played";
             EXPECT_EQ(played[next]["mode"], m->button);
@@ -207,7 +220,7 @@ TEST_P(CampaignRunTest, PlaysEveryLevelOfEveryModeOwnsEveryBusAndEndsWithTheCash
 
     // Every bus of every garage on sale owned, each bought once, the cheapest first.
     std::set<std::string> sold;
-    for (const Mode* m : playableModes()) sold.insert(m->garage);
+    for (const PlayedMode* m : playableModes()) sold.insert(m->garage);
     auto all = garages();
     std::map<std::string, int> bought;
     for (const json& b : campaignLines(run.out, "buy")) ++bought[b["bus"]];
@@ -250,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(FromASave, CampaignRunTest, ::testing::Values(kLateSave
 
 TEST_F(CampaignTest, EveryLevelCompleteButABusItCannotAffordFailsNamingTheBus) {
     Table keys = {{"Cash", 100}};
-    for (const Mode& m : kModes) keys[m.unlockKey] = levelCount();
+    for (const PlayedMode& m : allModes()) keys[m.unlockKey] = levelCount();
     const std::string data = dataWith("data", keys);
     e2e::Finished run = e2e::runSim(campaign(data), dir.string());
     EXPECT_EQ(run.exitCode, 1);
@@ -322,8 +335,8 @@ TEST_F(CampaignTest, KilledAtRandomMomentsItResumesFromTheSaveAndFinishesWithNot
         // What the campaign had told before the kill is in the save.
         Table killed = readTable(data + "/progress.db");
         for (const json& l : campaignLines(seen, "level")) {
-            const Mode* m = nullptr;
-            for (const Mode& row : kModes)
+            const PlayedMode* m = nullptr;
+            for (const PlayedMode& row : allModes())
                 if (l["mode"] == row.button) m = &row;
             ASSERT_NE(m, nullptr);
             EXPECT_GT(killed[m->unlockKey], l["level"].get<long long>()) << l.dump();

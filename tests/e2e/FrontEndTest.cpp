@@ -15,35 +15,27 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "frontend/Modes.h"
 #include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// A row in a failure message: its button.
+static void PrintTo(const Mode& m, std::ostream* os) { *os << m.button; }
+
 namespace {
 
-// One row per mode. The rows of a mode whose level scene is not in the scene list yet skip.
-struct Mode {
-    const char* button;      // on the mode selection
-    const char* levelPanel;  // its level selection under Canvas/
-    const char* scene;       // its level scene
-    const char* unlockKey;
-    const char* nextFlag;    // what "Next" writes for the front end
-    int pay;                 // cash for completing level 0 (mode 3 pays by coins: -1, checked > 0)
-    const char* nextButton;  // "Next" on the level's complete panel
-};
-const Mode kModes[] = {
-    {"M1", "LevelPanel", "GamePlay", "LevelsUnlocked", "isNext", 5000, "Canvas/CompletePanel/Next"},
-    {"M2", "LevelPanel1", "SampleScene1", "LevelsUnlocked1", "isNext1", 2500, "Canvas/CompletePanel/Next"},
-    {"M3", "LevelPanel2", "SampleScene2", "LevelsUnlocked2", "isNext2", -1, "Canvas/CompletePanel/Next"},
-};
+// The modes are the game's rows (frontend/Modes.h); each is played here from the front end, so
+// a row whose scene is not in the scene list fails. What level 0 pays is the mode's own rule:
+// cash, or -1 for a mode that pays by what the level collects (checked above 0).
+const std::map<std::string, int> kPayForLevelZero = {{"M1", 5000}, {"M2", 2500}, {"M3", -1}};
+const char* const kNextButton = "Canvas/CompletePanel/Next"; // on every level's complete panel
 
 // The front end is up 5 s after the start (2 s + 3 s of loading screens); a level's scene
 // loads 6 s after its button.
 constexpr double kMenuUp = 5.5;
 constexpr double kReturnToMenu = 6.5; // "Next" -> position 0 -> 2 -> 1, with a frame to spare
-
-void PrintTo(const Mode& m, std::ostream* os) { *os << m.button; }
 
 bool inSceneList(const std::string& scene) {
     std::ifstream in(std::string(BUSGAME_SOURCE_ROOT) + "/scenes/scenes.json");
@@ -114,7 +106,9 @@ class FrontEndRoadTest : public FrontEndTest, public ::testing::WithParamInterfa
 
 TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNextLevelOpen) {
     const Mode& m = GetParam();
-    if (!inSceneList(m.scene)) GTEST_SKIP() << m.scene << " is not in the scene list yet";
+    ASSERT_TRUE(inSceneList(m.scene)) << m.button << ": its scene " << m.scene << " is not in the scene list";
+    ASSERT_EQ(kPayForLevelZero.count(m.button), 1u) << m.button << ": say what its level 0 pays in kPayForLevelZero";
+    const int pay = kPayForLevelZero.at(m.button);
     const std::vector<std::string> common = {"--autopilot", "--seconds", "400", "--trace", "-"};
 
     // A first run tells when the autopilot completes the level (the runs repeat exactly).
@@ -134,13 +128,13 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
     // The same run, on past the completion: "Next", and the level selection that it opens.
     const double next = std::ceil(completed) + 1, back = next + kReturnToMenu;
     std::ostringstream s;
-    s << toLevelZero(m) << "at " << next << " press " << m.nextButton << "\n"
+    s << toLevelZero(m) << "at " << next << " press " << kNextButton << "\n"
       << "at " << back << " expect active Canvas/MainCanvas false\n"
       << "at " << back << " expect active Canvas/" << m.levelPanel << " true\n"
       << "at " << back << " expect store " << m.nextFlag << " 0\n";
-    if (m.pay > 0)
-        s << "at " << back << " expect store Cash " << m.pay << "\n"
-          << "at " << back << " expect text Canvas/Cash \"$" << m.pay << "\"\n";
+    if (pay > 0)
+        s << "at " << back << " expect store Cash " << pay << "\n"
+          << "at " << back << " expect text Canvas/Cash \"$" << pay << "\"\n";
     s << "at " << back << " expect store " << m.unlockKey << " 1\n"
       << "at " << back + 0.5 << " press Canvas/" << m.levelPanel << "/1\n"
       << "at " << back + 1 << " expect active Canvas/LoadingPanel true\n"
@@ -165,12 +159,12 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
     auto saved = readTable(secondData + "/progress.db");
     EXPECT_EQ(saved[m.unlockKey], 1);
     EXPECT_EQ(saved["Levels_no"], 1);
-    if (m.pay < 0) {
+    if (pay < 0) {
         EXPECT_GT(saved["Cash"], 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, FrontEndRoadTest, ::testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(EveryMode, FrontEndRoadTest, ::testing::ValuesIn(Modes::All()),
                          [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.button); });
 
 // A purchase is the ownership flag and the lower cash together: killed at any line from the

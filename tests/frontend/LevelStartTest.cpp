@@ -15,6 +15,7 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Store.h"
 #include "platform/ui/Button.h"
+#include "progress/Selection.h"
 
 namespace {
 
@@ -91,17 +92,18 @@ TEST_F(LevelStartTest, ALevelStartRunsItsRealTimeMomentsThenLoadsTheModesScene) 
     struct Case {
         void (MenuManager::*level)(int);
         const char* unlockKey;
-        int* selection;
+        int Selection::*selection;
         const char* scene;
     };
-    const std::vector<Case> cases = {{&MenuManager::Level, "LevelsUnlocked", &MenuManager::Level_num, "GamePlay"},
-                                     {&MenuManager::Level1, "LevelsUnlocked1", &MenuManager::Level_num1, "SampleScene1"},
-                                     {&MenuManager::Level2, "LevelsUnlocked2", &MenuManager::Level_num2, "SampleScene2"}};
+    const std::vector<Case> cases = {{&MenuManager::Level, "LevelsUnlocked", &Selection::Level_num, "GamePlay"},
+                                     {&MenuManager::Level1, "LevelsUnlocked1", &Selection::Level_num1, "SampleScene1"},
+                                     {&MenuManager::Level2, "LevelsUnlocked2", &Selection::Level_num2, "SampleScene2"}};
     adFacade();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         rt.store().write(c.unlockKey, 3);
-        *c.selection = 0;
+        int& selected = Selection::Of(rt).*c.selection;
+        selected = 0;
         MenuManager& m = start();
         rt.store().write("Levels_no", 9);
         seconds(0.5);
@@ -109,14 +111,14 @@ TEST_F(LevelStartTest, ALevelStartRunsItsRealTimeMomentsThenLoadsTheModesScene) 
 
         auto level = c.level;
         click([level](MenuManager& mm) { (mm.*level)(4); });
-        EXPECT_EQ(*c.selection, 0);
+        EXPECT_EQ(selected, 0);
         EXPECT_EQ(rt.store().read("Levels_no"), 9);
         EXPECT_FALSE(m.Loading->activeSelf());
         EXPECT_FALSE(m.LevelStarting());
 
         click([level](MenuManager& mm) { (mm.*level)(3); });
         click([level](MenuManager& mm) { (mm.*level)(2); }); // a second press while loading
-        EXPECT_EQ(*c.selection, 3);
+        EXPECT_EQ(selected, 3);
         EXPECT_EQ(rt.store().read("Levels_no"), 3);
         EXPECT_TRUE(m.Loading->activeSelf());
         rt.setTimeScale(0); // real-time waits run out all the same
@@ -134,7 +136,7 @@ TEST_F(LevelStartTest, ALevelStartRunsItsRealTimeMomentsThenLoadsTheModesScene) 
         EXPECT_EQ(rt.activeSceneName(), "Menu");
         seconds(0.2);
         EXPECT_EQ(rt.activeSceneName(), c.scene) << "the scene loads 6 s after the press";
-        EXPECT_EQ(*c.selection, 3) << "the second press changed nothing";
+        EXPECT_EQ(selected, 3) << "the second press changed nothing";
         seconds(8);
         EXPECT_EQ(rt.activeSceneName(), c.scene) << "and loads once";
         EXPECT_FALSE(display().interstitial().shown) << "one interstitial";

@@ -8,6 +8,7 @@
 
 #include "MenuTestScene.h"
 #include "platform/core/Store.h"
+#include "progress/Selection.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(MenuManagerTest, BuyingNeedsTheCashAndIsSavedAtOnce) {
             EXPECT_TRUE(menu->Sel->interactable);
             EXPECT_EQ(menu->Cash->text, "$0");
             click([](MenuManager& m) { m.Selection1("Select"); });
-            EXPECT_EQ(MenuManager::Carnum, 1);
+            EXPECT_EQ(Selection::Of(rt).Carnum, 1);
             EXPECT_EQ(store().read(std::string(c.mode) == "M1" ? "Cars_no" : "Cars_no1"), 1);
         } else {
             EXPECT_EQ(store().read(key), 0);
@@ -323,7 +324,7 @@ TEST_F(MenuManagerTest, SelectInModeThreeIsWhereTheModeTwoGarageOpens) {
     press("M3");
     browse("Right");
     click([](MenuManager& m) { m.Selection1("Select"); });
-    EXPECT_EQ(MenuManager::Carnum, 1);
+    EXPECT_EQ(Selection::Of(rt).Carnum, 1);
     EXPECT_EQ(store().read("Cars_no1"), 1);
     EXPECT_FALSE(store().exists("Cars_no"));
     EXPECT_EQ(shownPanels(), "LevelPanel2");

@@ -11,7 +11,6 @@
 
 #include "audio/AudioManagerBG.h"
 #include "courses/CheckPointManager2.h"
-#include "frontend/MenuManager.h"
 #include "levels/GameManager2.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Contact.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/Selection.h"
 
 namespace coincourse {
 
@@ -179,8 +179,8 @@ public:
     static constexpr double kDt = 1.0 / 60.0;
 
     explicit World(int level = 0, int bus = 0, int coins = 0) {
-        MenuManager::Level_num2 = level;
-        MenuManager::Carnum = bus;
+        Selection::Of(rt).Level_num2 = level;
+        Selection::Of(rt).Carnum = bus;
         CheckPointManager2::coins = coins;
         auto scenes = std::make_unique<TestScenes>();
         scenes->add("Menu", [](rt::Scene&) {});
@@ -189,10 +189,7 @@ public:
         rt.loadSceneNow("SampleScene2");
         step();
     }
-    ~World() {
-        MenuManager::Level_num2 = MenuManager::Carnum = 0;
-        CheckPointManager2::coins = 0;
-    }
+    ~World() { CheckPointManager2::coins = 0; }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt.frame(kDt);

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/MenuManager.h"
 #include "levels/GameManager1.h"
 #include "levels/HurdleScene.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
 #include "platform/store/MemoryStore.h"
+#include "progress/Selection.h"
 
 namespace {
 
@@ -28,10 +28,9 @@ constexpr double kDt = 1.0 / 60.0;
 class GameManager1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        MenuManager::Level_num1 = 1;
-        MenuManager::Carnum = 1;
+        Selection::Of(rt).Level_num1 = 1;
+        Selection::Of(rt).Carnum = 1;
     }
-    void TearDown() override { MenuManager::Level_num1 = MenuManager::Carnum = 0; }
 
     // Loads the level scene with the selection as it stands and runs its first frame.
     void load(uint64_t seed = 1) {
@@ -110,7 +109,7 @@ struct PaintCase {
 class GameManager1Paint : public GameManager1Test, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(GameManager1Paint, TheGarageBusPicksTheMaterialListsOfItsVariant) {
-    MenuManager::Carnum = GetParam().carnum;
+    Selection::Of(rt).Carnum = GetParam().carnum;
     load();
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(materialOf(std::string("World/Bus/") + kHurdleBusParts[i]), GetParam().parts[i]) << kHurdleBusParts[i];
@@ -136,7 +135,7 @@ struct MusicCase {
 class GameManager1Music : public GameManager1Test, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(GameManager1Music, LevelsUpToTenCycleThroughFourTracks) {
-    MenuManager::Level_num1 = GetParam().level;
+    Selection::Of(rt).Level_num1 = GetParam().level;
     load();
     EXPECT_EQ(gm().MainSound->clip->name(), GetParam().clip);
     EXPECT_EQ(gm().MainSound->isPlaying(), GetParam().playing);

@@ -16,7 +16,6 @@
 
 #include "ads/ADManager.h"
 #include "ads/FakeBanners.h"
-#include "frontend/MenuManager.h"
 #include "levels/CountdownLabel.h"
 #include "levels/GameManager.h"
 #include "levels/GamePlayScene.h"
@@ -27,6 +26,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/core/Store.h"
 #include "platform/ui/Text.h"
+#include "progress/Selection.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::m_startTimer = false;
-        MenuManager::Level_num = 1;
-        MenuManager::Carnum = 1;
+        Selection::Of(rt).Level_num = 1;
+        Selection::Of(rt).Carnum = 1;
         auto scenes = std::make_unique<TestScenes>();
         scenes->add("Menu", [](rt::Scene&) {});
         scenes->add("GamePlay", buildGamePlay);
@@ -69,7 +69,6 @@ protected:
     }
     void TearDown() override {
         GameManager::m_startTimer = false;
-        MenuManager::Level_num = MenuManager::Carnum = 0;
     }
 
     void step(int frames = 1) {

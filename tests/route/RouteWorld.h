@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "actors/WayPointScript.h"
-#include "frontend/MenuManager.h"
 #include "levels/GameManager.h"
 #include "platform/core/Contact.h"
 #include "platform/core/Runtime.h"
@@ -18,6 +17,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/core/Store.h"
+#include "progress/Selection.h"
 #include "route/CheckPointManager.h"
 #include "route/CollVoices.h"
 #include "route/MyPathManager.h"
@@ -55,7 +55,7 @@ public:
     std::vector<rt::Ref<rt::SceneObject>> chain; // checkpoints of the selected level, in chain order
 
     explicit RouteWorld(int level, RouteWorldOptions o = {}) : opt(std::move(o)) {
-        MenuManager::Level_num = level;
+        Selection::Of(rt).Level_num = level;
         buildController(level);
         buildVoices();
         buildChain(level);

@@ -19,8 +19,9 @@ public:
     // Sets the driving input for the coming frame (rt.input()) and may click buttons.
     virtual void drive(rt::Runtime& rt) = 0;
 
-    // The autopilot for the running scene, or nullptr with `*why` telling what the scene lacks.
-    // This is the one place to construct a real autopilot once the driving lines exist.
+    // The autopilot for the running scene, or nullptr with `*why` telling what the scene lacks:
+    // the driving-line autopilot (LineAutopilot) in a scene with driving lines, one that waits
+    // for a level (WaitingAutopilot) in a run that starts at the front end.
     static std::unique_ptr<Autopilot> create(rt::Runtime& rt, std::string* why);
 };
 

@@ -1,7 +1,6 @@
 // The campaign player: the whole game through the front end's buttons.
 //
 // Sections:
-//   modes          the table of modes (data: a new mode is a row)
 //   reading        what the player sees: levels open, cash, the garages and their prices
 //   drive          one frame: an ad, a level under the level autopilot, or the menus
 //   menus          main menu, mode selection, level selection
@@ -10,10 +9,10 @@
 #include "app/shell/CampaignPlayer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
@@ -24,25 +23,15 @@ namespace shell {
 
 namespace {
 
-std::string Dollars(int64_t amount) { return "$" + std::to_string(amount); }
-
-bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+// Appended, not `"$" + std::string`: GCC 12 takes that sum for an overlapping copy where it
+// inlines it and warns (-Wrestrict).
+std::string Dollars(int64_t amount) {
+    std::string text = "$";
+    text += std::to_string(amount);
+    return text;
 }
 
 } // namespace
-
-// ---- modes ------------------------------------------------------------------------------------
-
-const std::vector<CampaignPlayer::Mode>& CampaignPlayer::modes() {
-    // In the order a new player meets them on the mode selection.
-    static const std::vector<Mode> table = {
-        {"M1", "LevelPanel", "GamePlay", "LevelsUnlocked", true, "Canvas/CompletePanel/Next"},
-        {"M2", "LevelPanel1", "SampleScene1", "LevelsUnlocked1", false, "Canvas/CompletePanel/Next"},
-        {"M3", "LevelPanel2", "SampleScene2", "LevelsUnlocked2", false, "Canvas/CompletePanel/Next"},
-    };
-    return table;
-}
 
 CampaignPlayer::CampaignPlayer(std::ostream* progress) : progress_(progress) {}
 
@@ -56,26 +45,16 @@ bool CampaignPlayer::playable(rt::Runtime& rt, const Mode& m) const {
     return false;
 }
 
-int CampaignPlayer::levelCount(rt::Runtime& rt, const Mode& m) const {
-    // The level selection's numbered buttons are the mode's levels.
-    const rt::SceneObject* panel = rt.find(std::string("Canvas/") + m.levelPanel);
-    int count = 0;
-    for (size_t i = 0; panel && i < panel->childCount(); ++i) {
-        const rt::SceneObject& c = panel->child(i);
-        if (allDigits(c.name()) && c.getComponent<rt::Button>()) ++count;
-    }
-    return count;
-}
-
 int CampaignPlayer::completed(rt::Runtime& rt, const Mode& m) const {
     // The unlock key is the highest open level: every level below it is complete, and it goes
     // one past the last level when that one is.
-    return std::clamp(int(rt.store().read(m.unlockKey)), 0, levelCount(rt, m));
+    return std::clamp(int(rt.store().read(m.unlockKey)), 0, m.levelCount);
 }
 
 CampaignPlayer::Garage CampaignPlayer::garageOf(rt::Runtime& rt, const MenuManager& menu, const Mode& m) const {
-    const auto& buses = m.routeGarage ? menu.CarSel : menu.CarSel1;
-    const auto& prices = m.routeGarage ? menu.Price : menu.Price1;
+    const bool route = m.garage == GarageList::Route;
+    const auto& buses = route ? menu.CarSel : menu.CarSel1;
+    const auto& prices = route ? menu.Price : menu.Price1;
     Garage g;
     for (size_t i = 0; i < buses.size(); ++i) {
         if (!buses[i].alive()) continue;
@@ -83,7 +62,7 @@ CampaignPlayer::Garage CampaignPlayer::garageOf(rt::Runtime& rt, const MenuManag
         g.prices.push_back(i < prices.size() ? prices[i] : 0);
         g.owned.push_back(rt.store().read(MenuManager::OwnershipKey(*buses[i])) == 1);
     }
-    g.shown = m.routeGarage ? menu.CarIndex : menu.CarIndex1;
+    g.shown = route ? menu.CarIndex : menu.CarIndex1;
     return g;
 }
 
@@ -95,10 +74,10 @@ int CampaignPlayer::cheapestForSale(const Garage& g) const {
 }
 
 int CampaignPlayer::targetMode(rt::Runtime& rt, const MenuManager& menu) const {
-    const auto& all = modes();
+    const auto& all = Modes::All();
     // First every level, mode by mode; then the buses still for sale.
     for (size_t i = 0; i < all.size(); ++i)
-        if (playable(rt, all[i]) && completed(rt, all[i]) < levelCount(rt, all[i])) return int(i);
+        if (playable(rt, all[i]) && completed(rt, all[i]) < all[i].levelCount) return int(i);
     for (size_t i = 0; i < all.size(); ++i)
         if (playable(rt, all[i]) && cheapestForSale(garageOf(rt, menu, all[i])) >= 0) return int(i);
     return -1;
@@ -118,7 +97,7 @@ void CampaignPlayer::drive(rt::Runtime& rt) {
         return;
     }
 
-    const auto& all = modes();
+    const auto& all = Modes::All();
     bool levelScene = false;
     for (const Mode& m : all) levelScene |= rt.activeSceneName() == m.scene;
     if (levelScene) {
@@ -145,7 +124,7 @@ void CampaignPlayer::drive(rt::Runtime& rt) {
             return;
         }
         rt.input().clear();
-        if (now >= nextPressAt_ && playingMode_ >= 0 && press(rt, all[size_t(playingMode_)].nextButton))
+        if (now >= nextPressAt_ && playingMode_ >= 0 && press(rt, kNextButton))
             nextPressAt_ = now + kPressInterval;
         return;
     }
@@ -167,7 +146,7 @@ void CampaignPlayer::drive(rt::Runtime& rt) {
 // ---- menus ------------------------------------------------------------------------------------
 
 void CampaignPlayer::menus(rt::Runtime& rt, MenuManager& menu) {
-    const auto& all = modes();
+    const auto& all = Modes::All();
     if (!toldModes_) {
         toldModes_ = true;
         for (const Mode& m : all)
@@ -215,7 +194,7 @@ void CampaignPlayer::menus(rt::Runtime& rt, MenuManager& menu) {
         Garage g = garageOf(rt, menu, m);
         int forSale = cheapestForSale(g);
         bool buy = forSale >= 0 && rt.store().read("Cash") >= g.prices[size_t(forSale)];
-        if (int(i) != target || buy || chosenGarage_ != int(m.routeGarage)) return pressed(back);
+        if (int(i) != target || buy || chosenGarage_ != int(m.garage)) return pressed(back);
         int level = completed(rt, m);
         if (press(rt, std::string("Canvas/") + m.levelPanel + "/" + std::to_string(level))) {
             playingMode_ = int(i);
@@ -230,7 +209,7 @@ void CampaignPlayer::menus(rt::Runtime& rt, MenuManager& menu) {
 
 void CampaignPlayer::garage(rt::Runtime& rt, MenuManager& menu, int mode) {
     if (menu.Gliding()) return; // the arrows wait for the camera
-    const Mode& m = modes()[size_t(mode)];
+    const Mode& m = Modes::All()[size_t(mode)];
     const double now = rt.time().realTime();
     Garage g = garageOf(rt, menu, m);
     const int64_t cash = rt.store().read("Cash");
@@ -250,7 +229,7 @@ void CampaignPlayer::garage(rt::Runtime& rt, MenuManager& menu, int mode) {
         }
         return;
     }
-    if (completed(rt, m) < levelCount(rt, m)) {
+    if (completed(rt, m) < m.levelCount) {
         // The best bus owned: the dearest, the later of two at one price.
         int best = -1;
         for (size_t i = 0; i < g.names.size(); ++i)
@@ -258,7 +237,7 @@ void CampaignPlayer::garage(rt::Runtime& rt, MenuManager& menu, int mode) {
         if (best < 0) return fail(rt, std::string(m.button) + ": no bus owned in its garage");
         if (g.shown != best) return browseTo(best);
         if (press(rt, "Canvas/CarSelection/Select")) {
-            chosenGarage_ = int(m.routeGarage);
+            chosenGarage_ = int(m.garage);
             chosenBus_ = g.names[size_t(best)];
             nextPressAt_ = now + kPressInterval;
         }
@@ -281,7 +260,7 @@ bool CampaignPlayer::press(rt::Runtime& rt, const std::string& path) {
 // ---- reports ----------------------------------------------------------------------------------
 
 void CampaignPlayer::levelEnded(rt::Runtime& rt, bool completedLevel) {
-    const Mode& m = modes()[size_t(std::max(playingMode_, 0))];
+    const Mode& m = Modes::All()[size_t(std::max(playingMode_, 0))];
     const int64_t cash = rt.store().read("Cash");
     std::string what = std::string(m.button) + " level " + std::to_string(playingLevel_);
     if (!completedLevel) return fail(rt, "failed");
@@ -301,14 +280,14 @@ void CampaignPlayer::finish(rt::Runtime& rt, MenuManager& menu) {
     std::string modesText;
     int owned = 0, buses = 0;
     bool routeCounted = false, sharedCounted = false;
-    for (const Mode& m : modes()) {
+    for (const Mode& m : Modes::All()) {
         if (!modesText.empty()) modesText += ", ";
         if (!playable(rt, m)) {
             modesText += std::string(m.button) + " not yet";
             continue;
         }
-        modesText += std::string(m.button) + " " + std::to_string(completed(rt, m)) + "/" + std::to_string(levelCount(rt, m));
-        bool& counted = m.routeGarage ? routeCounted : sharedCounted;
+        modesText += std::string(m.button) + " " + std::to_string(completed(rt, m)) + "/" + std::to_string(m.levelCount);
+        bool& counted = m.garage == GarageList::Route ? routeCounted : sharedCounted;
         if (counted) continue;
         counted = true;
         Garage g = garageOf(rt, menu, m);
@@ -325,7 +304,7 @@ void CampaignPlayer::finish(rt::Runtime& rt, MenuManager& menu) {
 void CampaignPlayer::fail(rt::Runtime& rt, const std::string& why) {
     std::string where;
     if (inLevel_ && playingMode_ >= 0)
-        where = std::string(modes()[size_t(playingMode_)].button) + " level " + std::to_string(playingLevel_) +
+        where = std::string(Modes::All()[size_t(playingMode_)].button) + " level " + std::to_string(playingLevel_) +
                 " with " + chosenBus_ + " ";
     message_ = "campaign: " + where + why;
     say(rt, where + why, {{"step", "failed"}, {"reason", why}});

@@ -8,6 +8,7 @@
 #include "platform/core/Trace.h"
 
 class MenuManager;
+struct Mode;
 
 namespace shell {
 
@@ -21,19 +22,9 @@ namespace shell {
 // menus that stop answering end the campaign as failed, naming what went wrong.
 //
 // A mode is playable when its level scene is in the scene list; the others are told as "not yet"
-// and skipped. The modes are rows of data (modes()): a new mode is a row, not new code.
+// and skipped. The modes are the game's rows (frontend/Modes.h): a new mode is a row, not new code.
 class CampaignPlayer : public Autopilot {
 public:
-    struct Mode {
-        const char* button;     // on the mode selection, Canvas/ModePanal/<button>
-        const char* levelPanel; // its level selection, Canvas/<levelPanel>/<level>
-        const char* scene;      // its level scene
-        const char* unlockKey;  // the saved count of its completed levels (the highest open level)
-        bool routeGarage;       // its garage lists the route buses (MenuManager::CarSel), else CarSel1
-        const char* nextButton; // "Next" on the level's complete panel
-    };
-    static const std::vector<Mode>& modes();
-
     enum class State { Playing, Finished, Failed };
 
     // Progress lines (one per level and purchase, and the summary) go to `progress` when given,
@@ -48,6 +39,7 @@ public:
     static constexpr double kPressInterval = 0.5;      // real seconds between two presses
     static constexpr double kLevelLimit = 1500;        // real seconds a level may take
     static constexpr double kMenuLimit = 180;          // real seconds of menus between two levels
+    static constexpr const char* kNextButton = "Canvas/CompletePanel/Next"; // on every level's complete panel
 
 private:
     struct Garage {
@@ -57,7 +49,6 @@ private:
         int shown = 0; // the bus on display
     };
     Garage garageOf(rt::Runtime& rt, const MenuManager& menu, const Mode& m) const;
-    int levelCount(rt::Runtime& rt, const Mode& m) const;
     int completed(rt::Runtime& rt, const Mode& m) const;
     bool playable(rt::Runtime& rt, const Mode& m) const;
     int cheapestForSale(const Garage& g) const; // -1 when every bus is owned
@@ -82,7 +73,7 @@ private:
     bool levelOver_ = false;
     int64_t seenReports_ = 0;
     int garageMode_ = -1;          // the mode whose garage the campaign opened
-    int chosenGarage_ = -1;        // the garage (1 route, 0 shared) this run last selected a bus in
+    int chosenGarage_ = -1;        // the garage (GarageList) this run last selected a bus in
     std::string chosenBus_;
     std::string pendingBuy_;       // the bus a "Buy" was pressed for, told once it is owned
     int playingMode_ = -1, playingLevel_ = -1; // the level started from the menus

@@ -1,17 +1,20 @@
 #include "app/shell/Selection.h"
 
-#include "frontend/MenuManager.h"
+#include "frontend/Modes.h"
 #include "levels/GameManager.h"
 #include "levels/GameManager1.h"
 #include "levels/GameManager2.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "progress/Selection.h"
 
 namespace shell {
 
-void Selection::apply(std::optional<int> level, std::optional<int> bus) {
-    if (level) MenuManager::Level_num = MenuManager::Level_num1 = MenuManager::Level_num2 = *level;
-    if (bus) MenuManager::Carnum = *bus;
+void Selection::apply(rt::Runtime& runtime, std::optional<int> level, std::optional<int> bus) {
+    ::Selection& selection = ::Selection::Of(runtime);
+    if (level)
+        for (const Mode& m : Modes::All()) selection.*m.levelSlot = *level;
+    if (bus) selection.Carnum = *bus;
 }
 
 namespace {

@@ -86,7 +86,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
         rt.log().warning(notice);
     }
 
-    Selection::apply(options.level, options.bus);
+    Selection::apply(rt, options.level, options.bus);
 }
 
 Session::~Session() = default;

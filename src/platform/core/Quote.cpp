@@ -18,7 +18,11 @@ std::string clipped(std::string_view s, size_t max) {
             out += hex;
         } else out += char(c);
     }
-    if (n < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    if (n < s.size()) {
+        out += "... (";
+        out += std::to_string(s.size());
+        out += " bytes)";
+    }
     return out;
 }
 
@@ -26,8 +30,18 @@ std::string inQuotes(std::string_view s, size_t max) {
     std::string body = clipped(s, max);
     // The length note goes outside the quotes, so the quoted part is what the input said.
     size_t note = s.size() > max ? body.rfind("... (") : std::string::npos;
-    if (note == std::string::npos) return "'" + body + "'";
-    return "'" + body.substr(0, note) + "...'" + body.substr(note + 3);
+    // Appended piece by piece: GCC 12 takes `"'" + std::string` for an overlapping copy and
+    // warns (-Wrestrict) where it inlines it.
+    std::string out = "'";
+    if (note == std::string::npos) {
+        out += body;
+        out += '\'';
+        return out;
+    }
+    out.append(body, 0, note);
+    out += "...'";
+    out.append(body, note + 3, std::string::npos);
+    return out;
 }
 
 } // namespace rt

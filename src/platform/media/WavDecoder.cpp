@@ -12,20 +12,6 @@ namespace rt {
 
 namespace {
 
-// The sub-format of WAVE_FORMAT_EXTENSIBLE: its first two bytes say PCM (1) or float (3).
-int subFormat(const unsigned char* b, size_t size) {
-    size_t pos = 12;
-    while (pos + 8 <= size) {
-        uint32_t len = uint32_t(b[pos + 4]) | uint32_t(b[pos + 5]) << 8 | uint32_t(b[pos + 6]) << 16 | uint32_t(b[pos + 7]) << 24;
-        if (std::memcmp(b + pos, "fmt ", 4) == 0) {
-            if (len < 26 || pos + 8 + 26 > size) throw WavError("the extensible fmt chunk is too short");
-            return b[pos + 8 + 24] | b[pos + 8 + 25] << 8;
-        }
-        pos += 8 + size_t(len) + (len & 1);
-    }
-    throw WavError("no fmt chunk");
-}
-
 int16_t sampleAt(const unsigned char* p, int bits, bool isFloat) {
     if (isFloat) {
         float f;
@@ -60,7 +46,7 @@ PcmSound PcmSound::toMono() const {
 
 PcmSound WavDecoder::decode(const unsigned char* bytes, size_t size) {
     WavHeader h = WavHeader::parse(bytes, size);
-    int format = h.format == 0xFFFE ? subFormat(bytes, size) : h.format;
+    int format = h.subFormat;
     bool isFloat = format == 3;
     if (format != 1 && format != 3) throw WavError("unsupported sample format " + std::to_string(format) + " (PCM or float only)");
     if (isFloat && h.bitsPerSample != 32) throw WavError("float samples of " + std::to_string(h.bitsPerSample) + " bits (32 only)");

@@ -34,6 +34,12 @@ WavHeader WavHeader::parse(const unsigned char* b, size_t size) {
             h.sampleRate = int(le32(b + body + 4));
             h.blockAlign = le16(b + body + 12);
             h.bitsPerSample = le16(b + body + 14);
+            h.subFormat = h.format;
+            // The extensible format's sub-format GUID starts with the code of the plain format.
+            if (h.format == 0xFFFE) {
+                if (len < 26 || body + 26 > size) throw WavError("the extensible fmt chunk is too short");
+                h.subFormat = le16(b + body + 24);
+            }
             haveFmt = true;
         } else if (id == "data") {
             if (!haveFmt) throw WavError("the data chunk comes before the fmt chunk");

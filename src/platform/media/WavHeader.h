@@ -7,9 +7,11 @@ namespace rt {
 
 // What a scene needs to know of a WAV file before anything plays it: the sample layout and
 // where the samples are, hence the clip's length. Only the RIFF/WAVE container is read, so
-// this works headless without any sound library.
+// this works headless without any sound library. The one walk over a file's chunks: the
+// decoder reads the samples from what it finds.
 struct WavHeader {
     int format = 0;        // 1 integer PCM, 3 float, 0xFFFE extensible
+    int subFormat = 0;     // for the extensible format its sub-format (1 or 3), else `format`
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;

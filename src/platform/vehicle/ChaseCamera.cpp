@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Runtime.h"
-#include "platform/core/Tags.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace rt {
 
@@ -23,13 +23,12 @@ Vec3 spotBehind(const ChaseCamera& cam, const Transform& t) {
 
 SceneObject* ChaseCamera::followed() {
     if (target.alive()) return target.get();
-    // Without a target of its own the camera follows the player, whichever vehicle that is.
-    if (!player_.alive() || !player_->activeInHierarchy()) {
-        SceneObject* p = runtime().findWithTag(kPlayerTag);
-        if (p && p != player_.get()) snap_ = true;
-        player_ = p;
-    }
-    return player_.get();
+    // Without a target of its own the camera follows the player's bus, whichever that is.
+    VehicleController* bus = playerBus_.find(runtime());
+    SceneObject* p = bus ? &bus->object() : nullptr;
+    if (p && p != player_.get()) snap_ = true;
+    player_ = p;
+    return p;
 }
 
 void ChaseCamera::snapBehind(const SceneObject& t) {

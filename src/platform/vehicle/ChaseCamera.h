@@ -2,13 +2,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
 
 template <class T> class TypeBuilder;
 
 // Follows a target from behind and above, smoothly (on the object that carries the Camera).
-// Without a target it follows the active object tagged "Player".
+// Without a target it follows the player's bus (VehicleController::findPlayer).
 class ChaseCamera : public Component {
 public:
     Ref<SceneObject> target;
@@ -23,7 +24,8 @@ public:
 private:
     SceneObject* followed();
     void snapBehind(const SceneObject& t);
-    Ref<SceneObject> player_;
+    PlayerBus playerBus_;
+    Ref<SceneObject> player_; // the bus followed last
     bool snap_ = true;
 
 public:

@@ -71,7 +71,9 @@ public:
     float steeringAngle() const; // degrees, current front-wheel angle
     float wheelSpin(int wheel) const; // radians, for drawing; wheels 0, 1 front, 2, 3 rear
 
-    // The running vehicle on the active object tagged "Player", if any.
+    // The player's bus: the first running vehicle on an active object tagged "Player", if any.
+    // The one definition of the player; PlayerBus gives the same answer to callers that ask
+    // every frame.
     static VehicleController* findPlayer(Runtime& rt);
 
     void wake() override;

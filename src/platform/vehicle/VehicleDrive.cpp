@@ -199,8 +199,7 @@ void VehicleDrive::drive(float dt, const VehicleDef& s) {
     float lock = s.maxSteerAngle * (1 - (1 - kSteerAtTopSpeed) * std::min(1.f, std::fabs(kmh) / top));
     steerDegrees_ = std::clamp(steer_, -1.f, 1.f) * lock;
     // With the axle along -X, a positive Bullet steering value turns towards +X: right.
-    // Multiplied by pi, then divided by 180: the rounding every level was tuned with.
-    for (int w = 0; w < 2; ++w) bullet_->setSteeringValue(steerDegrees_ * kPi / 180, w);
+    for (int w = 0; w < 2; ++w) bullet_->setSteeringValue(radiansOf(steerDegrees_), w);
 }
 
 } // namespace rt

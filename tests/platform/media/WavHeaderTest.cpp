@@ -50,6 +50,7 @@ TEST(WavHeaderTest, MalformedHeadersAreRejected) {
         {noData, "no data chunk"},
         {dataFirst, "data chunk comes before the fmt chunk"},
         {makeWav(8000, 1, 4, 10, 2), "unsupported sample format 2"},
+        {makeWav(8000, 1, 16, 10, 0xFFFE), "extensible fmt chunk is too short"}, // no sub-format
         {zeroRate, "no channels, sample rate or sample size"},
         {badBlock, "block size does not match"},
     };

@@ -330,7 +330,7 @@ TEST(SceneLoaderParse, GivesNlohmannsTreeWithItsNumberKinds) {
         // numbers of many digits.
         "{\"plain text longer than a word\": \"abcdefghijklmnopqrstuvwxyz0123456789\"}",
         R"(["abcdefgh\"ijklmno\\pqrstuvw\/x", "abcdefghijklmnop\n", "a\tbcdefghijklmnopq"])",
-        "[\"abcdefghijklmnop\xc3\xa9qrstu\", \"abcdef\xc3\xa9\", \"\xc3\xa9" "abcdefghij\"]",
+        "[\"abcdefghijklmnop\xc3\xa9qrstu\", \"abcdef\xc3\xa9\", \"\303\251abcdefghij\"]",
         "{\n                 \t   \"k\":\n\n          [1,\r\n                    2,\n       \t\n        3]\n}\n",
         R"([123456789012345678, 1234567890123456789, 12345678901234567890, -1234567890123456789,
             1e0005, 1.5e-022, 0.000000000000000000001, 100000000000000000000.0])",

@@ -344,10 +344,16 @@ TEST(VehicleDeterminismTest, SameInputsGiveTheSameDriveBitForBit) {
 
 TEST(ChaseCameraTest, WithoutATargetFollowsWhicheverPlayerIsActive) {
     Runtime rt;
+    // Tagged "Player" but no vehicle (a trigger's collider, say): not the player's bus.
+    rt.createObject("Sensor").setTag(kPlayerTag);
     SceneObject& first = rt.createObject("Bus0");
     SceneObject& second = rt.createObject("Bus1");
-    for (SceneObject* b : {&first, &second}) b->setTag(kPlayerTag);
+    for (SceneObject* b : {&first, &second}) {
+        b->setTag(kPlayerTag);
+        b->addComponent<VehicleController>();
+    }
     second.setActive(false);
+    rt.find("Sensor")->transform().setPosition({-100, 0, 0});
     second.transform().setPosition({100, 0, 0});
     SceneObject& camObj = rt.createObject("Camera");
     camObj.addComponent<ChaseCamera>();

@@ -103,7 +103,7 @@ Mat4 Mat4::trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 
 Mat4 Mat4::perspective(float fovYDegrees, float aspect, float n, float f) {
-    float t = 1.0f / std::tan(fovYDegrees * kPi / 360.0f);
+    float t = 1.0f / std::tan(radiansOf(fovYDegrees) / 2);
     Mat4 r;
     r.m[0] = t / aspect;
     r.m[5] = t;

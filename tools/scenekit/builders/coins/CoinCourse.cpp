@@ -47,7 +47,7 @@ void CoinSceneBuilder::level(size_t n) {
     road(level, path);
     Id start = w_.child(level, "StartPoint");
     Pose p0 = path.at(4);
-    w_.tag(start, "StartingPoint").position(start, p0.at(0, kBusFloor + 0.05)).rotation(start, yawRot(p0.yaw));
+    w_.tag(start, "StartingPoint").position(start, p0.point(0, kBusFloor + 0.05)).rotation(start, yawRot(p0.yaw));
 
     for (size_t i = 0; i < plan.checkpoints.size(); ++i)
         checkpoint(level, "CheckPoint" + std::to_string(i), path.at(plan.checkpoints[i]));
@@ -79,7 +79,7 @@ void CoinSceneBuilder::road(Id parent, const CoursePath& path) {
         double s0 = i * kPieceLength, s1 = std::min(path.length(), s0 + kPieceLength);
         Pose mid = path.at((s0 + s1) / 2);
         // A little longer than its stretch, so pieces on an arc leave no gaps at the joints.
-        Id piece = box(w_, road, "Piece" + std::to_string(i), mid.at(0, 0.02), {kRoadWidth, 0.04, s1 - s0 + 0.6}, "Road",
+        Id piece = box(w_, road, "Piece" + std::to_string(i), mid.point(0, 0.02), {kRoadWidth, 0.04, s1 - s0 + 0.6}, "Road",
                        mid.yaw);
         (void)piece;
     }
@@ -89,14 +89,14 @@ void CoinSceneBuilder::road(Id parent, const CoursePath& path) {
 
 CoinSceneBuilder::Id CoinSceneBuilder::zone(Id parent, const std::string& name, const std::string& tag,
                                              const Pose& pose, V3 size) {
-    return trigger(w_, parent, name, tag, pose.at(0, size.y / 2), pose.yaw, size);
+    return trigger(w_, parent, name, tag, pose.point(0, size.y / 2), pose.yaw, size);
 }
 
 // A checkpoint stands at the height of a bus at rest, facing along the road, so a continue
 // puts the bus on its wheels there; its volume reaches down to the road.
 void CoinSceneBuilder::checkpoint(Id parent, const std::string& name, const Pose& pose) {
     Id cp = w_.child(parent, name);
-    w_.tag(cp, "CheckPoint").position(cp, pose.at(0, kBusFloor + 0.05)).rotation(cp, yawRot(pose.yaw));
+    w_.tag(cp, "CheckPoint").position(cp, pose.point(0, kBusFloor + 0.05)).rotation(cp, yawRot(pose.yaw));
     w_.add(cp, "Collider", {{"shape", "box"},
                             {"size", vec({kRoadWidth + 2, kZoneHeight, kZoneDepth})},
                             {"center", vec({0, kZoneHeight / 2 - kBusFloor, 0})},
@@ -115,7 +115,7 @@ void CoinSceneBuilder::coinLine(Id parent, const CoursePath& path, const CoinLin
     for (int i = 0; i < line.count; ++i) {
         Pose p = path.at(line.at + i * line.gap);
         Id coin = w_.child(parent, "Coin" + std::to_string(index++));
-        w_.tag(coin, "Coin").position(coin, p.at(0, 1.3)).rotation(coin, yawRot(p.yaw));
+        w_.tag(coin, "Coin").position(coin, p.point(0, 1.3)).rotation(coin, yawRot(p.yaw));
         // Wide enough for a bus a metre off the line.
         w_.add(coin, "Collider", {{"shape", "box"}, {"size", vec({4.5, 2.6, 1.5})}, {"isTrigger", true}});
         Id model = w_.child(coin, "Model");
@@ -138,7 +138,7 @@ void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpe
     Id ramp = w_.child(group, "Ramp");
     double tilt = side * kRampTilt;
     double rampY = 1.6;
-    w_.position(ramp, p.at(side * kRampOut, rampY)).rotation(ramp, {0, p.yaw, tilt});
+    w_.position(ramp, p.point(side * kRampOut, rampY)).rotation(ramp, {0, p.yaw, tilt});
     w_.add(ramp, "Renderer", renderer("box", {kRampWidth, 0.6, kRampLength}, "Concrete"));
     solid(w_, ramp, {kRampWidth, 0.6, kRampLength});
     double slope = std::tan(kRampTilt * kPi / 180);
@@ -148,7 +148,7 @@ void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpe
         double out = kRampOut + 4; // four metres up the ramp from its centre
         double y = rampY + 0.3 / std::cos(kRampTilt * kPi / 180) + 4 * slope + kRollerRadius + 0.05;
         Id roller = w_.child(group, "Roller" + std::to_string(k));
-        w_.position(roller, q.at(side * out, y));
+        w_.position(roller, q.point(side * out, y));
         w_.add(roller, "RigidBody", {{"mass", kRollerMass}, {"isKinematic", true}, {"angularDrag", 0.3}});
         w_.add(roller, "Collider", {{"shape", "sphere"}, {"size", vec({2 * kRollerRadius, 0, 0})}, {"friction", 0.9}});
         w_.add(roller, "Renderer", renderer("sphere", {2 * kRollerRadius, 2 * kRollerRadius, 2 * kRollerRadius}, "Roller"));
@@ -162,7 +162,7 @@ void CoinSceneBuilder::hazard(Id parent, const CoursePath& path, const Hazard& h
     Pose p = path.at(h.at + h.length / 2);
     double lateral = h.side * (kRoadWidth / 2 + kVerge + kHazardWidth / 2);
     Id id = w_.child(parent, "Hazard" + std::to_string(k));
-    w_.tag(id, "CLOSE").position(id, p.at(lateral, 0)).rotation(id, yawRot(p.yaw));
+    w_.tag(id, "CLOSE").position(id, p.point(lateral, 0)).rotation(id, yawRot(p.yaw));
     w_.add(id, "Collider", {{"shape", "box"},
                             {"size", vec({kHazardWidth, 4, h.length})},
                             {"center", vec({0, 2, 0})},
@@ -198,7 +198,7 @@ void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec
     // ahead of the bus and looking back, sees them; each burst its own place and size.
     Pose q = path.at(plan.finish - 20);
     Id fw = refs.fireworks = w_.child(parent, "Fireworks");
-    w_.inactive(fw).position(fw, q.at(0, 0)).rotation(fw, yawRot(q.yaw));
+    w_.inactive(fw).position(fw, q.point(0, 0)).rotation(fw, yawRot(q.yaw));
     SeededRandom rnd(1000 + n);
     for (int k = 0; k < plan.bursts; ++k) {
         Id burst = w_.child(fw, "Burst" + std::to_string(k));
@@ -217,7 +217,7 @@ void CoinSceneBuilder::drivingLine(Id parent, const CoursePath& path, const Leve
     DrivingLineSpec line;
     for (double s = 4; s <= path.length() - kRunOut; s += kLineStep) {
         Pose p = path.at(s);
-        line.points.push_back(p.at(0, 0));
+        line.points.push_back(p.point(0, 0));
     }
     line.cruiseKmh = plan.cruiseKmh;
     line.cornerKmh = plan.cornerKmh;

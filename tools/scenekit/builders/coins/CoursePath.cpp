@@ -9,15 +9,15 @@
 
 namespace scenekit::coins {
 
-V3 Pose::at(double lateral, double y) const {
-    double r = yaw * kPi / 180;
-    // Right of the heading (sin, cos) is (cos, -sin).
-    return {x + std::cos(r) * lateral, y, z - std::sin(r) * lateral};
-}
+CoursePath::CoursePath(const std::vector<Segment>& path) : line_(walked(path)) {}
 
-CoursePath::CoursePath(const std::vector<Segment>& path) {
-    Pose p;
-    samples_.push_back(p);
+CentreLine CoursePath::walked(const std::vector<Segment>& path) {
+    struct Sample {
+        double x = 0, z = 0, yaw = 0;
+    } p;
+    std::vector<P2> points = {{p.x, p.z}};
+    std::vector<double> metres = {0};
+    std::vector<double> yaws = {p.yaw};
     for (const Segment& seg : path) {
         double length = seg.straight > 0 ? seg.straight : std::fabs(seg.turn) * kPi / 180 * seg.radius;
         int steps = std::max(1, int(std::lround(length)));
@@ -31,18 +31,17 @@ CoursePath::CoursePath(const std::vector<Segment>& path) {
             p.x += std::sin(r);
             p.z += std::cos(r);
             p.yaw += turnPerMetre / 2;
-            samples_.push_back(p);
+            points.push_back({p.x, p.z});
+            metres.push_back(double(metres.size()));
+            yaws.push_back(p.yaw);
         }
     }
+    return CentreLine(std::move(points), std::move(metres), std::move(yaws));
 }
 
 Pose CoursePath::at(double s) const {
     if (s < 0 || s > length()) throw std::runtime_error("distance " + std::to_string(s) + " is off the road");
-    size_t i = size_t(std::floor(s));
-    if (i + 1 >= samples_.size()) return samples_.back();
-    double f = s - double(i);
-    const Pose &a = samples_[i], &b = samples_[i + 1];
-    return {a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, a.yaw + (b.yaw - a.yaw) * f};
+    return line_.at(s);
 }
 
 } // namespace scenekit::coins

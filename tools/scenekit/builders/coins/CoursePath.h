@@ -4,24 +4,23 @@
 #include <vector>
 
 #include "CoinLevels.h"
+#include "kit/CentreLine.h"
 
 namespace scenekit::coins {
-
-struct Pose {
-    double x = 0, z = 0, yaw = 0; // yaw in degrees, 0 along +Z, positive to the right
-    // A point `lateral` metres to the right of the centre line, `y` above the ground.
-    V3 at(double lateral, double y = 0) const;
-};
 
 class CoursePath {
 public:
     explicit CoursePath(const std::vector<Segment>& path);
-    double length() const { return double(samples_.size() - 1); }
-    // The pose `s` metres along; throws std::runtime_error past either end.
+    double length() const { return line_.length(); }
+    // The pose `s` metres along (its heading follows the yaw walked); throws
+    // std::runtime_error past either end.
     Pose at(double s) const;
 
 private:
-    std::vector<Pose> samples_;
+    // The whole metres walked along the segments, each with its yaw.
+    static CentreLine walked(const std::vector<Segment>& path);
+
+    CentreLine line_;
 };
 
 } // namespace scenekit::coins

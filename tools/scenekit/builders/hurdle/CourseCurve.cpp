@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
-#include "kit/KitMath.h"
 
 namespace scenekit::hurdle {
 namespace {
@@ -15,21 +15,23 @@ double cross(P2 a, P2 b) { return a.x * b.z - a.z * b.x; }
 double dot(P2 a, P2 b) { return a.x * b.x + a.z * b.z; }
 } // namespace
 
-double CourseCurve::yawOf(P2 h) { return std::atan2(h.x, h.z) * 180 / kPi; }
+CourseCurve::CourseCurve(const std::vector<P2>& c, double radius) : line_(rounded(c, radius, bends_)) {}
 
-CourseCurve::CourseCurve(const std::vector<P2>& c, double radius) {
+CentreLine CourseCurve::rounded(const std::vector<P2>& c, double radius, std::vector<std::pair<double, double>>& bends) {
     if (c.size() < 2) throw std::runtime_error("a course needs two corners or more");
     for (size_t i = 0; i + 1 < c.size(); ++i)
         if ((c[i + 1] - c[i]).length() < 1) throw std::runtime_error("two corners of a course coincide");
+    std::vector<P2> points;
+    std::vector<double> dist;
     auto add = [&](P2 p) {
-        if (!points_.empty()) {
-            double d = (p - points_.back()).length();
+        if (!points.empty()) {
+            double d = (p - points.back()).length();
             if (d < 1e-6) return;
-            dist_.push_back(dist_.back() + d);
+            dist.push_back(dist.back() + d);
         } else {
-            dist_.push_back(0);
+            dist.push_back(0);
         }
-        points_.push_back(p);
+        points.push_back(p);
     };
     auto straight = [&](P2 from, P2 to) {
         double len = (to - from).length();
@@ -54,33 +56,17 @@ CourseCurve::CourseCurve(const std::vector<P2>& c, double radius) {
             P2 centre = in + a.right() * (sign * radius);
             double start = std::atan2(in.z - centre.z, in.x - centre.x);
             int n = std::max(2, int(std::ceil(turn * radius / kArcStep)));
-            double bendStart = dist_.back();
+            double bendStart = dist.back();
             for (int k = 1; k <= n; ++k) {
                 double ang = start - sign * turn * double(k) / n;
                 add({centre.x + radius * std::cos(ang), centre.z + radius * std::sin(ang)});
             }
-            bends_.push_back({bendStart, dist_.back()});
+            bends.push_back({bendStart, dist.back()});
         }
         from = out;
     }
     straight(from, c.back());
-}
-
-Pose CourseCurve::at(double s) const {
-    size_t n = points_.size();
-    auto pose = [](P2 p, P2 h) { return Pose{p, h, yawOf(h)}; };
-    if (s <= 0) {
-        P2 h = (points_[1] - points_[0]).normalized();
-        return pose(points_[0] + h * s, h);
-    }
-    if (s >= dist_.back()) {
-        P2 h = (points_[n - 1] - points_[n - 2]).normalized();
-        return pose(points_[n - 1] + h * (s - dist_.back()), h);
-    }
-    size_t i = size_t(std::upper_bound(dist_.begin(), dist_.end(), s) - dist_.begin());
-    double u = (s - dist_[i - 1]) / (dist_[i] - dist_[i - 1]);
-    P2 h = (points_[i] - points_[i - 1]).normalized();
-    return pose(points_[i - 1] + (points_[i] - points_[i - 1]) * u, h);
+    return CentreLine(std::move(points), std::move(dist), {});
 }
 
 double CourseCurve::distanceToBend(double s) const {

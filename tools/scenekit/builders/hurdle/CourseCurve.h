@@ -1,19 +1,12 @@
 #pragma once
 // The centre line of a hurdle course: a polyline of corners on the ground (x, z) whose corners
 // are rounded with one radius, measured by distance from the start.
+#include <utility>
 #include <vector>
 
-#include "kit/P2.h"
+#include "kit/CentreLine.h"
 
 namespace scenekit::hurdle {
-
-// A place on the centre line: position, unit heading and yaw in degrees about +Y.
-struct Pose {
-    P2 at;
-    P2 heading;
-    double yaw = 0;
-    P2 side(double lateral) const { return at + heading.right() * lateral; }
-};
 
 class CourseCurve {
 public:
@@ -21,18 +14,19 @@ public:
     // rounded corner does not fit between its neighbours.
     CourseCurve(const std::vector<P2>& corners, double radius);
 
-    double length() const { return dist_.back(); }
-    // Clamped to the course; before the start and past the end the line goes straight on.
-    Pose at(double s) const;
+    double length() const { return line_.length(); }
+    // Before the start and past the end the line goes straight on.
+    Pose at(double s) const { return line_.at(s); }
     // How far s is from the nearest rounded corner (0 inside one).
     double distanceToBend(double s) const;
 
-    static double yawOf(P2 heading);
-
 private:
-    std::vector<P2> points_;  // dense, every half metre or so
-    std::vector<double> dist_;
+    // The dense points (every half metre or so) of the rounded course, its bends noted.
+    static CentreLine rounded(const std::vector<P2>& corners, double radius,
+                              std::vector<std::pair<double, double>>& bends);
+
     std::vector<std::pair<double, double>> bends_; // [start, end] of each rounded corner
+    CentreLine line_;
 };
 
 } // namespace scenekit::hurdle

@@ -7,13 +7,13 @@
 
 #include "kit/BusRig.h"
 #include "kit/DrivingLine.h"
+#include "kit/KitMath.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
 namespace scenekit::hurdle {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStartAt = 12;       // the bus's front door; its rear is then just past 0
 constexpr double kFinishBeforeEnd = 30;
 constexpr double kRoadWidth = 11;
@@ -184,7 +184,7 @@ void SampleScene1Builder::rival(Id parent, const CourseCurve& c, const LevelSpec
     std::vector<Id> points;
     double end = c.length() - 5;
     for (double s = -kRivalBehind; s < end + 1e-9; s += 10) {
-        Id p = w_.child(group, "P" + std::to_string(points.size()));
+        Id p = w_.child(group, std::string("P").append(std::to_string(points.size())));
         w_.position(p, ground(c.at(s).side(kRivalLane), 0.8));
         points.push_back(p);
     }

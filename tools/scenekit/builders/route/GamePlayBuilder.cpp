@@ -68,18 +68,18 @@ void GamePlayBuilder::materials() {
     w_.sky("SkyDay");
 }
 
-V3 GamePlayBuilder::at(const RoutePose& p, double lateral, double y) {
-    P2 q = p.centre + p.heading.right() * lateral;
+V3 GamePlayBuilder::at(const Pose& p, double lateral, double y) {
+    P2 q = p.at + p.heading.right() * lateral;
     return {q.x, y, q.z};
 }
 
 GamePlayBuilder::Id GamePlayBuilder::volume(Id parent, const std::string& name, const std::string& tag,
-                                            const RoutePose& pose, V3 size, double lateral) {
+                                            const Pose& pose, V3 size, double lateral) {
     return trigger(w_, parent, name, tag, at(pose, lateral, size.y / 2), pose.yaw, size);
 }
 
 GamePlayBuilder::Id GamePlayBuilder::markerAt(Id parent, const std::string& name, const std::string& tag,
-                                              const RoutePose& pose) {
+                                              const Pose& pose) {
     Id id = w_.child(parent, name);
     w_.tag(id, tag).position(id, at(pose, kLane, kMarkerY)).rotation(id, yawRot(pose.yaw)).inactive(id);
     return id;

@@ -46,8 +46,8 @@ private:
     void chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs);
     void turnMarkers(Id parent, const RoutePath& path);
     void busStop(Id parent, const RoutePath& path, double at, const std::string& name);
-    Id markerAt(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose);
-    Id waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count, size_t seed);
+    Id markerAt(Id parent, const std::string& name, const std::string& tag, const Pose& pose);
+    Id waitingGroup(Id parent, const std::string& name, const Pose& stop, int count, size_t seed);
     void traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n);
     void hazards(Id parent, const RoutePath& path, const LevelSpec& level);
     void gates(Id parent, const RoutePath& path, double dropAt, LevelRefs& refs);
@@ -60,8 +60,8 @@ private:
         P2 at;
         double yaw = 0;
     };
-    static std::vector<Place> waitingPlaces(const RoutePose& stop, int count, size_t seed);
-    static std::vector<P2> exitPlaces(const RoutePose& stop, int count);
+    static std::vector<Place> waitingPlaces(const Pose& stop, int count, size_t seed);
+    static std::vector<P2> exitPlaces(const Pose& stop, int count);
     static int waitingCount(const LevelSpec& level, bool secondStop) { return secondStop || level.pick1 ? 2 : 3; }
     static int seatedCount(const LevelSpec& level) { return level.pick1 ? 4 : 3; }
 
@@ -71,13 +71,13 @@ private:
     void checkStopShots(Id level, const SightLines& shots) const;
 
     // A trigger volume standing on the road at a route pose, `lateral` metres right of the centre line.
-    Id volume(Id parent, const std::string& name, const std::string& tag, const RoutePose& pose, V3 size,
+    Id volume(Id parent, const std::string& name, const std::string& tag, const Pose& pose, V3 size,
               double lateral = 0);
     // Button calls of the game manager's operations.
     Json call(const std::string& op, const std::string& arg) const;
     Json call(const std::string& op) const;
 
-    static V3 at(const RoutePose& p, double lateral, double y = 0);
+    static V3 at(const Pose& p, double lateral, double y = 0);
     static V3 yawRot(double yaw) { return {0, yaw, 0}; }
 
     RouteLevels spec_;

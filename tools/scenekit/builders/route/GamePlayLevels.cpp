@@ -20,7 +20,7 @@ void GamePlayBuilder::level(size_t n) {
     refs.level = lv;
     w_.inactive(lv);
 
-    RoutePose start = path.at(0);
+    Pose start = path.at(0);
     refs.startPoint = w_.child(lv, "StartPoint");
     w_.tag(refs.startPoint, "StartingPoint")
         .position(refs.startPoint, at(start, kLane, kMarkerY))
@@ -36,7 +36,7 @@ void GamePlayBuilder::level(size_t n) {
 
     // The last stop: drop-off, pump or finish; the "Stop" marker is where the bus is put.
     double last = level.drop ? *level.drop : level.pump ? *level.pump : *level.finish;
-    RoutePose lastPose = path.at(last);
+    Pose lastPose = path.at(last);
     refs.stop = markerAt(lv, "StopMarker", "Stop", lastPose);
     if (level.drop) {
         busStop(lv, path, *level.drop, "Terminus");
@@ -51,19 +51,19 @@ void GamePlayBuilder::level(size_t n) {
     }
     if (level.pump) {
         Id station = w_.child(lv, "PetrolStation");
-        RoutePose p = lastPose;
+        Pose p = lastPose;
         box(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
         box(w_, station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
         volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
     }
     if (level.pick) {
-        RoutePose p = path.at(*level.pick);
+        Pose p = path.at(*level.pick);
         busStop(lv, path, *level.pick, "BusStop");
         refs.go = markerAt(lv, "GoMarker", "Go", p);
         refs.waiting = waitingGroup(lv, "Waiting", p, waitingCount(level, false), n * 7 + 1);
     }
     if (level.pick1) {
-        RoutePose p = path.at(*level.pick1);
+        Pose p = path.at(*level.pick1);
         busStop(lv, path, *level.pick1, "BusStop2");
         refs.go1 = markerAt(lv, "Go1Marker", "Go1", p);
         refs.waiting2 = waitingGroup(lv, "Waiting2", p, waitingCount(level, true), n * 7 + 2);
@@ -108,7 +108,7 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& l
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
     int i = 0;
     for (const Entry& e : entries) {
-        RoutePose p = path.at(e.at);
+        Pose p = path.at(e.at);
         bool plain = e.tag == "CheckPoint" || e.tag == "Finish";
         Id v = volume(refs.chain, e.tag + std::to_string(i++), e.tag, p, {kRoadWidth, 5, 3});
         if (plain) {
@@ -129,7 +129,7 @@ void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
         int turn = path.turnAt(i);
         if (turn == 0) continue;
         double s = path.cornerDistance(i) - 45;
-        RoutePose p = path.at(s);
+        Pose p = path.at(s);
         std::string tag = turn > 0 ? "Right" : "Left";
         Id m = volume(group, tag + std::to_string(i), tag, p, {kRoadWidth, 5, 2});
         // A road sign with an arrow on the right-hand pavement.
@@ -142,25 +142,25 @@ void GamePlayBuilder::turnMarkers(Id parent, const RoutePath& path) {
     for (size_t i = 0; i + 1 < c.size(); ++i)
         if ((c[i + 1] - c[i]).length() > (c[longest + 1] - c[longest]).length()) longest = i;
     double mid = (path.cornerDistance(longest) + path.cornerDistance(longest + 1)) / 2;
-    RoutePose p = path.at(mid + 25);
+    Pose p = path.at(mid + 25);
     volume(group, "Straight", "Straight", p, {kRoadWidth, 5, 2});
-    RoutePose x = path.at(mid + 45);
-    box(w_, group, "CrossStreet", {x.centre.x, 0.013, x.centre.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
+    Pose x = path.at(mid + 45);
+    box(w_, group, "CrossStreet", {x.at.x, 0.013, x.at.z}, {60, 0.02, 10}, "Asphalt", x.yaw);
 }
 
 void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, const std::string& name) {
-    RoutePose p = path.at(atDist);
+    Pose p = path.at(atDist);
     Id stop = w_.child(parent, name);
     w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
     shape(w_, stop, "ShelterRoof", "box", {0, 2.6, 0}, {2.2, 0.12, 4.5}, "Shelter");
     shape(w_, stop, "ShelterBack", "box", {1.0, 1.3, 0}, {0.08, 2.5, 4.4}, "Glass");
     Id sign = shape(w_, stop, "Sign", "cylinder", {-1.6, 1.6, 3.2}, {0.1, 3.2, 0.1}, "Chrome");
     shape(w_, sign, "Plate", "box", {0, 1.4, 0}, {0.06, 0.6, 0.6}, "SignBlue");
-    P2 bay = p.centre + p.heading.right() * kLane + p.heading * -4;
+    P2 bay = p.at + p.heading.right() * kLane + p.heading * -4;
     box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
 }
 
-GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& name, const RoutePose& stop, int count,
+GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& name, const Pose& stop, int count,
                                                   size_t seed) {
     // Passengers wait on the pavement by the shelter; each walks to the kerb in front of the
     // door, onto the step, and into the bus.
@@ -170,10 +170,10 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     w_.position(kerb, at(stop, kLane + 2.6, 0.0));
     Id doorStep = w_.child(parent, name + "Step");
     w_.position(doorStep, at(stop, kLane + 1.9, 0.1));
-    P2 insideP = stop.centre + stop.heading.right() * (kLane + 0.4) + stop.heading * -0.8;
+    P2 insideP = stop.at + stop.heading.right() * (kLane + 0.4) + stop.heading * -0.8;
     Id inside = w_.child(parent, name + "Inside");
     w_.position(inside, {insideP.x, kBusFloor - 0.45, insideP.z});
-    P2 lookP = stop.centre + stop.heading.right() * kLane + stop.heading * 6;
+    P2 lookP = stop.at + stop.heading.right() * kLane + stop.heading * 6;
     Id look = w_.child(parent, name + "Look");
     w_.position(look, {lookP.x, kBusFloor, lookP.z});
     int i = 0;
@@ -189,7 +189,7 @@ GamePlayBuilder::Id GamePlayBuilder::waitingGroup(Id parent, const std::string& 
     return group;
 }
 
-std::vector<GamePlayBuilder::Place> GamePlayBuilder::waitingPlaces(const RoutePose& stop, int count, size_t seed) {
+std::vector<GamePlayBuilder::Place> GamePlayBuilder::waitingPlaces(const Pose& stop, int count, size_t seed) {
     // On the pavement by the shelter, facing the road give or take 30 degrees.
     SeededRandom d(seed);
     std::vector<Place> out;
@@ -199,18 +199,18 @@ std::vector<GamePlayBuilder::Place> GamePlayBuilder::waitingPlaces(const RoutePo
         double along = d.range(-5, 3);
         double across = d.range(0, 2.2);
         Place p;
-        p.at = stop.centre + stop.heading.right() * (kKerb + 1.2 + across) + stop.heading * along;
+        p.at = stop.at + stop.heading.right() * (kKerb + 1.2 + across) + stop.heading * along;
         p.yaw = std::fmod(stop.yaw + 270 + d.range(-30, 30), 360);
         out.push_back(p);
     }
     return out;
 }
 
-std::vector<P2> GamePlayBuilder::exitPlaces(const RoutePose& stop, int count) {
+std::vector<P2> GamePlayBuilder::exitPlaces(const Pose& stop, int count) {
     // Two rows on the pavement beside the door, 2 m apart along the kerb.
     std::vector<P2> out;
     for (int i = 0; i < count; ++i)
-        out.push_back(stop.centre + stop.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) + stop.heading * (-3.0 + 2.0 * i));
+        out.push_back(stop.at + stop.heading.right() * (kKerb + 2.0 + (i % 2) * 1.2) + stop.heading * (-3.0 + 2.0 * i));
     return out;
 }
 
@@ -226,7 +226,7 @@ void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, Lev
                   {dropAt - 35, 1, "OPEN3"}};
     int gi = 0;
     for (const G& g : layout) {
-        RoutePose p = path.at(g.at);
+        Pose p = path.at(g.at);
         volume(group, std::string("Volume") + g.tag, g.tag, p, {kRoadWidth, 4, 6});
         for (int k = 0; k < g.gates; ++k) {
             int side = g.gates == 2 ? (k == 0 ? 1 : -1) : 1;

@@ -52,16 +52,16 @@ SightLines GamePlayBuilder::stopShots(const RoutePath& path, const LevelSpec& le
     if (level.pick) stops.push_back({*level.pick, "GoMarker", true, waiting(*level.pick, false, n * 7 + 1)});
     if (level.pick1) stops.push_back({*level.pick1, "Go1Marker", true, waiting(*level.pick1, true, n * 7 + 2)});
     if (level.drop) {
-        RoutePose p = path.at(*level.drop);
+        Pose p = path.at(*level.drop);
         std::vector<P2> places = exitPlaces(p, seatedCount(level));
-        places.push_back(p.centre + p.heading.right() * (kLane + 2.8)); // the exit kerb
+        places.push_back(p.at + p.heading.right() * (kLane + 2.8)); // the exit kerb
         stops.push_back({*level.drop, "StopMarker", false, places});
     }
 
     SightLines shots;
     std::string where = " at Level" + std::to_string(n) + "/";
     for (const Stop& s : stops) {
-        RoutePose p = path.at(s.at);
+        Pose p = path.at(s.at);
         Frame bus = Frame::at(at(p, kLane, kMarkerY), yawRot(p.yaw));
         for (size_t k = 0; k < spec_.buses.size(); ++k) {
             const BusSpec& b = spec_.buses[k];

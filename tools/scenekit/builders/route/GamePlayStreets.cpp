@@ -123,7 +123,7 @@ void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec&
         std::vector<Id> points;
         int k = 0;
         auto point = [&](P2 q) {
-            Id pt = w_.child(loop, "P" + std::to_string(k++));
+            Id pt = w_.child(loop, std::string("P").append(std::to_string(k++)));
             w_.position(pt, {q.x, 0.8, q.z});
             points.push_back(pt);
         };
@@ -168,14 +168,14 @@ void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec&
     int i = 0;
     // Road works on the pavement: touching the fence fails the level.
     for (auto [s, side] : level.damage) {
-        RoutePose p = path.at(s);
+        Pose p = path.at(s);
         Id works = box(w_, group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
                        "Warning", p.yaw);
         solid(w_, works, {2.2, 1.0, 8}, "Damage");
     }
     // Bollards at the kerb: brushing one upsets the passengers.
     for (double s : level.bumps) {
-        RoutePose p = path.at(s);
+        Pose p = path.at(s);
         for (int side : {-1, 1}) {
             Id b = shape(w_, group, "Bollard" + std::to_string(i++), "cylinder", at(p, side * (kKerb - 0.2), 0.5),
                          {0.35, 1.0, 0.35}, "Bollard");
@@ -188,7 +188,7 @@ void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec&
 void GamePlayBuilder::rocks(Id parent, const RoutePath& path, double atDist) {
     // A cliff on the left; entering the volume releases its rocks one a second behind the bus.
     Id group = w_.child(parent, "Rockfall");
-    RoutePose p = path.at(atDist);
+    Pose p = path.at(atDist);
     Id cliff = box(w_, group, "Cliff", at(path.at(atDist - 15), -20, 7), {12, 14, 40}, "Rock", p.yaw);
     solid(w_, cliff, {12, 14, 40});
     Id release = volume(group, "RockTrigger", "Untagged", p, {kRoadWidth, 5, 3});

@@ -8,36 +8,29 @@
 
 namespace scenekit::route {
 
-RoutePath::RoutePath(std::vector<P2> corners, double laneOffset, double cornerRadius)
-    : corners_(std::move(corners)), laneOffset_(laneOffset), cornerRadius_(cornerRadius) {
-    if (corners_.size() < 2) throw std::runtime_error("a route needs at least two points");
-    cumulative_.push_back(0);
-    for (size_t i = 1; i < corners_.size(); ++i) {
-        double l = (corners_[i] - corners_[i - 1]).length();
-        if (l < 1) throw std::runtime_error("two route points are closer than 1 m");
-        cumulative_.push_back(cumulative_.back() + l);
-    }
+namespace {
+const std::vector<P2>& Checked(const std::vector<P2>& corners) {
+    if (corners.size() < 2) throw std::runtime_error("a route needs at least two points");
+    for (size_t i = 1; i < corners.size(); ++i)
+        if ((corners[i] - corners[i - 1]).length() < 1) throw std::runtime_error("two route points are closer than 1 m");
+    return corners;
 }
+} // namespace
+
+RoutePath::RoutePath(std::vector<P2> corners, double laneOffset, double cornerRadius)
+    : corners_(std::move(corners)), line_(Checked(corners_)), laneOffset_(laneOffset), cornerRadius_(cornerRadius) {}
 
 double RoutePath::yawOf(const P2& h) {
     // Yaw about +Y: 0 faces +Z, 90 faces +X.
-    double deg = std::atan2(h.x, h.z) * 180.0 / kPi;
+    double deg = CentreLine::yawOf(h);
     if (deg < 0) deg += 360;
     if (deg >= 359.9999) deg = 0;
     return std::round(deg * 1000) / 1000;
 }
 
-RoutePose RoutePath::at(double d) const {
-    d = std::clamp(d, 0.0, length());
-    size_t seg = 0;
-    while (seg + 2 < corners_.size() && d > cumulative_[seg + 1]) ++seg;
-    P2 a = corners_[seg], b = corners_[seg + 1];
-    P2 h = (b - a).normalized();
-    RoutePose p;
-    p.centre = a + h * (d - cumulative_[seg]);
-    p.heading = h;
-    p.yaw = yawOf(h);
-    p.segment = int(seg);
+Pose RoutePath::at(double d) const {
+    Pose p = line_.at(std::clamp(d, 0.0, length()));
+    p.yaw = yawOf(p.heading);
     return p;
 }
 

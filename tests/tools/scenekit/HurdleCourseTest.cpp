@@ -8,11 +8,10 @@
 #include "builders/hurdle/CourseCurve.h"
 #include "builders/hurdle/HurdleLevels.h"
 #include "builders/hurdle/SampleScene1Builder.h"
+#include "kit/KitMath.h"
 
 namespace scenekit::hurdle {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(CourseCurveTest, ARightAngleIsRoundedWithItsRadius) {
     // 100 m north, 100 m east, corner rounded with 20 m: two straights of 80 m and a quarter circle.

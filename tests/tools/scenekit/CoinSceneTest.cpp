@@ -65,14 +65,14 @@ TEST(CoursePathTest, ArcsKeepTheirRadiusAndTurnTheHeading) {
     CoursePath path({{100, 0, 0}, {0, 90, 50}, {0, -45, 40}});
     double arc = 50 * 3.14159265358979 / 2;
     Pose end = path.at(100 + std::round(arc));
-    EXPECT_NEAR(end.x, 50, 0.5);
-    EXPECT_NEAR(end.z, 150, 0.5);
+    EXPECT_NEAR(end.at.x, 50, 0.5);
+    EXPECT_NEAR(end.at.z, 150, 0.5);
     EXPECT_NEAR(end.yaw, 90, 1e-6);
     EXPECT_NEAR(path.at(path.length()).yaw, 45, 1e-6);
     // Right of a road heading +Z is +X; heading +X it is -Z.
     Pose start = path.at(0);
-    EXPECT_NEAR(start.at(3).x, 3, 1e-9);
-    EXPECT_NEAR(end.at(3).z - end.z, -3, 1e-9);
+    EXPECT_NEAR(start.side(3).x, 3, 1e-9);
+    EXPECT_NEAR(end.side(3).z - end.at.z, -3, 1e-9);
     EXPECT_THROW(path.at(path.length() + 1), std::runtime_error);
 }
 
