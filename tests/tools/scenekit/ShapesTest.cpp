@@ -23,16 +23,25 @@ TEST(Shapes, HouseAndTreeBoxesAreTheBoxesTheyWrite) {
     Id town = w.root("Town");
     house(w, town, "House", {20, 0, 5}, 30, 12, 14, 9, "BrickRed");
     tree(w, town, "Tree", {3, 0, -2}, 3.2);
-    std::vector<PlacedBox> written = placedBoxes(w.toJson()["objects"]);
-    ASSERT_EQ(written.size(), 5u); // walls drawn and solid, roof; trunk, crown
+    Json objects = w.toJson()["objects"];
+    std::vector<PlacedBox> written = placedBoxes(objects);
+    ASSERT_EQ(written.size(), 3u); // walls drawn and solid, roof; the tree is a model
     std::vector<Box> h = houseBoxes({20, 0, 5}, 30, 12, 14, 9), t = treeBoxes({3, 0, -2}, 3.2);
     ASSERT_EQ(h.size(), 2u);
     ASSERT_EQ(t.size(), 2u);
     expectSameBox(written[0].box, h[0]);
     expectSameBox(written[1].box, h[0]);
     expectSameBox(written[2].box, h[1]);
-    expectSameBox(written[3].box, t[0]);
-    expectSameBox(written[4].box, t[1]);
+    // The tree model's trunk stands at the tree's foot, its crown (3 m across as modelled) at
+    // the crown box's centre, scaled to its width.
+    const Json& tree = objects[0]["children"][1];
+    const Json& crown = tree["children"][1];
+    EXPECT_EQ(crown["name"], "Crown");
+    V3 at = Frame::at({3, 0, -2}).point({crown["position"][0].get<double>(), crown["position"][1].get<double>(),
+                                         crown["position"][2].get<double>()});
+    expectSameBox(Box::upright(at, t[1].half * 2), t[1]);
+    EXPECT_NEAR(crown["components"][0]["size"][0].get<double>() * 3, t[1].half.x * 2, 1e-3);
+    EXPECT_FALSE(tree["children"][0].contains("position")); // the trunk at the foot
 }
 
 TEST(Shapes, AHouseFillsItsPlotAlongTheStreetAndItsDepthAcrossIt) {

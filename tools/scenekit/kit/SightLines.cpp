@@ -51,6 +51,7 @@ void walk(const Json& objects, const std::string& parentPath, const Frame& paren
             std::string type = c.at("type");
             bool collider = type == "Collider";
             if (!(type == "Renderer" || (collider && !c.value("isTrigger", false)))) continue;
+            if (c.contains("model")) continue; // its box is not in the scene: see placedBoxes
             V3 size = c.contains("size") ? vec3(c["size"]) : V3{1, 1, 1};
             const char* shift = collider ? "center" : "offset";
             V3 centre = c.contains(shift) ? vec3(c[shift]) : V3{};

@@ -47,7 +47,9 @@ struct PlacedBox {
 };
 
 // The boxes of every drawn shape (Renderer) and every solid collider in a scene's object list,
-// in world coordinates; spheres, cylinders and capsules count as their bounding boxes. `skip`
+// in world coordinates; spheres, cylinders and capsules count as their bounding boxes. Models
+// are not among them (their extent is in their files): the builder that places one keeps it out
+// of the shots with the boxes its piece stands for (treeBoxes). `skip`
 // leaves out an object with everything under it (given its path and JSON). Throws
 // std::runtime_error on an object with a scale, which no generated scene has.
 std::vector<PlacedBox> placedBoxes(const Json& objects,
