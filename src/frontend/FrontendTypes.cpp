@@ -1,5 +1,7 @@
 #include "frontend/FrontendTypes.h"
 
+#include "frontend/BusStats.h"
+#include "frontend/GarageCard.h"
 #include "frontend/LevelUnlock.h"
 #include "frontend/LevelUnlock1.h"
 #include "frontend/LevelUnlock2.h"
@@ -10,6 +12,8 @@
 
 void registerFrontendTypes(rt::TypeRegistry& r) {
     r.add<MenuManager>("MenuManager");
+    r.add<BusStats>("BusStats");
+    r.add<GarageCard>("GarageCard");
     r.add<LevelUnlock>("LevelUnlock");
     r.add<LevelUnlock1>("LevelUnlock1");
     r.add<LevelUnlock2>("LevelUnlock2");

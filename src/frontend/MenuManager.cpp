@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ads/ADManager.h"
+#include "frontend/GarageCard.h"
 #include "frontend/Modes.h"
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
@@ -198,16 +199,16 @@ rt::Sequence MenuManager::LevelSequence(std::string scene) {
 
 // ---- garage -----------------------------------------------------------------------------------
 
-MenuManager::Garage MenuManager::Mode1Garage() {
-    return {CarSel, CamPos, Price, CarIndex, MoveTo, "Cars_no", "MenuManager.CarSel"};
+MenuManager::Garage MenuManager::Mode1Garage(const Mode* m) {
+    return {CarSel, CamPos, Price, CarIndex, MoveTo, "Cars_no", "MenuManager.CarSel", m};
 }
 
-MenuManager::Garage MenuManager::SharedGarage() {
-    return {CarSel1, CamPos1, Price1, CarIndex1, MoveTo1, "Cars_no1", "MenuManager.CarSel1"};
+MenuManager::Garage MenuManager::SharedGarage(const Mode* m) {
+    return {CarSel1, CamPos1, Price1, CarIndex1, MoveTo1, "Cars_no1", "MenuManager.CarSel1", m};
 }
 
 MenuManager::Garage MenuManager::GarageOf(const Mode& m) {
-    return m.garage == GarageList::Route ? Mode1Garage() : SharedGarage();
+    return m.garage == GarageList::Route ? Mode1Garage(&m) : SharedGarage(&m);
 }
 
 bool MenuManager::Owned(const rt::SceneObject& bus) { return runtime().store().read(OwnershipKey(bus)) == 1; }
@@ -224,6 +225,15 @@ void MenuManager::DisplayRefresh(Garage g) {
         Sel->interactable = false;
         Bu->setActive(true);
     }
+    ShowCard(g);
+}
+
+// The card beside the bus: the selected one is the one "Select" last saved for this list.
+void MenuManager::ShowCard(Garage g) {
+    if (!Card.alive() || !g.mode) return;
+    const rt::SceneObject& bus = *rt::listEntry(g.buses, g.index, g.listName);
+    const bool owned = Owned(bus);
+    Card->Show(*g.mode, g.index, bus.name(), owned, owned && runtime().store().read(g.savedIndexKey) == g.index);
 }
 
 void MenuManager::CarSelect() { GarageEntry(GarageOf(Modes::Route())); }
@@ -330,6 +340,7 @@ void MenuManager::Purchase(Garage g) {
     PP->setActive(false);
     Sel->interactable = true;
     Bu->setActive(false);
+    ShowCard(g);
 }
 
 // ---- registration -----------------------------------------------------------------------------
@@ -360,6 +371,7 @@ void MenuManager::describe(rt::TypeBuilder<MenuManager>& t) {
     t.field("Cash", &MenuManager::Cash);
     t.field("P1", &MenuManager::P1);
     t.field("PP", &MenuManager::PP);
+    t.field("Card", &MenuManager::Card);
     t.field("RateUrl", &MenuManager::RateUrl);
     t.field("PPUrl", &MenuManager::PPUrl);
     t.field("MoreUrl", &MenuManager::MoreUrl);

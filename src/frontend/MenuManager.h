@@ -16,6 +16,7 @@ namespace rt {
 template <class T> class TypeBuilder;
 }
 
+class GarageCard;
 struct Mode;
 
 class MenuManager : public rt::Component {
@@ -50,6 +51,7 @@ public:
     rt::Ref<rt::Text> Cash;
     rt::Ref<rt::Text> P1;
     rt::Ref<rt::SceneObject> PP; // price panel
+    rt::Ref<GarageCard> Card;    // name, marks and stats of the bus on display (optional)
     bool M1 = false, M2 = false, M3 = false; // the mode the garage serves
     // The pages "Rate", "PP" and "More" open: this game's store page, the maker's page and the
     // maker's games. Scene settings; only http and https addresses are ever opened.
@@ -97,15 +99,17 @@ private:
         bool& moveTo;
         const char* savedIndexKey;
         const char* listName;
+        const Mode* mode; // the mode it serves (the glide needs none)
     };
-    Garage Mode1Garage();
-    Garage SharedGarage();
+    Garage Mode1Garage(const Mode* m = nullptr);
+    Garage SharedGarage(const Mode* m = nullptr);
     Garage GarageOf(const Mode& m);
     void OpenGarage(const Mode& m);
     void SelectOrBuy(const Mode& m, const std::string& name);
     void GarageEntry(Garage g);
     void BrowseStep(Garage g, bool up);
     void DisplayRefresh(Garage g);
+    void ShowCard(Garage g);
     void Purchase(Garage g);
     void Glide(Garage g);
     bool Owned(const rt::SceneObject& bus);

@@ -1,5 +1,6 @@
 #include "frontend/Modes.h"
 
+#include "frontend/GarageCard.h"
 #include "frontend/MenuManager.h"
 #include "progress/Selection.h"
 
@@ -12,11 +13,11 @@ int Mode::SelectedLevel(rt::Runtime& runtime) const { return Selection::Of(runti
 const std::vector<Mode>& Modes::All() {
     static const std::vector<Mode> table = {
         {"M1", "GamePlay", "LevelsUnlocked", &Selection::Level_num, "LevelPanel", &MenuManager::LevelPanel,
-         &MenuManager::M1, "isNext", GarageList::Route, kLevelsPerMode},
+         &MenuManager::M1, "isNext", GarageList::Route, &GarageCard::Stats, kLevelsPerMode},
         {"M2", "SampleScene1", "LevelsUnlocked1", &Selection::Level_num1, "LevelPanel1", &MenuManager::LevelPanel1,
-         &MenuManager::M2, "isNext1", GarageList::Shared, kLevelsPerMode},
+         &MenuManager::M2, "isNext1", GarageList::Shared, &GarageCard::Stats1, kLevelsPerMode},
         {"M3", "SampleScene2", "LevelsUnlocked2", &Selection::Level_num2, "LevelPanel2", &MenuManager::LevelPanel2,
-         &MenuManager::M3, "isNext2", GarageList::Shared, kLevelsPerMode},
+         &MenuManager::M3, "isNext2", GarageList::Shared, &GarageCard::Stats2, kLevelsPerMode},
     };
     return table;
 }

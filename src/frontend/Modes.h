@@ -11,6 +11,8 @@
 
 #include "platform/core/Ref.h"
 
+class BusStats;
+class GarageCard;
 class MenuManager;
 class Selection;
 namespace rt {
@@ -32,6 +34,7 @@ struct Mode {
     bool MenuManager::*modeFlag;                            // set while its garage serves it
     const char* nextFlag;                                   // written 1 by "Next" in its level
     GarageList garage;                                      // the buses its garage sells
+    std::vector<rt::Ref<BusStats>> GarageCard::*garageStats; // ... and how each drives here
     int levelCount;                                         // its levels (and level buttons)
 
     // The level of this mode that the running game has selected.

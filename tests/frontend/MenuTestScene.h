@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/BusStats.h"
+#include "frontend/GarageCard.h"
 #include "frontend/MenuManager.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Runtime.h"
@@ -48,6 +50,7 @@ public:
 
     rt::Runtime rt{{}, std::make_unique<rt::MemoryStore>()};
     MenuManager* menu = nullptr;
+    GarageCard* card = nullptr; // its stats: bus i of a list is (60 + 10 i) km/h, 2 km/h more in mode 3
 
 private:
     rt::AudioClip music_{"menu_music", 30};
@@ -106,6 +109,27 @@ private:
         m.RateUrl = "https://example.com/store/busgame";
         m.PPUrl = "https://example.com";
         m.MoreUrl = "https://example.com/store/maker";
+        rt::SceneObject& cardObject = m.CarSelection->addChild("Card");
+        auto& c = cardObject.addComponent<GarageCard>();
+        c.BusName = &cardObject.addChild("BusName").addComponent<rt::Text>();
+        c.Mark = &cardObject.addChild("Mark").addComponent<rt::Text>();
+        for (int k = 0; k < GarageCard::kStatCount; ++k) {
+            rt::SceneObject& row = cardObject.addChild("Row" + std::to_string(k));
+            c.Values.emplace_back(&row.addChild("Value").addComponent<rt::Text>());
+            c.Bars.emplace_back(&row.addChild("Fill").addComponent<rt::Panel>());
+        }
+        auto stats = [&](std::vector<rt::Ref<BusStats>>& list, size_t count, float extra) {
+            for (size_t i = 0; i < count; ++i) {
+                auto& s = cardObject.addChild("Stats" + std::to_string(i)).addComponent<BusStats>();
+                s.maxSpeedKmh = 60 + 10 * float(i) + extra;
+                list.emplace_back(&s);
+            }
+        };
+        stats(c.Stats, kModeOneBuses.size(), 0);
+        stats(c.Stats1, kSharedBuses.size(), 0);
+        stats(c.Stats2, kSharedBuses.size(), 2);
+        m.Card = &c;
+        card = &c;
         menu = &m;
     }
 };

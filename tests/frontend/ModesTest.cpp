@@ -10,14 +10,19 @@
 
 #include "app/GameTypes.h"
 #include "app/shell/Selection.h"
+#include "frontend/BusStats.h"
+#include "frontend/GarageCard.h"
 #include "frontend/MenuManager.h"
 #include "frontend/Modes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Store.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
 
 // A row in a failure message: its button.
 static void PrintTo(const Mode& m, std::ostream* os) { *os << m.button; }
@@ -75,6 +80,42 @@ TEST_P(ModesTest, ItsUnlockKeyAndLevelSelectionAreInTheFrontEnd) {
         ASSERT_NE(button, nullptr) << m.button << ": no button for level " << level << " on " << panel->path();
         EXPECT_EQ(button->interactable, level <= kOpenUpTo)
             << m.button << " level " << level << ": its button does not follow " << m.unlockKey;
+    }
+}
+
+// The garage's stats of each bus are the figures of the vehicle that bus is in the mode's level
+// scene: bus k of the list drives the scene's k-th vehicle, or its only one (a course paints
+// one bus for each garage bus).
+TEST_P(ModesTest, ItsGarageCardShowsTheVehiclesItsLevelSceneDrives) {
+    const Mode& m = GetParam();
+    std::unique_ptr<rt::Scene> front = files->build("FrontEnd");
+    MenuManager* menu = nullptr;
+    front->forEachObject([&](rt::SceneObject& o) {
+        if (auto* c = o.getComponent<MenuManager>()) menu = c;
+    });
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->Card.alive()) << "MenuManager.Card is not set in the front end";
+    const auto& buses = m.garage == GarageList::Route ? menu->CarSel : menu->CarSel1;
+    const auto& stats = (*menu->Card).*m.garageStats;
+    ASSERT_EQ(stats.size(), buses.size()) << m.button;
+
+    std::unique_ptr<rt::Scene> level = files->build(m.scene);
+    std::vector<rt::SceneObject*> vehicles;
+    level->forEachObject([&](rt::SceneObject& o) {
+        if (o.getComponent<rt::VehicleController>() && o.tag() == "Player") vehicles.push_back(&o);
+    });
+    ASSERT_TRUE(vehicles.size() == 1 || vehicles.size() == buses.size()) << m.button << ": " << vehicles.size();
+    for (size_t k = 0; k < buses.size(); ++k) {
+        SCOPED_TRACE(std::string(m.button) + " " + buses[k]->name());
+        rt::SceneObject& v = *vehicles[vehicles.size() == 1 ? 0 : k];
+        const auto& def = v.getComponent<rt::VehicleController>()->def();
+        const BusStats& s = *stats[k];
+        EXPECT_EQ(s.maxSpeedKmh, def.maxSpeedKmh);
+        EXPECT_EQ(s.maxEngineForce, def.maxEngineForce);
+        EXPECT_EQ(s.maxSteerAngle, def.maxSteerAngle);
+        EXPECT_EQ(s.wheelBase, def.wheelBase);
+        EXPECT_EQ(s.mass, v.getComponent<rt::RigidBody>()->mass);
+        EXPECT_EQ(s.length, v.getComponent<rt::Collider>()->size.z);
     }
 }
 

@@ -62,6 +62,7 @@ void FrontEndBuilder::controller() {
             {"Cash", w_.path(cash_)},
             {"P1", w_.path(price_)},
             {"PP", w_.path(pricePanel_)},
+            {"Card", w_.path(card_)},
             {"RateUrl", spec_.rateUrl},
             {"PPUrl", spec_.ppUrl},
             {"MoreUrl", spec_.moreUrl}});

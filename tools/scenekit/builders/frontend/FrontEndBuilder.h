@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/BusRig.h"
 #include "kit/SceneWriter.h"
 #include "kit/UiWidgets.h"
 
@@ -24,6 +25,9 @@ struct ShowroomBus {
 
 struct ModeSpec {
     std::string button, label, about;
+    // How each bus of its garage list drives in its levels: the vehicle of that bus in the
+    // mode's level description (named in "vehicles"), in list order.
+    std::vector<BusSpec> vehicles;
 };
 
 struct FrontEndSpec {
@@ -33,7 +37,8 @@ struct FrontEndSpec {
     int levels = 10;
     std::vector<ModeSpec> modes;
     std::vector<ShowroomBus> routeBuses, courseBuses;
-    static FrontEndSpec fromJson(const Json& d);
+    // `folder` is the description's own: the level descriptions in "vehicles" are relative to it.
+    static FrontEndSpec fromJson(const Json& d, const std::string& folder);
 };
 
 class FrontEndBuilder {
@@ -56,6 +61,7 @@ private:
     void mainMenu();
     void modeSelection();
     void garage();
+    void garageCard();
     void cashDialog();
     Id levelSelection(const std::string& name, const ModeSpec& mode, const std::string& operation,
                       const std::string& gate);
@@ -67,6 +73,7 @@ private:
     Id menu_ = -1, canvas_ = -1, env_ = -1, camera_ = -1, music_ = -1;
     Id mainCanvas_ = -1, modePanel_ = -1, garage_ = -1, loading_ = -1, cashPanel_ = -1, cash_ = -1;
     Id select_ = -1, buy_ = -1, left_ = -1, right_ = -1, price_ = -1, pricePanel_ = -1;
+    Id card_ = -1;
     std::vector<Id> levelPanels_;
     std::vector<Id> routeBuses_, courseBuses_, routeSpots_, courseSpots_;
 };

@@ -1,8 +1,9 @@
 // The front end's canvas, laid out on a 1280 x 720 screen so that nothing covers anything
 // else: the corner banners keep the top corners, the cash label the top middle (drawn last, so
 // it shows over the loading panel too), and each menu panel the middle below them. The garage
-// keeps to a bar along the bottom so the showroom stays in view, its price just above the bar
-// and its not-enough-cash dialog above the price.
+// keeps to a bar along the bottom so the showroom stays in view, its price just above the bar,
+// its not-enough-cash dialog above the price and the card of the bus on display on the right,
+// below the corner banner.
 #include "FrontEndBuilder.h"
 
 namespace scenekit::frontend {
@@ -65,6 +66,52 @@ void FrontEndBuilder::garage() {
     right_ = uiButton(w_, garage_, "Right", {1100, 620, 150, 80}, ">", call("CarSelFun", "Right"), "Right");
     pricePanel_ = uiPanel(w_, garage_, "PricePanel", {490, 530, 300, 60}, {0.5, 0.1, 0.08}, 0.9, false);
     price_ = uiText(w_, pricePanel_, "Price", {490, 530, 300, 60}, "", 32);
+    garageCard();
+}
+
+// Texts of at least 26 px here are 14 px on a phone held sideways.
+void FrontEndBuilder::garageCard() {
+    constexpr double kX = 850, kW = 400, kInner = kW - 40, kTop = 80, kRow = 80;
+    const char* const rows[] = {"Top speed", "Acceleration", "Handling", "Capacity"};
+    card_ = uiPanel(w_, garage_, "Card", {kX, kTop, kW, 440}, kPanelColor, kPanelAlpha);
+    auto text = [&](Id parent, const std::string& name, UiRect r, const std::string& t, double size, const char* align) {
+        Id id = w_.child(parent, name);
+        w_.add(id, "Text", {{"rect", rectJson(r)}, {"text", t}, {"fontSize", size}, {"align", align}});
+        return id;
+    };
+    Json values = Json::array(), bars = Json::array();
+    text(card_, "BusName", {kX + 20, kTop + 10, kInner, 56}, "", 40, "left");
+    text(card_, "Mark", {kX + 20, kTop + 66, kInner, 40}, "", 28, "left");
+    for (int k = 0; k < 4; ++k) {
+        const double y = kTop + 116 + k * kRow;
+        Id row = w_.child(card_, rows[k]);
+        text(row, "Label", {kX + 20, y, kInner, 34}, rows[k], 26, "left");
+        values.push_back(w_.path(text(row, "Value", {kX + 20, y, kInner, 34}, "", 26, "right")));
+        uiPanel(w_, row, "Bar", {kX + 20, y + 40, kInner, 16}, {0.22, 0.25, 0.3}, 1);
+        bars.push_back(w_.path(uiPanel(w_, row, "Fill", {kX + 20, y + 40, kInner, 16}, {0.3, 0.75, 0.95}, 1)));
+    }
+    Json stats = Json::object();
+    Id statsRoot = w_.child(card_, "Stats");
+    const char* const fields[] = {"Stats", "Stats1", "Stats2"};
+    for (size_t m = 0; m < spec_.modes.size(); ++m) {
+        const ModeSpec& mode = spec_.modes[m];
+        const auto& list = m == 0 ? spec_.routeBuses : spec_.courseBuses;
+        Id modeStats = w_.child(statsRoot, mode.button);
+        Json paths = Json::array();
+        for (size_t k = 0; k < list.size(); ++k) {
+            const BusSpec& v = mode.vehicles[k];
+            Id id = w_.child(modeStats, list[k].name);
+            w_.add(id, "BusStats", {{"maxSpeedKmh", v.maxSpeedKmh}, {"maxEngineForce", v.engineForce},
+                                    {"maxSteerAngle", v.steer}, {"wheelBase", v.wheelBase}, {"mass", v.mass},
+                                    {"length", v.length}});
+            paths.push_back(w_.path(id));
+        }
+        stats[fields[m]] = paths;
+    }
+    Json fieldsJson = {{"BusName", w_.path(card_) + "/BusName"}, {"Mark", w_.path(card_) + "/Mark"},
+                       {"Values", values}, {"Bars", bars}, {"BarWidth", kInner}};
+    fieldsJson.update(stats);
+    w_.add(card_, "GarageCard", fieldsJson);
 }
 
 void FrontEndBuilder::cashDialog() {

@@ -23,9 +23,35 @@ ShowroomBus busFromJson(const Json& j) {
     return b;
 }
 
+Json readJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    return Json::parse(in);
+}
+
+// The vehicles of a garage list in a mode's level description: a description with one "bus"
+// drives it, in a paint of its own, for every garage bus; one with "buses" has a bus of each
+// garage bus's name.
+std::vector<BusSpec> vehiclesOf(const std::vector<ShowroomBus>& list, const std::string& path) {
+    const Json levels = readJson(path);
+    std::vector<BusSpec> vehicles;
+    for (const ShowroomBus& b : list) {
+        if (levels.contains("bus")) {
+            vehicles.push_back(BusSpec::fromJson(levels.at("bus")));
+            continue;
+        }
+        const Json* found = nullptr;
+        for (const Json& v : levels.at("buses"))
+            if (v.at("name") == b.name) found = &v;
+        if (!found) throw std::runtime_error(path + " has no bus " + b.name + " for the garage");
+        vehicles.push_back(BusSpec::fromJson(*found));
+    }
+    return vehicles;
+}
+
 } // namespace
 
-FrontEndSpec FrontEndSpec::fromJson(const Json& d) {
+FrontEndSpec FrontEndSpec::fromJson(const Json& d, const std::string& folder) {
     FrontEndSpec s;
     s.title = d.at("title").get<std::string>();
     s.rateUrl = d.at("pages").at("Rate").get<std::string>();
@@ -34,10 +60,15 @@ FrontEndSpec FrontEndSpec::fromJson(const Json& d) {
     s.music = d.at("music").get<std::string>();
     s.glideArrival = d.at("glideArrival").get<int>();
     s.levels = d.at("levels").get<int>();
-    for (const Json& m : d.at("modes"))
-        s.modes.push_back({m.at("button").get<std::string>(), m.at("label").get<std::string>(), m.at("about").get<std::string>()});
     for (const Json& b : d.at("routeBuses")) s.routeBuses.push_back(busFromJson(b));
     for (const Json& b : d.at("courseBuses")) s.courseBuses.push_back(busFromJson(b));
+    for (const Json& m : d.at("modes")) {
+        const std::string button = m.at("button").get<std::string>();
+        // The route mode's garage sells the route buses; the two courses share the others.
+        const auto& list = s.modes.empty() ? s.routeBuses : s.courseBuses;
+        s.modes.push_back({button, m.at("label").get<std::string>(), m.at("about").get<std::string>(),
+                           vehiclesOf(list, folder + "/" + d.at("vehicles").at(button).get<std::string>())});
+    }
     // Browsing wraps at four and at three buses; the first bus of a list is always owned.
     if (s.routeBuses.size() != 4) throw std::runtime_error("the route mode's garage shows four buses");
     if (s.courseBuses.size() != 3) throw std::runtime_error("the course modes' garage shows three buses");
@@ -48,12 +79,12 @@ FrontEndSpec FrontEndSpec::fromJson(const Json& d) {
 }
 
 Json build(const std::string& descriptionPath) {
-    std::ifstream in(descriptionPath);
-    if (!in) throw std::runtime_error(descriptionPath + ": cannot be read");
     try {
-        Json d = Json::parse(in);
+        Json d = readJson(descriptionPath);
         const std::string scene = d.at("scene").get<std::string>();
-        if (scene == "menu") return FrontEndBuilder(FrontEndSpec::fromJson(d)).build();
+        const size_t slash = descriptionPath.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : descriptionPath.substr(0, slash);
+        if (scene == "menu") return FrontEndBuilder(FrontEndSpec::fromJson(d, folder)).build();
         if (scene == "splash")
             return FrontEndBuilder::loadingScreen(d.at("title"), d.at("caption"), "Load", true);
         if (scene == "loading")
