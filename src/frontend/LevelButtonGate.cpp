@@ -2,13 +2,16 @@
 
 #include <cctype>
 
+#include "frontend/Modes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Store.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace {
 constexpr int kMaxDigits = 9; // keeps the number inside a 32-bit integer
+const char* const kBestLabel = "Best";
 
 int DecimalName(const std::string& name) {
     if (name.empty() || name.size() > size_t(kMaxDigits)) return -1;
@@ -21,11 +24,17 @@ int DecimalName(const std::string& name) {
 }
 } // namespace
 
-int UnlockLevelButton(rt::Component& button, const char* unlockKey, std::string& nam, int& levelnum) {
+int UnlockLevelButton(rt::Component& button, const Mode& mode, std::string& nam, int& levelnum) {
+    rt::Store& store = button.runtime().store();
     nam = button.object().name();
     levelnum = DecimalName(nam);
-    bool open = levelnum >= 0 && button.runtime().store().read(unlockKey) >= levelnum;
+    bool open = levelnum >= 0 && store.read(mode.unlockKey) >= levelnum;
     if (levelnum < 0) button.runtime().log().warning("level button '" + button.object().path() + "' is not named by a level number");
     if (auto* b = button.object().getComponent<rt::Button>()) b->interactable = open;
+    rt::SceneObject* best = button.object().findChild(kBestLabel);
+    if (rt::Text* label = best ? best->getComponent<rt::Text>() : nullptr) {
+        const bool kept = levelnum >= 0 && store.exists(mode.BestKey(levelnum));
+        label->text = kept ? mode.bestText(store.read(mode.BestKey(levelnum))) : "";
+    }
     return levelnum;
 }

@@ -4,6 +4,6 @@
 #include "frontend/Modes.h"
 #include "platform/scene/TypeRegistry.h"
 
-void LevelUnlock::start() { UnlockLevelButton(*this, Modes::Route().unlockKey, nam, levelnum); }
+void LevelUnlock::start() { UnlockLevelButton(*this, Modes::Route(), nam, levelnum); }
 
 void LevelUnlock::describe(rt::TypeBuilder<LevelUnlock>& t) { t.field("Locked", &LevelUnlock::Locked); }

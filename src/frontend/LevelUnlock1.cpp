@@ -4,6 +4,6 @@
 #include "frontend/Modes.h"
 #include "platform/scene/TypeRegistry.h"
 
-void LevelUnlock1::start() { UnlockLevelButton(*this, Modes::Hurdle().unlockKey, nam, levelnum); }
+void LevelUnlock1::start() { UnlockLevelButton(*this, Modes::Hurdle(), nam, levelnum); }
 
 void LevelUnlock1::describe(rt::TypeBuilder<LevelUnlock1>& t) { t.field("Locked", &LevelUnlock1::Locked); }

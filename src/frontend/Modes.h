@@ -36,9 +36,14 @@ struct Mode {
     GarageList garage;                                      // the buses its garage sells
     std::vector<rt::Ref<BusStats>> GarageCard::*garageStats; // ... and how each drives here
     int levelCount;                                         // its levels (and level buttons)
+    // A level's best result, saved under bestKey followed by the level's index; higher is
+    // better in every mode. bestText is what its level button shows of it.
+    const char* bestKey;
+    std::string (*bestText)(int best);
 
     // The level of this mode that the running game has selected.
     int SelectedLevel(rt::Runtime& runtime) const;
+    std::string BestKey(int level) const { return bestKey + std::to_string(level); }
 };
 
 class Modes {

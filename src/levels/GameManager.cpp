@@ -1,5 +1,6 @@
 #include "levels/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/Modes.h"
@@ -84,6 +85,8 @@ void GameManager::LevelComp() {
     SavedProgress::UnlockNextLevel(runtime().store(), mode.unlockKey, mode.SelectedLevel(runtime()));
     if (isComp || isFail) return;
     SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
+    // The best is the most whole seconds left on the count-down.
+    SavedProgress::KeepBest(runtime().store(), mode.BestKey(levelno), int(std::floor(std::max(m_leftTime, 0.0f))));
     isComp = true;
     LevelEnd::Ended(runtime(), *LevelCompeletePanal, rt::Outcome::Result::Completed, levelno, Busno);
 }

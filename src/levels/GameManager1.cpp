@@ -1,5 +1,6 @@
 #include "levels/GameManager1.h"
 
+#include "courses/CheckPointManager1.h"
 #include "frontend/Modes.h"
 #include "levels/LevelButtons.h"
 #include "levels/LevelEnd.h"
@@ -105,6 +106,9 @@ void GameManager1::LevelComp() {
     // is still one completion.
     if (isComp) return;
     SavedProgress::AddCash(runtime().store(), "Cash", kCompletionCash);
+    // The best is the most hits left to spare at the finish.
+    if (auto* course = runtime().findObjectOfType<CheckPointManager1>())
+        SavedProgress::KeepBest(runtime().store(), mode.BestKey(levelno), course->hit);
     isComp = true;
     LevelEnd::Ended(runtime(), *LevelCompeletePanal, rt::Outcome::Result::Completed, levelno, Busno);
 }

@@ -161,6 +161,7 @@ void GameManager2::LevelComp() {
     if (!paid_) {
         paid_ = true;
         SavedProgress::AddCash(runtime().store(), "Cash", int64_t(CheckPointManager2::coins) * kCoinPerCash);
+        SavedProgress::KeepBest(runtime().store(), mode.BestKey(levelno), CheckPointManager2::coins);
         LevelEnd::Tell(runtime(), rt::Outcome::Result::Completed, levelno, Busno);
     }
     isComp = true;

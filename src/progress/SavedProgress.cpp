@@ -13,6 +13,12 @@ void SavedProgress::AddCash(rt::Store& store, const std::string& cashKey, int64_
     store.write(cashKey, SaturatingAdd(store.read(cashKey), amount));
 }
 
+bool SavedProgress::KeepBest(rt::Store& store, const std::string& bestKey, int32_t result) {
+    if (store.exists(bestKey) && store.read(bestKey) >= result) return false;
+    store.write(bestKey, result);
+    return true;
+}
+
 int32_t SavedProgress::SaturatingAdd(int32_t value, int64_t amount) {
     using Limits = std::numeric_limits<int32_t>;
     // No step wider than the whole range changes the result; clamping to it first keeps the sum

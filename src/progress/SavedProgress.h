@@ -20,6 +20,10 @@ public:
     // purchase.
     static void AddCash(rt::Store& store, const std::string& cashKey, int64_t amount);
 
+    // Keeps `result` under `bestKey` when there is no best yet or it is higher than the best;
+    // says whether it did.
+    static bool KeepBest(rt::Store& store, const std::string& bestKey, int32_t result);
+
     // value + amount, held to the range of a saved value.
     static int32_t SaturatingAdd(int32_t value, int64_t amount);
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,13 +118,16 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
     e2e::Finished first = e2e::runSim(args, dir.string());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     double completed = -1;
+    std::optional<int> best; // the level's first best, written as it completes
     std::vector<std::string> scenes;
     for (const json& l : e2e::traceLines(first.out)) {
         if (l["event"] == "scene_load") scenes.push_back(l["scene"]);
         if (l["event"] == "outcome" && l["result"] == "completed") completed = l["rt"];
+        if (l["event"] == "store_write" && l["key"] == m.BestKey(0)) best = l["value"].get<int>();
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "FrontEnd", m.scene}));
     ASSERT_GT(completed, 0);
+    ASSERT_TRUE(best) << m.button << ": no " << m.BestKey(0) << " written at the completion";
 
     // The same run, on past the completion: "Next", and the level selection that it opens.
     const double next = std::ceil(completed) + 1, back = next + kReturnToMenu;
@@ -136,6 +140,8 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
         s << "at " << back << " expect store Cash " << pay << "\n"
           << "at " << back << " expect text Canvas/Cash \"$" << pay << "\"\n";
     s << "at " << back << " expect store " << m.unlockKey << " 1\n"
+      << "at " << back << " expect store " << m.BestKey(0) << " " << *best << "\n"
+      << "at " << back << " expect text Canvas/" << m.levelPanel << "/0/Best \"" << m.bestText(*best) << "\"\n"
       << "at " << back + 0.5 << " press Canvas/" << m.levelPanel << "/1\n"
       << "at " << back + 1 << " expect active Canvas/LoadingPanel true\n"
       << "at " << back + 1 << " stop\n";
@@ -159,6 +165,7 @@ TEST_P(FrontEndRoadTest, FromPositionZeroThroughTheMenusToALevelAndBackWithTheNe
     auto saved = readTable(secondData + "/progress.db");
     EXPECT_EQ(saved[m.unlockKey], 1);
     EXPECT_EQ(saved["Levels_no"], 1);
+    EXPECT_EQ(saved[m.BestKey(0)], *best) << "the best is on disk";
     if (pay < 0) {
         EXPECT_GT(saved["Cash"], 0);
     }

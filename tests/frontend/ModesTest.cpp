@@ -22,6 +22,7 @@
 #include "platform/scene/SceneFiles.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
 // A row in a failure message: its button.
@@ -61,6 +62,8 @@ TEST_P(ModesTest, ItsLevelSceneIsListedWithTheRowsLevelCount) {
 TEST_P(ModesTest, ItsUnlockKeyAndLevelSelectionAreInTheFrontEnd) {
     const Mode& m = GetParam();
     rt.store().write(m.unlockKey, kOpenUpTo);
+    rt.store().write(m.BestKey(1), 0);
+    rt.store().write(m.BestKey(2), 75);
     rt.loadSceneNow("FrontEnd");
     rt.frame(kDt);
     for (const Mode& other : Modes::All())
@@ -80,6 +83,11 @@ TEST_P(ModesTest, ItsUnlockKeyAndLevelSelectionAreInTheFrontEnd) {
         ASSERT_NE(button, nullptr) << m.button << ": no button for level " << level << " on " << panel->path();
         EXPECT_EQ(button->interactable, level <= kOpenUpTo)
             << m.button << " level " << level << ": its button does not follow " << m.unlockKey;
+        rt::SceneObject* best = o->findChild("Best");
+        ASSERT_TRUE(best && best->getComponent<rt::Text>()) << m.button << " level " << level << ": no Best label";
+        const std::string shown = best->getComponent<rt::Text>()->text;
+        EXPECT_EQ(shown, level == 1 || level == 2 ? m.bestText(level == 1 ? 0 : 75) : "")
+            << m.button << " level " << level << ": its button does not show " << m.BestKey(level);
     }
 }
 
@@ -117,6 +125,18 @@ TEST_P(ModesTest, ItsGarageCardShowsTheVehiclesItsLevelSceneDrives) {
         EXPECT_EQ(s.mass, v.getComponent<rt::RigidBody>()->mass);
         EXPECT_EQ(s.length, v.getComponent<rt::Collider>()->size.z);
     }
+}
+
+// What a level button shows of each mode's best, short enough for the button.
+TEST(ModeBestsTest, EachModeSaysWhatItsBestMeasures) {
+    EXPECT_EQ(Modes::Route().bestText(75), "1:15 left");
+    EXPECT_EQ(Modes::Route().bestText(405), "6:45 left");
+    EXPECT_EQ(Modes::Hurdle().bestText(1), "1 to spare");
+    EXPECT_EQ(Modes::Coins().bestText(1), "1 coin");
+    EXPECT_EQ(Modes::Coins().bestText(40), "40 coins");
+    EXPECT_EQ(Modes::Route().BestKey(9), "BestTimeLeft9");
+    EXPECT_EQ(Modes::Hurdle().BestKey(0), "BestHitsToSpare0");
+    EXPECT_EQ(Modes::Coins().BestKey(3), "BestCoins3");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ModesTest, ::testing::ValuesIn(Modes::All()), Name);

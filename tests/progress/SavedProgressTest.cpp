@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/store/MemoryStore.h"
 #include "progress/SavedProgress.h"
@@ -39,6 +40,27 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedProgressUnlock,
                                            UnlockCase{std::nullopt, 1, 0},   // a level beyond the open one
                                            UnlockCase{29, 29, 30},           // no upper bound
                                            UnlockCase{kMax, kMax, kMax}));   // but the largest value holds
+
+// A best is written only when there is none yet or the result beats it; a first result of 0
+// is a best too (a missing key also reads 0).
+TEST(SavedProgressBest, KeepsOnlyABetterResult) {
+    struct Case {
+        std::optional<int> before;
+        int result;
+        bool kept;
+        int after;
+    };
+    const Case cases[] = {{std::nullopt, 0, true, 0}, {std::nullopt, 17, true, 17}, {17, 16, false, 17},
+                          {17, 17, false, 17},        {17, 18, true, 18},           {-5, -4, true, -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before.value_or(-999)) + " then " + std::to_string(c.result));
+        rt::MemoryStore store;
+        if (c.before) store.write("BestCoins3", *c.before);
+        EXPECT_EQ(SavedProgress::KeepBest(store, "BestCoins3", c.result), c.kept);
+        EXPECT_TRUE(store.exists("BestCoins3"));
+        EXPECT_EQ(store.read("BestCoins3"), c.after);
+    }
+}
 
 TEST(SavedProgressCash, AddsToTheSavedTotal) {
     rt::MemoryStore store;

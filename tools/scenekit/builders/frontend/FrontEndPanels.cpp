@@ -131,6 +131,9 @@ FrontEndBuilder::Id FrontEndBuilder::levelSelection(const std::string& name, con
         Id button = uiButton(w_, panel, std::to_string(n), {x, y, 150, 140}, "Level " + std::to_string(n + 1),
                              buttonCall(w_, menu_, "MenuManager", operation, n));
         w_.add(button, gate, Json::object());
+        // The level's best, under its name, filled in by the gate; dark like the name.
+        w_.add(w_.child(button, "Best"), "Text", {{"rect", rectJson({x + 4, y + 96, 142, 36})}, {"text", ""},
+                                                  {"fontSize", 26}, {"color", rgba({0.12, 0.1, 0.08}, 1)}});
     }
     uiButton(w_, panel, "Back", {540, 600, 200, 60}, "Back", call("MainMenuFunc", "Back"), kBackKey);
     return panel;
