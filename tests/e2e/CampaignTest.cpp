@@ -122,9 +122,12 @@ struct Save {
 
 // The last level of each mode left, the cheapest bus of each garage owned besides the free one,
 // and cash for two purchases at once in the route garage and one more after the last levels.
+// Bests of those last levels from earlier plays: the whole clock left and more coins than the
+// level holds, which no drive beats, and no hits to spare, which any completion beats.
 const Save kLateSave = {"LateSave",
                         {{"LevelsUnlocked", 9}, {"LevelsUnlocked1", 9}, {"LevelsUnlocked2", 9}, {"MidiBusIsUnLock", 1},
-                         {"ExpressIsUnLock", 1}, {"Cash", 50500}}};
+                         {"ExpressIsUnLock", 1}, {"Cash", 50500}, {"BestTimeLeft9", 405}, {"BestHitsToSpare9", 0},
+                         {"BestCoins9", 100000}}};
 const Save kEmptySave = {"EmptySave", {}};
 void PrintTo(const Save& s, std::ostream* os) { *os << s.name; }
 
@@ -211,6 +214,12 @@ TEST_P(CampaignRunTest, PlaysEveryLevelOfEveryModeOwnsEveryBusAndEndsWithTheCash
             EXPECT_EQ(played[next]["mode"], m->button);
             EXPECT_EQ(played[next]["level"], level);
             EXPECT_EQ(played[next]["outcome"], "completed");
+            // Its best is saved, and a saved one is never made worse.
+            const std::string best = Modes::ForButton(m->button)->BestKey(level);
+            EXPECT_EQ(saved.count(best), 1u) << best;
+            if (save.keys.count(best)) {
+                EXPECT_GE(at(saved, best), at(save.keys, best)) << best;
+            }
             cash += m->pay;
             if (m->pay == 0) collected += 1; // paid by what the level collects: told below
         }
@@ -246,6 +255,12 @@ TEST_P(CampaignRunTest, PlaysEveryLevelOfEveryModeOwnsEveryBusAndEndsWithTheCash
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_EQ(summary[0]["cash"], at(saved, "Cash"));
     EXPECT_EQ(summary[0]["levelsPlayed"], played.size());
+
+    if (save.keys.count("BestCoins9")) {
+        EXPECT_EQ(at(saved, "BestTimeLeft9"), 405) << "a best no drive beats stays";
+        EXPECT_EQ(at(saved, "BestCoins9"), 100000) << "a best no drive beats stays";
+        EXPECT_GT(at(saved, "BestHitsToSpare9"), 0) << "a better result replaces the best";
+    }
 
     if (save.keys.empty()) {
         // A new player's first start creates every key the game reads, the free buses owned.
