@@ -3,7 +3,7 @@
 // scene kit's writer, shapes and widgets. The parts, one source file each:
 //   FrontEndScene.cpp     the entry: which scene a description asks for
 //   FrontEndBuilder.cpp   the menu scene in order, the menu controller's wiring, the loading screens
-//   FrontEndPanels.cpp    the canvas: main menu, modes, garage bar, cash dialog, level selections
+//   FrontEndPanels.cpp    the canvas: main menu, modes, garage bar and card, cash dialog, level selections
 //   FrontEndShowroom.cpp  the 3D showroom: floor, light, the buses on display, the camera spots
 #include <string>
 #include <vector>
