@@ -293,6 +293,12 @@ struct PhysicsWorld::Impl {
         if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) wakeAround(p->m_aabbMin, p->m_aabbMax);
     }
 
+    // A body that game code put somewhere else (its box is still the one of the last step).
+    void wakeMoved(btRigidBody& b) {
+        wakeAround(b);
+        b.activate(true);
+    }
+
     // ---- bodies -----------------------------------------------------------------------------
 
     void rebuild(RigidBody& rb) {
@@ -455,10 +461,8 @@ struct PhysicsWorld::Impl {
                 btVector3 move = target.getOrigin() - before;
                 b.setWorldTransform(target);
                 if (!bi.built.kinematic || move.length() > kTeleportSpeed * dt) {
-                    // A teleport: what rested on the body or against it is left behind awake.
                     b.setInterpolationWorldTransform(target);
-                    wakeAround(b);
-                    b.activate(true);
+                    wakeMoved(b);
                 } else {
                     bi.preLinear = move / btScalar(dt);
                 }
@@ -740,11 +744,7 @@ void leaveWorld(PhysicsWorld& w, RigidBody& rb) {
 
 void flushWorld(PhysicsWorld& w) { PhysicsInternal::of(w).flush(); }
 
-void wakeMoved(PhysicsWorld& w, RigidBody& rb) {
-    btRigidBody& b = *implOf(rb).body;
-    PhysicsInternal::of(w).wakeAround(b);
-    b.activate(true);
-}
+void wakeMoved(PhysicsWorld& w, RigidBody& rb) { PhysicsInternal::of(w).wakeMoved(*implOf(rb).body); }
 
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w) { return PhysicsInternal::of(w).world; }
 
