@@ -27,16 +27,60 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-# 2. A deb-src line for bookworm main, if no source index is configured yet.
+# 2. Source indexes, if none is configured yet: the machine's own binary sources (the same URIs,
+#    suites, components and keys) as `Types: deb-src`, so a mirror or a proxy the machine uses
+#    serves the sources too.
 have_src() {
   grep -qsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
     /etc/apt/sources.list.d/*.sources
 }
+# Prints a deb822 stanza with `Types: deb-src` for each enabled `deb` source: the stanzas of
+# *.sources files, and the one-line entries of sources.list and *.list ("deb [opts] URI SUITE
+# COMPONENT...", whose arch= and signed-by= options become fields).
+src_stanzas() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'function flush() {
+           if (deb && enabled) { print "Types: deb-src"; printf "%s", fields; print "" }
+           deb = 0; enabled = 1; fields = ""
+         }
+         BEGIN { enabled = 1 }
+         /^[ \t]*#/ { next }
+         /^[ \t]*$/ { flush(); next }
+         /^Types:/ { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1; next }
+         /^Enabled:/ { if (tolower($2) == "no") enabled = 0; next }
+         /^[ \t]/ { fields = fields $0 "\n"; next }   # a folded field (a key block) goes on
+         { fields = fields $0 "\n" }
+         END { flush() }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk '$1 != "deb" { next }
+         { i = 2; opts = ""
+           if ($2 ~ /^\[/) {
+             while (i <= NF) { opts = opts " " $i; if ($i ~ /\]$/) { i++; break } i++ }
+             gsub(/[][]/, "", opts)
+           }
+           if (NF < i + 2) next
+           print "Types: deb-src"; print "URIs: " $i; print "Suites: " $(i + 1)
+           comps = ""; for (j = i + 2; j <= NF && $j !~ /^#/; j++) comps = comps " " $j
+           print "Components:" comps
+           n = split(opts, o, " ")
+           for (k = 1; k <= n; k++) {
+             split(o[k], kv, "=")
+             if (kv[1] == "arch") print "Architectures: " kv[2]
+             if (kv[1] == "signed-by") print "Signed-By: " kv[2]
+           }
+           print "" }' "$f"
+  done
+}
 updated=0
 if ! have_src; then
-  echo "Adding a deb-src line for bookworm main"
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
-    $sudo tee /etc/apt/sources.list.d/busgame-deb-src.sources >/dev/null
+  stanzas=$(src_stanzas)
+  [ -n "$stanzas" ] || { echo "install-web-deps: no deb source configured to derive a deb-src one from" >&2; exit 1; }
+  echo "Adding source indexes for the configured package sources"
+  printf '%s\n' "$stanzas" | $sudo tee /etc/apt/sources.list.d/busgame-deb-src.sources >/dev/null
   $sudo apt-get update -qq
   updated=1
 fi

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds a configuration and runs its tests: by default the debug one (AddressSanitizer + UBSan)
-# with every test. Other presets:
-#   clang   the same tests built by clang 14 (adds the float-to-int overflow check)
+# Builds a configuration and runs its tests: by default the debug one (clang 14, AddressSanitizer
+# and UBSan with the float-to-int overflow check) with every test. Other presets:
 #   tsan    ThreadSanitizer on the tests that use threads (main-thread queue, ad networks)
 #
 #   tools/test.sh [PRESET]

@@ -29,6 +29,11 @@ struct GroundCallback : ExactRayCallback {
 
 btRigidBody& BulletBridge::body(RigidBody& rb) { return *implOf(rb).body; }
 
+void BulletBridge::keepAwake(RigidBody& rb) {
+    implOf(rb).neverSleeps = true;
+    implOf(rb).body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
 void BulletBridge::attach(PhysicsWorld& world, btActionInterface& action) { bulletWorld(world).addAction(&action); }
 
 void BulletBridge::detach(PhysicsWorld& world, btActionInterface& action) { bulletWorld(world).removeAction(&action); }

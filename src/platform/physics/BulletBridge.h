@@ -30,6 +30,8 @@ public:
     // The Bullet body of a rigid body. It lives as long as the component, across kinematic
     // switches, shape changes and leaving and re-entering the world, so an action may keep it.
     static btRigidBody& body(RigidBody& rb);
+    // The body never sleeps: an action pushes it from inside the step, which no wake-up sees.
+    static void keepAwake(RigidBody& rb);
 
     // An action (a raycast vehicle) that Bullet updates inside each step of the world. Attach
     // it once; detach it before it or the world goes.

@@ -3,6 +3,7 @@
 //   Impl            the Bullet objects and the registered components
 //   placing         a collider goes into Bullet as a static object, a child of its body's
 //                   compound shape, or (trigger volumes) an object of its own
+//   waking          sleeping bodies woken by changes around them that Bullet does not see
 //   bodies          building a body's Bullet state from its sanitised settings
 //   one step        changes -> poses in -> listeners -> Bullet -> poses out -> reports
 //   reports         contact scan over the dispatcher's manifolds, delivery to components
@@ -36,6 +37,10 @@ namespace {
 // gap keeps resting contacts from flickering between began and ended.
 constexpr float kNewContactDistance = 0.005f;
 constexpr float kMinSize = 0.01f;
+
+// A dynamic body slower than these for Bullet's deactivation time (2 s) is at rest and may sleep.
+constexpr float kSleepSpeed = 0.1f; // m/s
+constexpr float kSleepSpin = 0.1f;  // rad/s
 
 // Which pairs of objects meet at all. Anything a trigger volume can report needs a pair even
 // when no solid response follows, so the rules are ours, not Bullet's group masks (which would,
@@ -233,12 +238,14 @@ struct PhysicsWorld::Impl {
             ci.object->setActivationState(ISLAND_SLEEPING);
         }
         world.addCollisionObject(ci.object.get());
+        if (!rb) wakeAround(*ci.object);
     }
 
     void unplace(Collider& c) {
         Collider::Impl& ci = implOf(c);
         if (!placed(c)) return;
         if (ci.object) {
+            if (!ci.body) wakeAround(*ci.object);
             world.removeCollisionObject(ci.object.get());
             ci.object.reset();
             if (ci.body) std::erase(implOf(*ci.body).triggers, &c);
@@ -265,6 +272,31 @@ struct PhysicsWorld::Impl {
                 if (c->object().activeInHierarchy()) place(*c);
             }
         for (size_t i = 0; i < o.childCount(); ++i) rehomeSubtree(o.child(i));
+    }
+
+    // ---- waking -----------------------------------------------------------------------------
+
+    // Bullet wakes a sleeping body when an awake dynamic body shares its island (their boxes
+    // overlap) or a kinematic one touches it; what it does not see is the world changing
+    // around it: a static collider placed, moved or taken away, a body taken away or moved
+    // from under it. Those wake every sleeping body whose box meets the box of the change.
+    void wakeAround(const btVector3& min, const btVector3& max) {
+        for (RigidBody* rb : bodies) {
+            btRigidBody& b = *implOf(*rb).body;
+            if (b.getActivationState() != ISLAND_SLEEPING || !b.getBroadphaseHandle()) continue;
+            const btBroadphaseProxy& p = *b.getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(min, max, p.m_aabbMin, p.m_aabbMax)) b.activate(true);
+        }
+    }
+
+    void wakeAround(const btCollisionObject& o) {
+        if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) wakeAround(p->m_aabbMin, p->m_aabbMax);
+    }
+
+    // A body that game code put somewhere else (its box is still the one of the last step).
+    void wakeMoved(btRigidBody& b) {
+        wakeAround(b);
+        b.activate(true);
     }
 
     // ---- bodies -----------------------------------------------------------------------------
@@ -333,9 +365,11 @@ struct PhysicsWorld::Impl {
 
         world.addRigidBody(&b);
         if (!def.useGravity) b.setGravity(btVector3(0, 0, 0));
-        // Nothing sleeps: a sleeping body would miss triggers that appear around it and keep
-        // resting on ground that has gone, and the worlds are small.
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // A (re)built body starts awake. Kinematic ones never sleep: they follow their
+        // transforms every step and wake the bodies they touch.
+        b.setSleepingThresholds(kSleepSpeed, kSleepSpin);
+        b.forceActivationState(kinematic || bi.neverSleeps ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.setDeactivationTime(0);
         bi.inBullet = true;
         bi.dirty = false;
         bi.stamp = rb.transform().worldStamp();
@@ -401,9 +435,11 @@ struct PhysicsWorld::Impl {
             if (settle && !ci.body) settleStatic(c);
         } else if (!ci.body) {
             btTransform pose = colliderPose(c);
+            wakeAround(*ci.object);
             ci.object->setWorldTransform(pose);
             ci.object->setInterpolationWorldTransform(pose);
             world.updateSingleAabb(ci.object.get());
+            wakeAround(*ci.object);
         } else {
             // Moved within its body: a new place in the compound (or beside the body).
             ci.local = RigidBody::Impl::frameOf(*ci.body).inverse() * colliderPose(c);
@@ -424,8 +460,12 @@ struct PhysicsWorld::Impl {
                 btTransform target = RigidBody::Impl::frameOf(*rb);
                 btVector3 move = target.getOrigin() - before;
                 b.setWorldTransform(target);
-                if (!bi.built.kinematic || move.length() > kTeleportSpeed * dt) b.setInterpolationWorldTransform(target);
-                else bi.preLinear = move / btScalar(dt);
+                if (!bi.built.kinematic || move.length() > kTeleportSpeed * dt) {
+                    b.setInterpolationWorldTransform(target);
+                    wakeMoved(b);
+                } else {
+                    bi.preLinear = move / btScalar(dt);
+                }
             }
             bi.preAngular = b.getAngularVelocity();
             bi.preCentre = b.getCenterOfMassPosition();
@@ -437,7 +477,7 @@ struct PhysicsWorld::Impl {
         for (RigidBody* rb : bodies) {
             RigidBody::Impl& bi = implOf(*rb);
             btRigidBody& b = *bi.body;
-            if (bi.built.kinematic) continue;
+            if (bi.built.kinematic || !b.isActive()) continue; // a sleeping body has not moved
             const btTransform& t = b.getWorldTransform();
             Quat q = fromBt(t.getRotation());
             rb->transform().setPositionAndRotation(fromBt(t.getOrigin()) - q * bi.built.centerOfMass, q);
@@ -687,11 +727,12 @@ void leaveWorld(PhysicsWorld& w, RigidBody& rb) {
     RigidBody::Impl& bi = implOf(rb);
     if (bi.world != &w) return;
     PhysicsWorld::Impl& wi = PhysicsInternal::of(w);
+    std::erase(wi.bodies, &rb);
     if (bi.inBullet) {
+        wi.wakeAround(*bi.body); // what rested on it or against it
         wi.world.removeRigidBody(bi.body.get());
         bi.inBullet = false;
     }
-    std::erase(wi.bodies, &rb);
     bi.world = nullptr;
     // Its colliders go static or to a body further up, unless they are leaving too.
     for (Collider* c : std::vector<Collider*>(wi.colliders))
@@ -702,6 +743,8 @@ void leaveWorld(PhysicsWorld& w, RigidBody& rb) {
 }
 
 void flushWorld(PhysicsWorld& w) { PhysicsInternal::of(w).flush(); }
+
+void wakeMoved(PhysicsWorld& w, RigidBody& rb) { PhysicsInternal::of(w).wakeMoved(*implOf(rb).body); }
 
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w) { return PhysicsInternal::of(w).world; }
 

@@ -36,6 +36,21 @@ struct RaycastHit {
 // - Game code that moves a body's transform teleports the body (its velocity is kept). A
 //   kinematic body follows its transform each step and pushes what it meets with the speed of
 //   that motion, unless the move is faster than kTeleportSpeed, which counts as a teleport.
+// - Sleeping: a dynamic body slower than 0.1 m/s and 0.1 rad/s for 2 s rests; when everything
+//   its box meets rests too it sleeps (RigidBody::sleeping()): Bullet leaves it out of the
+//   steps, its pose stays and its velocity reads zero. Its contacts keep their state (a
+//   resting pair stays touching, a volume it sleeps in reports it staying). Kinematic bodies and
+//   bodies a Bullet action pushes (BulletBridge::keepAwake, the vehicle's chassis) never sleep.
+//   A sleeping body wakes, from the next step on, when
+//     - game code moves its transform or teleports it;
+//     - it is rebuilt: it re-enters the world (its object activated again), turns dynamic, or
+//       its settings or its colliders change;
+//     - it is pushed: a velocity, spin, impulse or force that is not zero;
+//     - an awake dynamic body's box meets its box, or a kinematic body touches it;
+//     - the world changes around it: a static collider or trigger volume whose box meets its
+//       box is placed, moved, resized or taken away, or a body it rested on or against is
+//       taken out of the world or moved by game code;
+//     - the gravity changes (bodies that use gravity).
 class PhysicsWorld : public System {
 public:
     static constexpr float kTeleportSpeed = 50; // m/s

@@ -95,6 +95,8 @@ void RigidBody::setFreezeRotation(bool on) {
     setConstraints(on ? frozenAxes.bits | FreezeRotation : frozenAxes.bits & ~unsigned(FreezeRotation));
 }
 
+bool RigidBody::sleeping() const { return impl_->world && impl_->body->getActivationState() == ISLAND_SLEEPING; }
+
 Vec3 RigidBody::velocity() const { return fromBt(impl_->body->getLinearVelocity()); }
 Vec3 RigidBody::angularVelocity() const { return fromBt(impl_->body->getAngularVelocity()); }
 
@@ -102,6 +104,7 @@ void RigidBody::setVelocity(const Vec3& v) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
     if (kinematic) return;
+    if (!toBt(v).isZero()) impl_->body->activate();
     impl_->body->setLinearVelocity(toBt(v) * impl_->body->getLinearFactor());
 }
 
@@ -109,6 +112,7 @@ void RigidBody::setAngularVelocity(const Vec3& w) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
     if (kinematic) return;
+    if (!toBt(w).isZero()) impl_->body->activate();
     impl_->body->setAngularVelocity(toBt(w) * impl_->body->getAngularFactor());
 }
 
@@ -116,6 +120,7 @@ void RigidBody::addImpulse(const Vec3& impulse) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
     if (kinematic) return;
+    if (!toBt(impulse).isZero()) impl_->body->activate();
     impl_->body->applyCentralImpulse(toBt(impulse));
 }
 
@@ -123,6 +128,7 @@ void RigidBody::addForce(const Vec3& force) {
     if (!impl_->world) return;
     flushWorld(*impl_->world);
     if (kinematic) return;
+    if (!toBt(force).isZero()) impl_->body->activate();
     impl_->body->applyCentralForce(toBt(force));
 }
 
@@ -140,6 +146,7 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation) {
     b.setInterpolationWorldTransform(frame);
     b.clearForces();
     impl_->stamp = transform().worldStamp();
+    wakeMoved(*impl_->world, *this);
 }
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {

@@ -46,6 +46,8 @@ public:
     void addForce(const Vec3& force);     // N, for the next step
     // Puts the body at the pose at once (kinematic or not) and clears its motion.
     void teleport(const Vec3& position, const Quat& rotation);
+    // At rest and left out of the steps until something wakes it (PhysicsWorld.h: sleeping).
+    bool sleeping() const;
 
     void enabled() override;
     void disabled() override;

@@ -201,13 +201,21 @@ void openChecked(const std::string& path, bool create, Opened& out) {
 
     if (sqlite3_db_readonly(out.db, "main") == 1) return fail(Trouble::Fatal, "the file is read-only");
 
+    // Making an empty store writes nothing worth a sync: one lost to a power cut is made again
+    // at the next start (or, half written, put aside as damage), so the switch to WAL and the
+    // table are written unsynced (on a busy disk each of their six syncs took 5-30 ms of the
+    // start). The progress's own commits sync as the setting below says; the first sync of the
+    // new WAL also syncs the folder, which makes the file's name durable with it.
+    if (fresh) rc = query(out.db, "PRAGMA synchronous=OFF");
+    if (rc != SQLITE_OK) return failRc(rc);
     std::string mode;
     rc = query(out.db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
     if (rc != SQLITE_OK) return failRc(rc);
     if (mode != "wal") return fail(Trouble::Fatal, "it could not be switched to WAL mode (it stays in '" + mode + "')");
+    if (fresh) rc = query(out.db, kCreateTable);
+    if (rc != SQLITE_OK) return failRc(rc);
     // A commit then survives the game being killed, only not a power cut, and costs a fraction of FULL.
     rc = query(out.db, "PRAGMA synchronous=NORMAL");
-    if (rc == SQLITE_OK && fresh) rc = query(out.db, kCreateTable);
     if (rc != SQLITE_OK) return failRc(rc);
     // Take the write lock once, as every commit will: a WAL that SQLite could open only for
     // reading, or another program holding the file, shows here rather than at a level's end.

@@ -115,6 +115,7 @@ void VehicleDrive::build(RigidBody& rb, const VehicleDef& s, float mass) {
     builtMass_ = mass;
     builtCom_ = rb.centerOfMass;
     btRigidBody& chassis = BulletBridge::body(rb);
+    BulletBridge::keepAwake(rb);
     raycaster_ = std::make_unique<FilteredVehicleRaycaster>(*world_, rb);
     float radius = s.wheelRadius;
     float rest = s.suspensionTravel;

@@ -62,6 +62,7 @@ struct RigidBody::Impl {
     std::vector<Collider*> triggers;             // trigger volumes that move with the body
     ProxyInfo info;
     bool dirty = true;   // shape, mass or kinematic state changed: rebuild before the next step
+    bool neverSleeps = false; // an action (a vehicle) pushes it from inside the step
     bool inBullet = false;
     uint64_t stamp = 0;  // the object's world stamp when physics last wrote or read it
     // Motion at the start of the step, for the relative speed of a collision (after the step
@@ -98,6 +99,8 @@ void leaveWorld(PhysicsWorld& w, Collider& c);
 void enterWorld(PhysicsWorld& w, RigidBody& b);
 void leaveWorld(PhysicsWorld& w, RigidBody& b);
 void flushWorld(PhysicsWorld& w);
+// A body that game code put somewhere else: it wakes, and so does what rested on it or against it.
+void wakeMoved(PhysicsWorld& w, RigidBody& b);
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w);
 
 } // namespace rt
