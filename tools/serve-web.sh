@@ -14,7 +14,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(realpath -ms "${BUSGAME_WEB_DIR:-$here/../build/web/src/app/window/site}")"
 port="${1:-8080}"
 if [ ! -f "$dir/index.html" ]; then
-  echo "No page in $dir: build it first (cmake --preset web && cmake --build --preset web --target busgame)" >&2
+  echo "No page in $dir: build it first (cmake --preset web && cmake --build --preset web --target busgame_site)" >&2
   exit 2
 fi
 if [ ! -x /usr/sbin/nginx ] || [ ! -f /usr/lib/nginx/modules/ngx_http_brotli_static_module.so ]; then

@@ -40,7 +40,6 @@
     };
     overlay.className = 'problem';
   }
-  window.busgameProblem = problem;
 
   // The page's own options; every other query key is the game's.
   const pageOptions = ['frametimes'];
@@ -319,7 +318,7 @@
           (e) => problem('The game could not be started: ' + e.message, 'Reload the page; if it happens again, this browser may be too old for the game.'));
         return {};
       },
-      setStatus: () => {},
+      setStatus: () => {}, // the bar is the page's own download's
       preRun: [() => { timings.started = performance.now(); }],
       onRuntimeInitialized: () => {
         if (!panelShown) overlay.className = 'gone';
