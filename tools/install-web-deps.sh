@@ -19,9 +19,11 @@ export DEBIAN_FRONTEND=noninteractive
 
 # 1. The packages: the compiler, node (with acorn, which the linker's JS optimiser needs), the
 #    tools `apt-get source` and SQLite's amalgamation step use, stb's headers and the font the
-#    page preloads; chromium and xvfb for the page tests (tools/test-web.sh, which also needs
-#    npm: nodejs brings it with node 20).
-packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev libtinygltf-dev fonts-dejavu-core chromium xvfb)
+#    desktop falls back to; chromium and xvfb for the page tests (tools/test-web.sh, which also
+#    needs npm: nodejs brings it with node 20), and nginx with its brotli module, which serves the
+#    page to them as it is hosted (tools/serve-web.sh).
+packages=(emscripten nodejs node-acorn dpkg-dev tcl cmake ninja-build libstb-dev libtinygltf-dev fonts-dejavu-core chromium xvfb
+  nginx libnginx-mod-http-brotli-static)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Makes the game's audio clips in assets/audio from speech and synthesis (espeak-ng, sox).
-# The clips are committed; run this again only to change them.
+# Makes the game's audio clips in assets/audio from speech and synthesis (espeak-ng, sox), as
+# Ogg Vorbis (oggenc from vorbis-tools; the game decodes them with stb_vorbis). The clips are
+# committed; run this again only to change them.
 set -euo pipefail
-cd "$(dirname "$0")/../assets/audio"
+out="$(cd "$(dirname "$0")/../assets/audio" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
 
 say() { # name, text
   espeak-ng -v en-us -s 150 -w "/tmp/$1.raw.wav" "$2"
@@ -53,3 +57,9 @@ name=music_1 music A3 C4 E4 A4
 name=music_2 music F3 A3 C4 F4
 name=music_3 music G3 B3 D4 G4
 sox -n -r 16000 -c 1 -b 16 cut_scene.wav synth 4 sine 220-440 fade 0.5 4 1 vol 0.5
+
+# Quality 2 (about 64 kbit/s at 44.1 kHz, far less at these rates): a seventh of the WAVs' bytes,
+# and the speech stays clear. A fixed serial number makes a rerun give the same files.
+for f in *.wav; do
+  oggenc -Q -q 2 --serial 1 -o "$out/${f%.wav}.ogg" "$f"
+done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build end to end: the libraries (tools/install-web-deps.sh, once), the web preset
 # (the page and the node programs), its unit tests under node, then the page tests in headless
-# Debian chromium driven by playwright-core (tests/web, pinned in its package-lock.json).
+# Debian chromium driven by playwright-core (tests/web, pinned in its package-lock.json), the site
+# served by nginx as it is hosted (tools/serve-web.sh).
 #
 #   tools/test-web.sh                 everything
 #   BUSGAME_NATIVE=PATH tools/...     the native busgame the screenshot is compared with (default

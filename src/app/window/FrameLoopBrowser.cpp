@@ -25,6 +25,12 @@ void animationFrame() {
 
 } // namespace
 
+// The page calls this when it goes out of sight or is closed (page.js: visibilitychange,
+// pagehide): the frames stop there, so the game pauses and saves now.
+extern "C" EMSCRIPTEN_KEEPALIVE void busgame_page_hidden() {
+    if (running) running->hidden();
+}
+
 int FrameLoop::run(std::unique_ptr<GameWindow> game) {
     running = game.release();
     if (std::optional<int> failed = running->start()) {

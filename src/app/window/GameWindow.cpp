@@ -43,6 +43,7 @@
 #include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/store/DataDir.h"
 #include "platform/core/Store.h"
 
@@ -382,6 +383,21 @@ bool GameWindow::frame() {
         p.view->scene().setRenderScale(1);
     win.swapBuffers();
     return true;
+}
+
+void GameWindow::hidden() {
+    Parts& p = *parts_;
+    if (!p.session || p.failed) return;
+    rt::Runtime& rt = p.session->runtime();
+    // Escape clicks "Pause" in a level; elsewhere its button goes back or resumes, so only a
+    // level's pause is pressed.
+    if (rt::Button* b = rt::UiRenderer::buttonForKey(rt, "Escape"); b && b->label == "Pause") b->click();
+    saveSettings();
+    try {
+        rt.store().flush();
+    } catch (const std::exception& e) {
+        say(std::string("warning: saved progress not written yet: ") + e.what());
+    }
 }
 
 int GameWindow::finish() {

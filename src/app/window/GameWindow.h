@@ -38,6 +38,9 @@ public:
     bool step();
     // After the last frame: the screenshot, settings and saved progress; the exit code.
     int finish();
+    // The page went out of sight (another app, the tab hidden or closed): a level's "Pause"
+    // button is pressed for the next frame and the saved progress and settings are written now.
+    void hidden();
 
     static std::string needsDisplayMessage(const std::string& why);
 

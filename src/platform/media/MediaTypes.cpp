@@ -11,6 +11,7 @@
 #include "platform/media/ParticleBurst.h"
 #include "platform/media/Picture.h"
 #include "platform/media/Renderer.h"
+#include "platform/media/SoundFile.h"
 #include "platform/media/WavHeader.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -40,16 +41,16 @@ std::unique_ptr<Asset> readMaterial(const std::string& name, const nlohmann::jso
     return mat;
 }
 
-// A clip's length comes from its WAV header, so scenes know it headless.
+// A clip's length comes from its file's header (Ogg or WAV), so scenes know it headless.
 std::unique_ptr<Asset> clipFromFile(const std::string& name, const std::string& rel, AssetReader& r) {
     std::string path = r.assetPath(rel);
-    WavHeader h;
+    double seconds = 0;
     try {
-        h = WavHeader::read(path);
+        seconds = SoundFile::seconds(path);
     } catch (const WavError& e) {
         r.fail("clip " + inQuotes(name) + " file assets/" + rel + ": " + e.what());
     }
-    return std::make_unique<AudioClip>(name, h.seconds(), path);
+    return std::make_unique<AudioClip>(name, seconds, path);
 }
 
 std::unique_ptr<Asset> pictureFromFile(const std::string& name, const std::string& rel, AssetReader& r) {
@@ -77,7 +78,7 @@ void registerAssetKinds(TypeRegistry& r) {
                         r.at("");
                         return clipFromFile(name, rel, r);
                     },
-                    "audio", ".wav", clipFromFile});
+                    "audio", ".ogg", clipFromFile});
     r.addAssetKind({Picture::kAssetKind, "pictures", {"name", "file"},
                     [](const std::string& name, const nlohmann::json& entry, AssetReader& r) {
                         return pictureFromFile(name, r.entryFile(entry), r);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/media/WavHeader.h"
 
@@ -64,13 +62,6 @@ PcmSound WavDecoder::decode(const unsigned char* bytes, size_t size) {
     for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] = sampleAt(data + i * size_t(bytesPer), h.bitsPerSample, isFloat);
     if (s.channels > 2) s = s.toMono();
     return s;
-}
-
-PcmSound WavDecoder::decodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WavError("cannot open the file");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes.data(), bytes.size());
 }
 
 } // namespace rt

@@ -22,7 +22,6 @@ class WavDecoder {
 public:
     // Throws WavError (platform/media/WavHeader.h) saying what is wrong.
     static PcmSound decode(const unsigned char* bytes, size_t size);
-    static PcmSound decodeFile(const std::string& path);
 };
 
 } // namespace rt

@@ -70,7 +70,10 @@ protected:
         rt::registerMediaTypes(registry_);
         rt::registerUiTypes(registry_);
         write("assets/audio/horn.wav", makeWav(22050, 1, 16, 11025));   // 0.5 s
-        write("assets/audio/beep.wav", makeWav(8000, 2, 16, 2000));     // 0.25 s
+        // The game's own clips are Ogg Vorbis, found by name; a scene may also list a WAV.
+        std::filesystem::copy_file(std::filesystem::path(rt::SceneFiles::defaultRoot()) / "assets/audio/hit.ogg",
+                                   root_ / "assets/audio/beep.ogg");                           // 0.25 s
+        write("assets/audio/broken.ogg", "OggS but no Vorbis stream follows");
         write("assets/audio/broken.wav", "RIFX not a wave file at all");
         write("assets/pictures/logo.png", "png");
         write("assets/pictures/icon.png", "png");
@@ -154,10 +157,10 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
          field + "'peer': object 'Root/Bare' has no Probe"},
         {"unknown material", probeFields(R"("material": "Blue")"), field + "'material': no material named 'Blue'"},
         {"missing clip file", probeFields(R"("clip": "siren")"),
-         field + "'clip': no clip named 'siren' (not in \"clips\" and no file assets/audio/siren.wav)"},
+         field + "'clip': no clip named 'siren' (not in \"clips\" and no file assets/audio/siren.ogg)"},
         {"clip name leaving audio/", probeFields(R"("clip": "../audio/horn")"), field + "'clip': no clip named '../audio/horn' (not in \"clips\")"},
         {"malformed clip file", probeFields(R"("clip": "broken")"),
-         field + "'clip': clip 'broken' file assets/audio/broken.wav: not a RIFF/WAVE file"},
+         field + "'clip': clip 'broken' file assets/audio/broken.ogg: not an Ogg Vorbis stream (stb_vorbis error 31)"},
         {"missing picture", probeFields(R"("picture": "nope")"), field + "'picture': no picture named 'nope'"},
         {"unknown object key", withObjects(R"([{"name": "Root", "postion": [0, 0, 0]}])"), "object 'Root': unknown key 'postion'"},
         {"missing name", withObjects(R"([{"name": "Root"}, {"tag": "Player"}])"), "objects[1]: missing \"name\""},
@@ -283,9 +286,9 @@ TEST_P(GoodSceneTest, BuildsWithEveryValueAndReferenceSet) {
 
     // Undeclared clips and pictures come from assets/audio and assets/pictures, once each.
     Probe* g = grand->getComponent<Probe>();
-    EXPECT_DOUBLE_EQ(g->clip->length(), 0.25);
+    EXPECT_NEAR(g->clip->length(), 0.25, 1e-4);
     EXPECT_EQ(g->clip.get(), scene->root(1).getComponent<Probe>()->clip.get());
-    EXPECT_NE(g->clip->file().find("assets/audio/beep.wav"), std::string::npos);
+    EXPECT_NE(g->clip->file().find("assets/audio/beep.ogg"), std::string::npos);
     EXPECT_NE(g->picture->file().find("assets/pictures/icon.png"), std::string::npos);
 
     auto* sky = static_cast<rt::Material*>(scene->skyMaterial());

@@ -1,5 +1,6 @@
-// The page tests' helpers: a static server for the build folder, headless Debian chromium with
-// software WebGL (SwiftShader), and the game's page opened with query options. A test reads:
+// The page tests' helpers: the packaged site served by nginx as it is hosted (serve()), headless
+// Debian chromium with software WebGL (SwiftShader), and the game's page opened with query
+// options. A test reads:
 //
 //   const { withGame } = require('../lib/page');
 //   test('...', () => withGame({ scene: 'GamePlay', level: 0, autopilot: true }, async (game) => {
@@ -15,31 +16,71 @@
 // a gamepad (`{ gamepad: true }`) has one "standard" pad the browser reports as connected:
 // `game.padButton(index, value)` holds (1) or lets go (0) one of its buttons.
 //
-// BUSGAME_WEB_DIR names the page's folder (default build/web/src/app/window), CHROMIUM the
+// `site` is the folder served (default the build's), `accessLog` nginx's log of it (serve());
+// `setup(context, page)` runs before the page opens (init scripts, routes that break a file);
+// `game.context` and `game.server` are the browser context and the server. `autoplay: false`
+// leaves chromium's autoplay policy as a phone's (sound only after a tap).
+//
+// BUSGAME_WEB_DIR names the site folder (default build/web/src/app/window/site), CHROMIUM the
 // browser (default /usr/bin/chromium).
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
+const net = require('node:net');
+const { spawn } = require('node:child_process');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const root = path.resolve(__dirname, '../../..');
-const pageDir = process.env.BUSGAME_WEB_DIR || path.join(root, 'build/web/src/app/window');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const pageDir = process.env.BUSGAME_WEB_DIR || path.join(root, 'build/web/src/app/window/site');
 
-// A static file server on 127.0.0.1 with an ephemeral port.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const file = path.join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+// A port nobody listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The site as it is hosted: nginx through tools/serve-web.sh (the configuration docs/web.md
+// describes) on 127.0.0.1 and a free port, until close(). `dir` is the site folder.
+// With `accessLog` (a file) nginx writes a line per request there: method, path, status, body bytes,
+// encoding.
+async function serve(dir = pageDir, accessLog = '') {
+  const port = await freePort();
+  const child = spawn(path.join(root, 'tools/serve-web.sh'), [String(port)], {
+    env: { ...process.env, BUSGAME_WEB_DIR: dir, BUSGAME_WEB_ACCESS_LOG: accessLog }, detached: true, stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let said = '';
+  child.stdout.on('data', (d) => { said += d; });
+  child.stderr.on('data', (d) => { said += d; });
+  const url = `http://127.0.0.1:${port}/`;
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  // Up once it answers.
+  for (let tries = 0; ; ++tries) {
+    const code = child.exitCode;
+    if (code !== null) throw new Error(`tools/serve-web.sh ended with code ${code}: ${said}`);
+    const up = await new Promise((resolve) => {
+      const req = http.request(url, { method: 'HEAD' }, (res) => { res.resume(); resolve(true); });
+      req.end();
+      req.on('error', () => resolve(false));
+    });
+    if (up) break;
+    if (tries > 200) throw new Error(`nginx did not answer on ${url}: ${said}`);
+    await new Promise((resolve) => setTimeout(resolve, 25)); // nginx binds its port within a few ms
+  }
+  return {
+    url,
+    port,
+    close: async () => {
+      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* gone already */ }
+      await ended;
+    },
+  };
 }
 
 // { scene: 'GamePlay', level: 0, autopilot: true } -> "?scene=GamePlay&level=0&autopilot"
@@ -54,11 +95,19 @@ class Game {
   constructor(page) {
     this.page = page;
     this.lines = [];
+    this.messages = []; // { type, text }: the console's level of each line too
     this.waiters = [];
-    page.on('console', (msg) => this.heard(msg.text()));
+    page.on('console', (msg) => {
+      this.messages.push({ type: msg.type(), text: msg.text() });
+      this.heard(msg.text());
+    });
     page.on('pageerror', (err) => this.heard('pageerror: ' + err.message));
     // A new document says its own lines: the old one's never answer a wait after a reload.
-    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) this.lines = []; });
+    page.on('framenavigated', (frame) => {
+      if (frame !== page.mainFrame()) return;
+      this.lines = [];
+      this.messages = [];
+    });
     this.fingers = new Map(); // id -> the finger's page point, for touches that stay down
     this.nextFinger = 1;
   }
@@ -85,6 +134,12 @@ class Game {
   async exitCode(timeoutMs = 120000) {
     const line = await this.waitForLine(/^page: busgame exited with code \d+/, timeoutMs);
     return Number(/code (\d+)/.exec(line)[1]);
+  }
+
+  // The page's problem panel once it shows: its title and its advice, as one text.
+  async panel(timeoutMs = 60000) {
+    await this.page.locator('#overlay.problem').waitFor({ state: 'visible', timeout: timeoutMs });
+    return (await this.page.locator('#panel').innerText()).replace(/\s+/g, ' ');
   }
 
   // A touch (or click) at canvas pixel (x, y): the coordinates the game's input sees.
@@ -165,12 +220,13 @@ class Game {
 // gives the page a touch screen and `gamepad` a gamepad; `files` ({ path: text }) are written
 // into the page's file system before the game starts, at every load of the page.
 async function withGame(options, body,
-  { view = { width: 1280, height: 720, ratio: 1 }, touch = false, gamepad = false, files = {} } = {}) {
-  if (!fs.existsSync(path.join(pageDir, 'busgame.wasm'))) throw new Error(`no page in ${pageDir}: build the web preset`);
-  const server = await serve(pageDir);
+  { view = { width: 1280, height: 720, ratio: 1 }, touch = false, gamepad = false, files = {}, setup, autoplay = true, site = pageDir, accessLog = '' } = {}) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no page in ${site}: build the web preset`);
+  const server = await serve(site, accessLog);
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`],
   });
   try {
     const context = await browser.newContext({
@@ -215,13 +271,22 @@ async function withGame(options, body,
       });
     }
     const page = await context.newPage();
+    if (setup) await setup(context, page);
     const game = new Game(page);
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query(options)}`);
+    // The browser's own warnings (an audio context refused, a blocked feature) reach the
+    // DevTools protocol's log, not the page's console.
+    const cdp = await context.newCDPSession(page);
+    game.browserMessages = [];
+    cdp.on('Log.entryAdded', ({ entry }) => game.browserMessages.push({ type: entry.level, text: entry.text }));
+    await cdp.send('Log.enable');
+    game.context = context;
+    game.server = server;
+    await page.goto(server.url + query(options));
     return await body(game);
   } finally {
     await browser.close();
-    server.close();
+    await server.close();
   }
 }
 
-module.exports = { withGame, query, root, pageDir };
+module.exports = { withGame, serve, query, root, pageDir };

@@ -9,7 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
-#include "platform/media/WavDecoder.h"
+#include "platform/media/SoundFile.h"
 #include "platform/media/WavHeader.h"
 #include "platform/render/audio/AudioLoopback.h"
 #include "platform/render/audio/EngineSound.h"
@@ -125,7 +125,7 @@ unsigned AudioOutput::bufferFor(const std::string& file, bool mono, Runtime& rt,
     if (auto it = buffers_.find(key); it != buffers_.end()) return it->second;
     if (failed_.count(path)) return 0;
     try {
-        PcmSound s = WavDecoder::decodeFile(path);
+        PcmSound s = SoundFile::decode(path);
         if (mono) s = s.toMono();
         return buffers_[key] = upload(s);
     } catch (const WavError& e) {

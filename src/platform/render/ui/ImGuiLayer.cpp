@@ -9,25 +9,24 @@
 
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/scene/SceneFiles.h"
 
 namespace rt {
 
 namespace {
 
-// DejaVu comes with nearly every Linux desktop (Debian: fonts-dejavu-core); without it ImGui's
+// DejaVu cut to the glyphs the game draws (assets/fonts, tools/make-fonts.sh), else the whole
+// font as nearly every Linux desktop has it (Debian: fonts-dejavu-core); without either ImGui's
 // built-in font is used.
-const char* const kRegularFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
-template <size_t N>
-ImFont* loadFirst(const char* const (&paths)[N], float size) {
-    for (const char* p : paths) {
+ImFont* loadFirst(const std::string& name, float size) {
+    std::string paths[] = {SceneFiles::defaultRoot() + "/assets/fonts/" + name, "/usr/share/fonts/truetype/dejavu/" + name};
+    for (const std::string& p : paths) {
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) {
             ImFontConfig cfg;
             cfg.OversampleH = 2;
             cfg.OversampleV = 1;
-            if (ImFont* f = ImGui::GetIO().Fonts->AddFontFromFileTTF(p, size, &cfg)) return f;
+            if (ImFont* f = ImGui::GetIO().Fonts->AddFontFromFileTTF(p.c_str(), size, &cfg)) return f;
         }
     }
     return nullptr;
@@ -47,8 +46,8 @@ ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
     style.FrameRounding = 5;
     style.GrabRounding = 5;
 
-    regular_ = loadFirst(kRegularFonts, kFontBakeSize);
-    bold_ = loadFirst(kBoldFonts, kFontBakeSize);
+    regular_ = loadFirst("DejaVuSans.ttf", kFontBakeSize);
+    bold_ = loadFirst("DejaVuSans-Bold.ttf", kFontBakeSize);
     if (!regular_) regular_ = io.Fonts->AddFontDefault();
     if (!bold_) bold_ = regular_;
     // ImGui's own windows use the regular font at a readable size.
