@@ -306,11 +306,14 @@ bool GameWindow::frame() {
     // Fingers become the keys and clicks they stand for before the keys are read.
     p.touchShown = options_.touch || raw.touchScreen;
     p.view->hud().setTouch(p.touchShown);
+    // The game's UI as it is drawn: clear of the banners shown now.
+    const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
                       adShown   ? rt::TouchControls::Shown::None
                       : busRuns ? rt::TouchControls::Shown::Driving
-                                : rt::TouchControls::Shown::Menu);
+                                : rt::TouchControls::Shown::Menu,
+                      uiLayout);
     rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
                                                             playerDrives && !adShown,
                                                             !adShown && rt::ButtonFocus::worksButtons(rt));
@@ -335,11 +338,10 @@ bool GameWindow::frame() {
     // settings panel is kept from the game by where the panel lies.
     if (p.touchShown) p.imgui->fingers(raw.touches);
     if (!p.imgui->wantsPointer()) {
-        rt::UiLayout layout(float(win.width()), float(win.height()));
         for (const rt::RawInput::Click& c : raw.clicks) {
             if (p.settingsPanel.covers(c.x, c.y)) continue;
             float rx, ry;
-            layout.toReference(c.x, c.y, rx, ry);
+            uiLayout.toReference(c.x, c.y, rx, ry);
             p.view->focus().clear(); // a pointer player does not want the keys' ring
             rt::UiRenderer::clickAt(rt, rx, ry);
         }

@@ -46,8 +46,9 @@ const TouchControls::Item* itemAt(const std::vector<TouchControls::Item>& items,
 
 } // namespace
 
-std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) {
-    UiLayout l(w, h);
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) { return layout(w, h, shown, UiLayout(w, h)); }
+
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown, const UiLayout& l) {
     const float s = l.scale();
     std::vector<Item> out;
     for (const Place& p : kPlaces) {
@@ -82,10 +83,12 @@ const char* TouchControls::label(Control c) {
     return "";
 }
 
-void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) {
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) { apply(raw, w, h, shown, UiLayout(w, h)); }
+
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const UiLayout& ui) {
     shown_ = shown;
     held_.clear();
-    const std::vector<Item> items = layout(w, h, shown);
+    const std::vector<Item> items = layout(w, h, shown, ui);
     bool pointed = false;
     for (const RawInput::Touch& t : raw.touches) {
         auto it = fingers_.find(t.id);
@@ -120,7 +123,7 @@ void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) {
 
 void TouchControls::draw(Painter& p, float w, float h) const {
     const UiLayout& l = p.layout();
-    for (const Item& i : layout(w, h, shown_)) {
+    for (const Item& i : layout(w, h, shown_, l)) {
         // The surface rectangle back on the reference screen the painter draws on.
         Rect r{(i.rect.x - l.offsetX()) / l.scale(), (i.rect.y - l.offsetY()) / l.scale(), i.rect.w / l.scale(),
                i.rect.h / l.scale()};
