@@ -206,11 +206,11 @@ TEST(WindowBinaryTest, RouteLevelWithTouchControlsDrawsThemBesideAnUnchangedHud)
             }
         return sum / (3.0 * (x1 - x0) * (y1 - y0));
     };
-    // The throttle (1148, 300, 112, 280), brake (1016, 424, 112, 156), handbrake (1016, 292, 112,
+    // The throttle (1148, 260, 112, 280), brake (1016, 384, 112, 156), handbrake (1016, 252, 112,
     // 112) and steering buttons (20 and 164, 412, 124 square) are there...
-    EXPECT_GT(differenceIn(1148, 300, 1260, 580), 10) << "throttle";
-    EXPECT_GT(differenceIn(1016, 424, 1128, 580), 10) << "brake";
-    EXPECT_GT(differenceIn(1016, 292, 1128, 404), 10) << "handbrake";
+    EXPECT_GT(differenceIn(1148, 260, 1260, 540), 10) << "throttle";
+    EXPECT_GT(differenceIn(1016, 384, 1128, 540), 10) << "brake";
+    EXPECT_GT(differenceIn(1016, 252, 1128, 364), 10) << "handbrake";
     EXPECT_GT(differenceIn(20, 412, 144, 536), 10) << "steer left";
     EXPECT_GT(differenceIn(164, 412, 288, 536), 10) << "steer right";
     // ... and nothing else changed: the dashboard plate, the engine button and the road.

@@ -13,6 +13,7 @@ namespace {
 // to. The game's own widgets it must stay clear of: the top row (pause, timer, radio, horn, the
 // coin and hit counts) ends at y 122, the dashboard plate starts at y 552 left of x 420, the
 // engine and door buttons at y 600 right of x 880, and every panel lies between x 290 and 990.
+// The pedals end 60 px above the engine button, so a thumb on GAS does not stray onto it.
 struct Place {
     TouchControls::Control control;
     Rect rect;
@@ -23,9 +24,9 @@ constexpr Place kPlaces[] = {
     {TouchControls::Control::Settings, {20, 80, 96, 96}, false},
     {TouchControls::Control::SteerLeft, {20, 412, 124, 124}, false},
     {TouchControls::Control::SteerRight, {164, 412, 124, 124}, false},
-    {TouchControls::Control::Handbrake, {1016, 292, 112, 112}, true},
-    {TouchControls::Control::Brake, {1016, 424, 112, 156}, true},
-    {TouchControls::Control::Throttle, {1148, 300, 112, 280}, true},
+    {TouchControls::Control::Handbrake, {1016, 252, 112, 112}, true},
+    {TouchControls::Control::Brake, {1016, 384, 112, 156}, true},
+    {TouchControls::Control::Throttle, {1148, 260, 112, 280}, true},
 };
 
 constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
