@@ -19,6 +19,7 @@ void Text::describe(TypeBuilder<Text>& t) {
     t.field("rect", &Text::rect);
     t.field("color", &Text::color);
     t.field("text", &Text::text);
+    t.field("touchText", &Text::touchText);
     t.field("fontSize", &Text::fontSize);
     t.choice("align", &Text::align, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
 }

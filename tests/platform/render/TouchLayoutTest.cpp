@@ -23,6 +23,7 @@
 #include "platform/render/ui/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
 using namespace rt;
@@ -195,6 +196,35 @@ TEST_P(TouchLayoutTest, TheUiKeepsClearOfTheBannersAndThePanelsOfTheFullScreenAd
         if (!w.panelButton) continue;
         for (const Rect& ad : {AdOverlay::kCloseButton, AdOverlay::kLearnMoreButton, AdOverlay::kErrorButton})
             EXPECT_FALSE(ad.overlaps(w.rect)) << "the ad's button " << str(ad) << " lies on " << w.name;
+    }
+}
+
+// On a touch screen no label names a key: every label of the scene whose words are the
+// keyboard's has touch words of its own, and those name no key.
+TEST_P(TouchLayoutTest, EveryLabelThatNamesKeysHasTouchWords) {
+    SceneUi scene(GetParam());
+    auto namesKeys = [](const std::string& s) {
+        for (const char* k : {"Press ", "press ", "Arrows", "arrows drive", "WASD", "Esc", "(E)", "E:", "E starts", "Space", "Enter"})
+            if (s.find(k) != std::string::npos) return true;
+        return false;
+    };
+    int keyLabels = 0;
+    std::vector<SceneObject*> todo;
+    for (Scene* s : {&scene.rt().activeScene(), &scene.rt().persistentScene()})
+        for (size_t i = 0; i < s->rootCount(); ++i) todo.push_back(&s->root(i));
+    while (!todo.empty()) {
+        SceneObject* o = todo.back();
+        todo.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) todo.push_back(&o->child(i));
+        for (Text* t : o->getComponents<Text>()) {
+            if (!namesKeys(t->text)) continue;
+            ++keyLabels;
+            EXPECT_FALSE(t->touchText.empty()) << o->path() << ": \"" << t->text << "\" has no touch words";
+            EXPECT_FALSE(namesKeys(t->touchText)) << o->path() << ": \"" << t->touchText << "\"";
+        }
+    }
+    if (GetParam().shown == Shown::Menu || std::string(GetParam().scene) == "GamePlay") {
+        EXPECT_GT(keyLabels, 0) << "no label that names keys was found";
     }
 }
 

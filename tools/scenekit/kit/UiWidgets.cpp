@@ -19,6 +19,13 @@ Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const st
     return id;
 }
 
+Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& text,
+          const std::string& touchText, double fontSize) {
+    Id id = w.child(parent, name);
+    w.add(id, "Text", {{"rect", rectJson(r)}, {"text", text}, {"touchText", touchText}, {"fontSize", fontSize}});
+    return id;
+}
+
 Id uiButton(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& label, Json onClick,
             const std::string& key) {
     Id id = w.child(parent, name);

@@ -30,6 +30,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
     Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
     hud_.drawDashboard(rt, painter);
     hud_.drawKeyHelp(rt, painter);
+    ui_.setTouch(f.touch != nullptr);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
     focus_.draw(rt, painter);
     if (f.touch) f.touch->draw(painter, w, h);

@@ -122,7 +122,8 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
             Painter::Align a = text->align == Text::Align::Left    ? Painter::Align::Left
                                : text->align == Text::Align::Right ? Painter::Align::Right
                                                                    : Painter::Align::Center;
-            p.text(text->rect, text->text, text->fontSize, text->color, a, text->fontSize >= 28);
+            const std::string& shown = touch_ && !text->touchText.empty() ? text->touchText : text->text;
+            p.text(text->rect, shown, text->fontSize, text->color, a, text->fontSize >= 28);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
             unsigned tex = 0;
             if (image->picture.alive()) tex = textures_.get(image->picture->file(), rt.log()).id;

@@ -24,6 +24,8 @@ public:
 
     // Pointer in surface coordinates (-1 when outside) for hover and press feedback.
     void draw(Runtime& rt, Painter& painter, float pointerX, float pointerY, bool pointerDown);
+    // With the touch controls shown, labels that name keys show their touch words.
+    void setTouch(bool on) { touch_ = on; }
 
     // The shown widgets in drawing order.
     static std::vector<Widget*> shownWidgets(Runtime& rt);
@@ -48,6 +50,7 @@ public:
 
 private:
     TextureCache& textures_;
+    bool touch_ = false;
 };
 
 } // namespace rt
