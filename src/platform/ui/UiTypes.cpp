@@ -13,6 +13,7 @@ void Panel::describe(TypeBuilder<Panel>& t) {
     t.field("rect", &Panel::rect);
     t.field("color", &Panel::color);
     t.field("title", &Panel::title);
+    t.field("prompt", &Panel::prompt);
 }
 
 void Text::describe(TypeBuilder<Text>& t) {

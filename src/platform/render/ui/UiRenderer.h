@@ -40,6 +40,10 @@ public:
     static std::vector<Button*> keyButtons(Runtime& rt);
     // Whether the button lies on a shown panel that is not see-through.
     static bool onPanel(const Button& b);
+    // Whether some panel with buttons is up: keys and the focus work its buttons alone.
+    static bool panelUp(Runtime& rt);
+    // Whether the widget is, or lies on, a shown prompt panel (Panel::prompt).
+    static bool inPrompt(const Widget& w);
     // The topmost of keyButtons whose `key` names this key, or nullptr.
     static Button* buttonForKey(Runtime& rt, const std::string& key);
 

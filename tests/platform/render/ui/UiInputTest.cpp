@@ -125,6 +125,23 @@ TEST_F(UiClickTest, AClickReachesTheTopmostShownButtonUnderIt) {
     EXPECT_EQ(frame(), std::vector<std::string>{});
 }
 
+// A prompt to act is left out while a panel with buttons is up (the pause panel here), never
+// while only the HUD's buttons are.
+TEST_F(UiClickTest, APromptGivesWayToAPanelWithButtons) {
+    SceneObject& prompt = rt.activeScene().createRoot("Prompt");
+    prompt.addComponent<Panel>().prompt = true;
+    Text& words = prompt.addChild("Text").addComponent<Text>();
+    SceneObject& plain = rt.activeScene().createRoot("Plain");
+    Panel& notPrompt = plain.addComponent<Panel>();
+    EXPECT_TRUE(UiRenderer::inPrompt(words));
+    EXPECT_FALSE(UiRenderer::inPrompt(notPrompt));
+    EXPECT_FALSE(UiRenderer::panelUp(rt)) << "the HUD's buttons lie on no panel";
+    panel->object().setActive(true);
+    EXPECT_TRUE(UiRenderer::panelUp(rt));
+    prompt.setActive(false);
+    EXPECT_FALSE(UiRenderer::inPrompt(words)) << "a hidden prompt is no prompt";
+}
+
 TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
     EXPECT_TRUE(UiRenderer::pressKey(rt, "Escape"));
     EXPECT_EQ(frame(), (std::vector<std::string>{"Pause"}));

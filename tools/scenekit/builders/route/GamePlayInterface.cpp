@@ -69,13 +69,13 @@ void GamePlayBuilder::userInterface() {
     doorButton_ = uiButton(w_, hud, "DoorButton", {880, 600, 190, 90}, "Open door", call("DooorOpen"), "F");
     w_.inactive(doorButton_);
 
-    turnOn_ = uiPanel(w_, hud, "TurnOnEngine", {390, 540, 500, 56}, {0.1, 0.5, 0.2}, 0.85, false);
+    turnOn_ = uiPrompt(w_, hud, "TurnOnEngine", {390, 540, 500, 56}, {0.1, 0.5, 0.2}, 0.85);
     uiText(w_, turnOn_, "Text", {390, 540, 500, 56}, "Press E or the Engine button to start the engine",
            "Tap the Engine button to start the engine", 22);
-    turnOff_ = uiPanel(w_, hud, "TurnOffEngine", {390, 540, 500, 56}, {0.7, 0.2, 0.1}, 0.85, false);
+    turnOff_ = uiPrompt(w_, hud, "TurnOffEngine", {390, 540, 500, 56}, {0.7, 0.2, 0.1}, 0.85);
     uiText(w_, turnOff_, "Text", {390, 540, 500, 56}, "Switch the engine off (E) to refuel",
            "Tap Engine to switch the engine off and refuel", 22);
-    fuelPump_ = uiPanel(w_, hud, "Refuelling", {440, 300, 400, 80}, {0.15, 0.15, 0.2}, 0.85, false);
+    fuelPump_ = uiPrompt(w_, hud, "Refuelling", {440, 300, 400, 80}, {0.15, 0.15, 0.2}, 0.85);
     uiText(w_, fuelPump_, "Text", {440, 300, 400, 80}, "Refuelling...", 30);
 
     const char* reactions[] = {"Ouch! Careful, driver!", "Hey! Drive more smoothly!", "Watch out, my coffee!"};
