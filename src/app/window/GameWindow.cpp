@@ -299,21 +299,23 @@ bool GameWindow::frame() {
 
     // 1. The player's input, then the script's and the autopilot's, for this frame. A
     // full-screen ad covers the game: the player's driving input does not reach the bus. The
-    // settings panel pauses play: while it is open the game runs no frame and hears nothing but
-    // the keys and taps that close the panel (the panel itself is worked through ImGui).
+    // settings panel pauses play, and so does a touch screen held upright (under its "turn your
+    // phone" screen): the game runs no frame and hears nothing but the keys and taps that close
+    // the panel (the panel itself is worked through ImGui).
     rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
     const bool adShown = ads && ads->interstitial().shown;
-    const bool paused = p.settingsPanel.isOpen();
-    const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
-    if ((adShown || paused) && playerDrives) rt.input().clear();
-    // Fingers become the keys and clicks they stand for before the keys are read.
     p.touchShown = options_.touch || raw.touchScreen;
     p.view->hud().setTouch(p.touchShown);
-    // The game's UI as it is drawn: clear of the banners shown now.
+    const bool upright = p.touchShown && rt::TouchControls::upright(float(win.width()), float(win.height()));
+    const bool paused = p.settingsPanel.isOpen() || upright;
+    const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
+    if ((adShown || paused) && playerDrives) rt.input().clear();
+    // Fingers become the keys and clicks they stand for before the keys are read, on the game's
+    // UI as it is drawn: clear of the banners shown now.
     const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
-                      adShown              ? rt::TouchControls::Shown::None
+                      adShown || upright   ? rt::TouchControls::Shown::None
                       : busRuns && !paused ? rt::TouchControls::Shown::Driving
                                            : rt::TouchControls::Shown::Menu,
                       uiLayout);

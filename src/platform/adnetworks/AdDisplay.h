@@ -7,8 +7,8 @@
 //   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});
 //   ads.showInterstitial({true, "Primary interstitial", false, 5.0, 0}, [this](Answer a) { ... });
 //
-// The window (render's AdOverlay) draws each shown banner as a labelled rectangle at its slot
-// and a full-screen ad as an overlay with its count-down and buttons; while the overlay is up it
+// The window (render's AdOverlay) draws each shown banner with its house ad at the screen's edge
+// its slot names and a full-screen ad as an overlay with its count-down and buttons; while the overlay is up it
 // takes every click and key. The ad networks (AdNetworks) fill and empty it; the player's (or a
 // script's) answers go back to the network that shows the ad.
 #include <functional>

@@ -41,6 +41,10 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
         if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);
         AdOverlay::drawFullScreen(*ads, painter, rx, ry);
     }
+    if (f.touch && TouchControls::upright(w, h)) {
+        Painter plainPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());
+        TouchControls::drawTurnPhone(plainPainter);
+    }
     if (f.imguiWindows) f.imguiWindows();
     imgui_.endFrame();
 }

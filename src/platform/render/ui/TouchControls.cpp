@@ -122,6 +122,19 @@ void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const Ui
     for (Control c : held_) raw.held.insert(key(c));
 }
 
+void TouchControls::drawTurnPhone(Painter& p) {
+    // Beyond the reference screen, to the surface's edges; on an upright phone the reference
+    // screen is a strip across the middle, so the words are large there.
+    p.fill({-4000, -4000, 9280, 8720}, {0.04f, 0.05f, 0.08f, 1});
+    // A phone turning from upright to lying down.
+    p.fill({520, -130, 110, 200}, {1, 1, 1, 0.35f}, 16);
+    p.outline({520, -130, 110, 200}, kEdge, 16, 4);
+    p.fill({610, 0, 220, 120}, kLit, 18);
+    p.fill({630, 16, 180, 88}, {0.12f, 0.14f, 0.2f, 1}, 8);
+    p.text({0, 200, 1280, 150}, "Turn your phone sideways", 88, kInk, Painter::Align::Center, true);
+    p.text({0, 380, 1280, 150}, "The game plays with the phone lying down", 56, {1, 1, 1, 0.8f});
+}
+
 void TouchControls::draw(Painter& p, float w, float h) const {
     const UiLayout& l = p.layout();
     for (const Item& i : layout(w, h, shown_, l)) {

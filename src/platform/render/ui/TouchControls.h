@@ -59,6 +59,12 @@ public:
     Shown shown() const { return shown_; }
     bool held(Control c) const { return held_.count(c) != 0; }
 
+    // Whether a touch screen of this size is held upright: the game is made for a phone lying
+    // down, so it asks to be turned (and the window pauses) instead of shrinking to a strip.
+    static bool upright(float surfaceWidth, float surfaceHeight) { return surfaceHeight > surfaceWidth; }
+    // The "turn your phone" screen over everything, with a painter on the surface's plain fit.
+    static void drawTurnPhone(Painter& painter);
+
     // The shown controls, held ones lit, on a surface of this size, with the UI's painter; after
     // the game's UI and before the ad overlay, which covers them.
     void draw(Painter& painter, float surfaceWidth, float surfaceHeight) const;
