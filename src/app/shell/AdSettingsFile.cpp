@@ -60,6 +60,7 @@ void apply(const Place& at, const Json& o, rt::AdNetworkSettings& s, bool top) {
         else if (k == "offline") s.offline = flag(at, k, v);
         else if (k == "initFails") s.initFails = flag(at, k, v);
         else if (k == "autoClose") s.autoClose = flag(at, k, v);
+        else if (k == "errorButton") s.errorButton = flag(at, k, v);
         else at.fail(k, "is not a setting of the ad networks");
     }
 }

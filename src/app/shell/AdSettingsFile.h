@@ -6,7 +6,7 @@
 //   {"fillRate": 0.5, "loadLatency": 2, "secondary": {"initFails": true}}
 //
 // Keys: seed, fillRate (0..1), initLatency, loadLatency, loadLatencyJitter, fullScreenDuration
-// (seconds), offline, initFails, autoClose (true or false). Anything else is refused with a
+// (seconds), offline, initFails, autoClose, errorButton (true or false). Anything else is refused with a
 // message naming the file and the key.
 #include <stdexcept>
 #include <string>

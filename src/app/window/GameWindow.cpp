@@ -299,22 +299,30 @@ bool GameWindow::frame() {
     p.last = t;
 
     // 1. The player's input, then the script's and the autopilot's, for this frame. A
-    // full-screen ad covers the game: the player's driving input does not reach the bus.
+    // full-screen ad covers the game: the player's driving input does not reach the bus. The
+    // settings panel pauses play, and so does a touch screen held upright (under its "turn your
+    // phone" screen): the game runs no frame and hears nothing but the keys and taps that close
+    // the panel (the panel itself is worked through ImGui).
     rt::AdDisplay* ads = rt.findSystem<rt::AdDisplay>();
     const bool adShown = ads && ads->interstitial().shown;
-    const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
-    if (adShown && playerDrives) rt.input().clear();
-    // Fingers become the keys and clicks they stand for before the keys are read.
     p.touchShown = options_.touch || raw.touchScreen;
     p.view->hud().setTouch(p.touchShown);
+    const bool upright = p.touchShown && rt::TouchControls::upright(float(win.width()), float(win.height()));
+    const bool paused = p.settingsPanel.isOpen() || upright;
+    const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
+    if ((adShown || paused) && playerDrives) rt.input().clear();
+    // Fingers become the keys and clicks they stand for before the keys are read, on the game's
+    // UI as it is drawn: clear of the banners shown now.
+    const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
-                      adShown   ? rt::TouchControls::Shown::None
-                      : busRuns ? rt::TouchControls::Shown::Driving
-                                : rt::TouchControls::Shown::Menu);
+                      adShown || upright   ? rt::TouchControls::Shown::None
+                      : busRuns && !paused ? rt::TouchControls::Shown::Driving
+                                           : rt::TouchControls::Shown::Menu,
+                      uiLayout);
     rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
-                                                            playerDrives && !adShown,
-                                                            !adShown && rt::ButtonFocus::worksButtons(rt));
+                                                            playerDrives && !adShown && !paused,
+                                                            !adShown && !paused && rt::ButtonFocus::worksButtons(rt));
     if (adShown)
         for (const std::string& b : raw.gamepadPressed)
             if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
@@ -330,31 +338,33 @@ bool GameWindow::frame() {
             p.settingsPanel.setOpen(false);
             continue;
         }
+        if (paused) continue;
         p.view->focus().press(rt, key);
     }
     // A tap has no hover before it, so ImGui cannot have claimed the pointer yet: a tap on the
     // settings panel is kept from the game by where the panel lies.
     if (p.touchShown) p.imgui->fingers(raw.touches);
-    if (!p.imgui->wantsPointer()) {
-        rt::UiLayout layout(float(win.width()), float(win.height()));
+    if (!p.imgui->wantsPointer() && !paused) {
         for (const rt::RawInput::Click& c : raw.clicks) {
             if (p.settingsPanel.covers(c.x, c.y)) continue;
             float rx, ry;
-            layout.toReference(c.x, c.y, rx, ry);
+            uiLayout.toReference(c.x, c.y, rx, ry);
             p.view->focus().clear(); // a pointer player does not want the keys' ring
             rt::UiRenderer::clickAt(rt, rx, ry);
         }
     }
-    if (p.script && p.script->apply(rt, now)) return false;
-    if (p.autopilot) p.autopilot->drive(rt);
+    if (!paused) {
+        if (p.script && p.script->apply(rt, now)) return false;
+        if (p.autopilot) p.autopilot->drive(rt);
 
-    // 2. The frame.
-    rt.frame(p.dt);
-    if (auto err = rt.lastLoadError(); err && err != p.reportedLoadError) {
-        say(*err);
-        p.reportedLoadError = err;
+        // 2. The frame.
+        rt.frame(p.dt);
+        if (auto err = rt.lastLoadError(); err && err != p.reportedLoadError) {
+            say(*err);
+            p.reportedLoadError = err;
+        }
+        p.view->frameDone(rt);
     }
-    p.view->frameDone(rt);
     if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) return false;
     if (p.settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
     p.settingsWereOpen = p.settingsPanel.isOpen();

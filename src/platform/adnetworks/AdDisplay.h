@@ -7,8 +7,8 @@
 //   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});
 //   ads.showInterstitial({true, "Primary interstitial", false, 5.0, 0}, [this](Answer a) { ... });
 //
-// The window (render's AdOverlay) draws each shown banner as a labelled rectangle at its slot
-// and a full-screen ad as an overlay with its count-down and buttons; while the overlay is up it
+// The window (render's AdOverlay) draws each shown banner with its house ad at the screen's edge
+// its slot names and a full-screen ad as an overlay with its count-down and buttons; while the overlay is up it
 // takes every click and key. The ad networks (AdNetworks) fill and empty it; the player's (or a
 // script's) answers go back to the network that shows the ad.
 #include <functional>
@@ -25,16 +25,23 @@ class Runtime;
 
 class AdDisplay : public System {
 public:
+    // What an ad shows the player. `picture` names a drawing the window knows ("" for none).
+    struct Creative {
+        std::string headline, body, callToAction, picture;
+    };
     struct Banner {
         std::string slot;  // the facade's name for the place ("top-left", ...)
-        std::string label; // written inside the rectangle
+        std::string label; // the network's own name for it (its ad unit)
         Rect rect;         // reference-screen rectangle
+        Creative creative; // what it shows; without a headline the label is written instead
     };
     // What the player can do about a shown full-screen ad.
     enum class Answer { Close, Click, PlaybackError };
     struct Interstitial {
         bool shown = false;
-        std::string label;
+        std::string label;  // the network's own name for it (kind and ad unit)
+        Creative creative;  // what it shows; without a headline the label is written instead
+        bool errorButton = false; // offer a simulated playback error (F8), for trying that path
         bool skippable = false; // closing before the end skips it (a rewarded ad then pays nothing)
         double duration = 0;   // seconds the ad plays
         double played = 0;     // seconds played so far
@@ -46,14 +53,15 @@ public:
     explicit AdDisplay(Runtime&) {}
 
     // Shows or replaces the banner of a slot.
-    void showBanner(const std::string& slot, std::string label, Rect rect) {
+    void showBanner(const std::string& slot, std::string label, Rect rect, Creative creative = {}) {
         for (Banner& b : banners_)
             if (b.slot == slot) {
                 b.label = std::move(label);
                 b.rect = rect;
+                b.creative = std::move(creative);
                 return;
             }
-        banners_.push_back({slot, std::move(label), rect});
+        banners_.push_back({slot, std::move(label), rect, std::move(creative)});
     }
     void hideBanner(const std::string& slot) {
         for (size_t i = 0; i < banners_.size(); ++i)

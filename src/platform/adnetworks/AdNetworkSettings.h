@@ -18,6 +18,8 @@ struct AdNetworkSettings {
     double fullScreenDuration = 5.0; // how long a full-screen ad plays
     // Headless runs close a full-screen ad when it has played; the window leaves it to the player.
     bool autoClose = true;
+    // A full-screen ad that may fail to play offers a button that makes it fail (F8).
+    bool errorButton = false;
 };
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "platform/adnetworks/PrimaryBanner.h"
 
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/adnetworks/HouseAds.h"
 #include "platform/adnetworks/PrimaryAdNetwork.h"
 
 namespace rt {
@@ -44,7 +45,7 @@ void PrimaryBanner::loadEnded(bool filled) {
 }
 
 void PrimaryBanner::refresh() {
-    if (shown_ && hasAd_) display_.showBanner(slot_, "Ad: " + adUnitId_, rect());
+    if (shown_ && hasAd_) display_.showBanner(slot_, "Ad: " + adUnitId_, rect(), HouseAds::banner(size_t(position_)));
     else display_.hideBanner(slot_);
 }
 

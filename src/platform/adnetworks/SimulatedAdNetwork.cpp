@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/adnetworks/AdDisplay.h"
+#include "platform/adnetworks/HouseAds.h"
 #include "platform/core/Trace.h"
 
 namespace rt {
@@ -65,7 +66,9 @@ bool SimulatedAdNetwork::startPlaying(const std::string& label, bool skippable,
     ended_ = std::move(ended);
     AdDisplay::Interstitial ad;
     ad.label = label;
+    ad.creative = HouseAds::fullScreen(adsShown_++);
     ad.skippable = skippable;
+    ad.errorButton = skippable && settings_.errorButton;
     ad.duration = settings_.fullScreenDuration;
     display_.showInterstitial(ad, [this](AdDisplay::Answer a) {
         // The player's answer in the window; the display has already hidden the ad.

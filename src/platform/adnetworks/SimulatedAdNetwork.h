@@ -61,6 +61,7 @@ private:
     AdSchedule schedule_;
     bool playing_ = false;
     double played_ = 0;
+    size_t adsShown_ = 0; // picks the house ad of the next full-screen ad
     std::function<void(End, const std::string&)> ended_;
 };
 

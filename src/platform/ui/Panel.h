@@ -10,6 +10,9 @@ class Panel : public Widget {
 public:
     Panel() { color = {0.08f, 0.1f, 0.14f, 0.85f}; }
     std::string title;
+    // A prompt to act (press a button, switch the engine off): the window leaves it out, and
+    // all it holds, while a panel with buttons is up, as the prompt cannot be acted on then.
+    bool prompt = false;
     static void describe(TypeBuilder<Panel>& t);
 };
 

@@ -18,6 +18,8 @@ public:
     static constexpr size_t kMaxTracedText = 160;
 
     std::string text;
+    // What a touch screen shows instead, for a label that names keys ("" keeps `text`).
+    std::string touchText;
     float fontSize = 24;
     Align align = Align::Center;
     static void describe(TypeBuilder<Text>& t);

@@ -13,12 +13,14 @@ void Panel::describe(TypeBuilder<Panel>& t) {
     t.field("rect", &Panel::rect);
     t.field("color", &Panel::color);
     t.field("title", &Panel::title);
+    t.field("prompt", &Panel::prompt);
 }
 
 void Text::describe(TypeBuilder<Text>& t) {
     t.field("rect", &Text::rect);
     t.field("color", &Text::color);
     t.field("text", &Text::text);
+    t.field("touchText", &Text::touchText);
     t.field("fontSize", &Text::fontSize);
     t.choice("align", &Text::align, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
 }

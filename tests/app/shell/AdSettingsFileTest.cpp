@@ -22,6 +22,8 @@ TEST(AdSettingsFileTest, TopLevelKeysSetBothNetworksAndANetworksObjectOverridesT
     EXPECT_TRUE(f.primary.autoClose) << "the program's default";
     EXPECT_FALSE(AdSettingsFile::parse("{}", "x", false).secondary.autoClose);
     EXPECT_TRUE(AdSettingsFile::parse(R"({"autoClose": true})", "x", false).primary.autoClose);
+    EXPECT_FALSE(f.primary.errorButton) << "players are not offered a simulated error";
+    EXPECT_TRUE(AdSettingsFile::parse(R"({"secondary": {"errorButton": true}})", "x", false).secondary.errorButton);
 }
 
 TEST(AdSettingsFileTest, BadFilesAreRefusedNamingFileAndKey) {

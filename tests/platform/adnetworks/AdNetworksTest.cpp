@@ -172,6 +172,39 @@ TEST_F(AdNetworksTest, WithoutAutoCloseTheAdWaitsForThePlayerAndAClosePastItsEnd
     }
 }
 
+// What the display shows: the networks' house ads in turn (headline, call to action, picture),
+// and the simulated playback error only on an ad that can fail to play, and only when asked.
+TEST_F(AdNetworksTest, FullScreenAdsShowHouseAdsInTurnAndTheErrorButtonOnlyWhenAsked) {
+    struct Case {
+        bool rewarded, askForErrorButton, errorButton;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        rt::Runtime local;
+        auto& net = local.system<rt::AdNetworks>();
+        auto& shown = local.system<rt::AdDisplay>();
+        rt::AdNetworkSettings s = quick();
+        s.errorButton = c.askForErrorButton;
+        net.configure(s, s);
+        std::vector<std::string> headlines;
+        for (int n = 0; n < 2; ++n) {
+            std::shared_ptr<rt::FullScreenAd> ad;
+            if (c.rewarded) ad = net.primary().createRewardedAd("r");
+            else ad = net.primary().createInterstitial("i");
+            ad->load({});
+            for (int f = 0; f < 30; ++f) local.frame(kDt);
+            ad->show();
+            const rt::AdDisplay::Interstitial& i = shown.interstitial();
+            ASSERT_TRUE(i.shown);
+            EXPECT_EQ(i.errorButton, c.errorButton) << c.rewarded << c.askForErrorButton;
+            EXPECT_FALSE(i.creative.callToAction.empty());
+            EXPECT_FALSE(i.creative.picture.empty());
+            headlines.push_back(i.creative.headline);
+            net.closeShownAd();
+        }
+        EXPECT_NE(headlines[0], headlines[1]) << "the next ad is the next house ad";
+    }
+}
+
 TEST_F(AdNetworksTest, PlaybackErrorAndTheWindowsCloseButton) {
     ads.configure(quick(), quick());
     auto rewarded = ads.primary().createRewardedAd("r");

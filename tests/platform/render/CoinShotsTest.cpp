@@ -50,15 +50,16 @@ TEST(CoinShotsTest, CoinCourseShotsShowTheCountDownTheSlowMotionAndTheFireworks)
 
     // Slow motion (from the "Pick" zone, about 47 s in) looks from the camera ahead of the bus
     // and shows a pop-up (rect 440, 96, 400, 70, yellow); the chase camera before it shows none.
+    // By then the top banner shows: the UI lies below its band.
     Png chase = shot("chase", 44), slow = shot("slow", 50), fireworks = shot("fireworks", 78.6);
     EXPECT_GT(chase.differenceTo(slow), 10);
-    EXPECT_TRUE(near(slow.at(460, 110), 240, 190, 30));
-    EXPECT_FALSE(near(chase.at(460, 110), 240, 190, 30));
+    EXPECT_TRUE(near(slow.belowBanners(460, 110), 240, 190, 30));
+    EXPECT_FALSE(near(chase.belowBanners(460, 110), 240, 190, 30));
 
-    // The finish's bursts: glowing yellow sparks in the sky over the arch.
+    // The finish's bursts: glowing yellow sparks in the sky over the arch, below the pop-up.
     auto sparks = [](const Png& p) {
         int n = 0;
-        for (int y = 170; y < 290; ++y)
+        for (int y = 210; y < 290; ++y)
             for (int x = 250; x < 750; ++x) {
                 std::vector<int> c = p.at(x, y);
                 n += c[0] > 230 && c[1] > 175 && c[2] < 140;

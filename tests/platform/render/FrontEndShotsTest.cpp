@@ -54,12 +54,13 @@ TEST(FrontEndShotsTest, TheMenusTheGarageALevelSelectionAndTheLoadingPanel) {
     }
 
     // Main menu (340, 80, 600, 600) with Play (490, 200, 300, 70); the mode panel is wider
-    // (240, 80, 800, 600) and has its first mode button where Play was not.
-    EXPECT_TRUE(panelDark(menu.at(350, 560)));
-    EXPECT_TRUE(orange(menu.at(500, 250)));
-    EXPECT_FALSE(panelDark(menu.at(260, 560)));
-    EXPECT_TRUE(panelDark(modes.at(260, 560)));
-    EXPECT_TRUE(orange(modes.at(300, 230)));
+    // (240, 80, 800, 600) and has its first mode button where Play was not. Both show the two top
+    // corner banners: their UI lies below the banners' band.
+    EXPECT_TRUE(panelDark(menu.belowBanners(350, 560)));
+    EXPECT_TRUE(orange(menu.belowBanners(500, 250)));
+    EXPECT_FALSE(panelDark(menu.belowBanners(260, 560)));
+    EXPECT_TRUE(panelDark(modes.belowBanners(260, 560)));
+    EXPECT_TRUE(orange(modes.belowBanners(300, 230)));
 
     // The garage: a bar along the bottom, the showroom above it, the price of the bus for sale
     // (490, 530, 300, 60) just over the bar, Select (540, 620, 200, 80) greyed.

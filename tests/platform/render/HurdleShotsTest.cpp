@@ -45,8 +45,9 @@ TEST(HurdleShotsTest, TheStartShowsTheHitCountAndTheFinishTheCelebration) {
         ASSERT_EQ(p->w, 1280);
         ASSERT_EQ(p->h, 720);
         EXPECT_GT(p->spread(), 20) << "not a blank frame";
-        // The hit count's backdrop (rect 1000, 16, 260, 48, dark) top right.
-        std::vector<int> c = p->at(1008, 56);
+        // The hit count's backdrop (rect 1000, 16, 260, 48, dark) top right; by the finish the
+        // top banner shows and the UI lies below its band.
+        std::vector<int> c = p == &start ? p->at(1008, 56) : p->belowBanners(1008, 56);
         EXPECT_LT(c[0], 70);
         EXPECT_LT(c[1], 70);
         EXPECT_LT(c[2], 80);

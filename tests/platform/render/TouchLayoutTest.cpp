@@ -1,20 +1,29 @@
-// The touch controls on a phone lying down (16:9 and 19.5:9) against every widget of the real
-// scenes: a route, a hurdle and a coin level and the front end, loaded as the game loads them.
-// Rectangles only, no drawing: every panel, button, text and image a scene has, shown now or
-// not, must lie clear of the controls, and so must the HUD's dashboard.
+// The layout of the real scenes' widgets (a route, a hurdle and a coin level and the front end,
+// loaded as the game loads them) against what lies over them, rectangle by rectangle, no
+// drawing: every panel, button, text and image a scene has, shown now or not, and the HUD
+// must lie clear of the touch controls on a phone lying down (16:9 and 19.5:9), and of the
+// banners the game shows, on those screens and on a phone held upright; no button of a panel
+// may lie under a button of the full-screen ad.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "ads/ADManager.h"
 #include "app/shell/Options.h"
 #include "app/shell/Session.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
 using namespace rt;
@@ -25,7 +34,14 @@ namespace {
 struct Named {
     std::string name;
     Rect rect; // reference pixels
+    bool panelButton = false; // a button on a panel
 };
+
+bool onPanel(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (!p->getComponents<Panel>().empty()) return true;
+    return false;
+}
 
 void collect(SceneObject& o, const std::string& path, std::vector<Named>& out) {
     std::string here = path + "/" + o.name();
@@ -33,7 +49,7 @@ void collect(SceneObject& o, const std::string& path, std::vector<Named>& out) {
         // A layer over the whole screen (the loading screen, a flash) covers the controls as it
         // covers everything else; it is not a place they could keep clear of.
         if (w->rect.w * w->rect.h >= 0.8f * kReferenceWidth * kReferenceHeight) continue;
-        out.push_back({here, w->rect});
+        out.push_back({here, w->rect, dynamic_cast<Button*>(w) && onPanel(o)});
     }
     for (size_t i = 0; i < o.childCount(); ++i) collect(o.child(i), here, out);
 }
@@ -52,11 +68,46 @@ const SceneCase kScenes[] = {
     {"front_end", "FrontEnd", 0, Shown::Menu},
 };
 
-// The surfaces: 16:9 at the reference size and a phone's, and two 19.5:9 phones.
+// The surfaces: 16:9 at the reference size and a phone's, and two 19.5:9 phones; for the
+// banners also a 19.5:9 phone held upright (844 x 390 CSS pixels at a pixel ratio of 2).
 struct Surface {
     float w, h;
 };
 const Surface kSurfaces[] = {{1280, 720}, {1920, 1080}, {1560, 720}, {2340, 1080}};
+const Surface kUpright{780, 1688};
+
+// A scene as the window shows it, after its first half second.
+class SceneUi {
+public:
+    explicit SceneUi(const SceneCase& c) {
+        shell::Session::registerTypes();
+        shell::Options options;
+        options.program = shell::Options::Program::Window;
+        options.scene = c.scene;
+        options.level = c.level;
+        options.bus = 0;
+        options.dataDir = data_.path();
+        session_ = std::make_unique<shell::Session>(options, notices_);
+        session_->loadFirstScene();
+        run(0.5); // what the level builds at its start is there
+    }
+    Runtime& rt() { return session_->runtime(); }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) rt().frame(1.0 / 60);
+    }
+    // Every widget of the running scenes, shown now or not.
+    std::vector<Named> widgets() {
+        std::vector<Named> out;
+        for (Scene* s : {&rt().activeScene(), &rt().persistentScene()})
+            for (size_t i = 0; i < s->rootCount(); ++i) collect(s->root(i), "", out);
+        return out;
+    }
+
+private:
+    TempDir data_;
+    std::ostringstream notices_;
+    std::unique_ptr<shell::Session> session_;
+};
 
 class TouchLayoutTest : public ::testing::TestWithParam<SceneCase> {};
 
@@ -70,23 +121,8 @@ std::string str(const Rect& r) {
 
 TEST_P(TouchLayoutTest, TheControlsKeepClearOfTheHudAndEveryWidgetOfTheScene) {
     const SceneCase& c = GetParam();
-    TempDir data;
-    shell::Session::registerTypes();
-    shell::Options options;
-    options.program = shell::Options::Program::Window;
-    options.scene = c.scene;
-    options.level = c.level;
-    options.bus = 0;
-    options.dataDir = data.path();
-    std::ostringstream notices;
-    shell::Session session(options, notices);
-    session.loadFirstScene();
-    Runtime& rt = session.runtime();
-    for (int i = 0; i < 30; ++i) rt.frame(1.0 / 60); // what the level builds at its start is there
-
-    std::vector<Named> widgets;
-    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
-        for (size_t i = 0; i < s->rootCount(); ++i) collect(s->root(i), "", widgets);
+    SceneUi scene(c);
+    std::vector<Named> widgets = scene.widgets();
     ASSERT_GT(widgets.size(), 5u) << "the scene's UI was not found";
     if (c.shown == Shown::Driving) widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
 
@@ -108,6 +144,87 @@ TEST_P(TouchLayoutTest, TheControlsKeepClearOfTheHudAndEveryWidgetOfTheScene) {
                 EXPECT_FALSE(r.overlaps(layout.toSurface(w.rect))) << name << " " << str(r) << " covers " << w.name << " "
                                                                    << str(w.rect);
         }
+    }
+}
+
+// The banners the game shows (the top one while driving, the two top corners with the menus and
+// the panels) all at once, through the facade as the game asks for them: each keeps its band,
+// and the scene's widgets, the HUD and the touch controls, laid out in what is left, lie clear
+// of every banner. The full-screen ad's buttons lie where no panel has a button.
+TEST_P(TouchLayoutTest, TheUiKeepsClearOfTheBannersAndThePanelsOfTheFullScreenAdsButtons) {
+    const SceneCase& c = GetParam();
+    SceneUi scene(c);
+    Runtime& rt = scene.rt();
+    scene.run(2); // the primary network is ready and its banners have ads
+    Ref<ADManager> ads = ADManager::Instance(rt);
+    ASSERT_TRUE(ads.alive()) << "the scene has no ad facade";
+    ads->ShowSmartTopBanner();
+    ads->ShowBannerTopLeftSmall();
+    ads->ShowBannerTopRightSmall();
+    const AdDisplay& display = rt.system<AdDisplay>();
+    ASSERT_EQ(display.banners().size(), 3u) << "the banners did not show";
+
+    std::vector<Named> widgets = scene.widgets();
+    if (c.shown == Shown::Driving) widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
+
+    std::vector<Surface> surfaces(std::begin(kSurfaces), std::end(kSurfaces));
+    surfaces.push_back(kUpright);
+    for (Surface s : surfaces) {
+        SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)));
+        const UiLayout layout = AdOverlay::layout(&display, s.w, s.h);
+        std::vector<Named> covering;
+        for (const AdDisplay::Banner& b : display.banners()) {
+            const Rect r = AdOverlay::bannerRect(b, s.w, s.h);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.w + 0.01f && r.y + r.h <= s.h + 0.01f) << b.slot << " " << str(r);
+            covering.push_back({"banner " + b.slot, r});
+            // The key list shows without touch controls only.
+            EXPECT_FALSE(r.overlaps(layout.toSurface(Hud::keyHelpRect()))) << b.slot << " covers the key list";
+        }
+        if (s.w > s.h) {
+            for (const TouchControls::Item& i : TouchControls::layout(s.w, s.h, c.shown, layout)) {
+                covering.push_back({TouchControls::label(i.control), i.rect});
+                for (const AdDisplay::Banner& b : display.banners())
+                    EXPECT_FALSE(i.rect.overlaps(AdOverlay::bannerRect(b, s.w, s.h))) << TouchControls::label(i.control);
+            }
+        }
+        for (const Named& cover : covering)
+            for (const Named& w : widgets)
+                EXPECT_FALSE(cover.rect.overlaps(layout.toSurface(w.rect)))
+                    << cover.name << " " << str(cover.rect) << " covers " << w.name << " " << str(w.rect);
+    }
+    for (const Named& w : widgets) {
+        if (!w.panelButton) continue;
+        for (const Rect& ad : {AdOverlay::kCloseButton, AdOverlay::kLearnMoreButton, AdOverlay::kErrorButton})
+            EXPECT_FALSE(ad.overlaps(w.rect)) << "the ad's button " << str(ad) << " lies on " << w.name;
+    }
+}
+
+// On a touch screen no label names a key: every label of the scene whose words are the
+// keyboard's has touch words of its own, and those name no key.
+TEST_P(TouchLayoutTest, EveryLabelThatNamesKeysHasTouchWords) {
+    SceneUi scene(GetParam());
+    auto namesKeys = [](const std::string& s) {
+        for (const char* k : {"Press ", "press ", "Arrows", "arrows drive", "WASD", "Esc", "(E)", "E:", "E starts", "Space", "Enter"})
+            if (s.find(k) != std::string::npos) return true;
+        return false;
+    };
+    int keyLabels = 0;
+    std::vector<SceneObject*> todo;
+    for (Scene* s : {&scene.rt().activeScene(), &scene.rt().persistentScene()})
+        for (size_t i = 0; i < s->rootCount(); ++i) todo.push_back(&s->root(i));
+    while (!todo.empty()) {
+        SceneObject* o = todo.back();
+        todo.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) todo.push_back(&o->child(i));
+        for (Text* t : o->getComponents<Text>()) {
+            if (!namesKeys(t->text)) continue;
+            ++keyLabels;
+            EXPECT_FALSE(t->touchText.empty()) << o->path() << ": \"" << t->text << "\" has no touch words";
+            EXPECT_FALSE(namesKeys(t->touchText)) << o->path() << ": \"" << t->touchText << "\"";
+        }
+    }
+    if (GetParam().shown == Shown::Menu || std::string(GetParam().scene) == "GamePlay") {
+        EXPECT_GT(keyLabels, 0) << "no label that names keys was found";
     }
 }
 

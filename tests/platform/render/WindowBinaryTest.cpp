@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "WindowRun.h"
+#include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/UiLayout.h"
 
 using windowrun::busgame;
 using windowrun::displayNamed;
@@ -157,15 +159,21 @@ TEST(WindowBinaryTest, PausingARouteLevelShowsTheInterstitialThenTheTopBanners) 
     auto light = [](const std::vector<int>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 190; };
     auto yellow = [](const std::vector<int>& c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; };
     auto dark = [](const std::vector<int>& c) { return c[0] < 50 && c[1] < 50 && c[2] < 60; };
-    // Covered: the close button (light, top right), "Learn more" (yellow), dark all round.
-    EXPECT_TRUE(light(covered.at(1140, 30))) << "close button";
-    EXPECT_TRUE(yellow(covered.at(530, 480))) << "learn more";
+    // Covered: the close button (light, top right), the call to action (yellow), dark all round;
+    // laid out, as the whole UI, below the band of the two top banners (320 x 50).
+    const rt::UiLayout ui(1280, 720, 50);
+    auto face = [&](const rt::Rect& r) { // above the label
+        const rt::Rect s = ui.toSurface(r);
+        return covered.at(int(s.x + s.w / 2), int(s.y + 10));
+    };
+    EXPECT_TRUE(light(face(rt::AdOverlay::kCloseButton))) << "close button";
+    EXPECT_TRUE(yellow(face(rt::AdOverlay::kLearnMoreButton))) << "call to action";
     for (auto [x, y] : {std::pair{20, 700}, std::pair{1260, 700}, std::pair{640, 100}, std::pair{100, 300}})
         EXPECT_TRUE(dark(covered.at(x, y))) << x << "," << y;
     // Closed: the banners' light faces with their yellow "AD" tags at both top corners (320 x 50).
     for (int x0 : {0, 960}) {
         EXPECT_TRUE(light(banners.at(x0 + 200, 40))) << "banner at " << x0;
-        EXPECT_TRUE(yellow(banners.at(x0 + 8, 8))) << "tag at " << x0;
+        EXPECT_TRUE(yellow(banners.at(x0 + 4, 9))) << "tag at " << x0;
     }
     EXPECT_FALSE(light(banners.at(640, 40))) << "nothing between the corners";
     EXPECT_GT(banners.differenceTo(covered), 10);
@@ -198,11 +206,11 @@ TEST(WindowBinaryTest, RouteLevelWithTouchControlsDrawsThemBesideAnUnchangedHud)
             }
         return sum / (3.0 * (x1 - x0) * (y1 - y0));
     };
-    // The throttle (1148, 300, 112, 280), brake (1016, 424, 112, 156), handbrake (1016, 292, 112,
+    // The throttle (1148, 260, 112, 280), brake (1016, 384, 112, 156), handbrake (1016, 252, 112,
     // 112) and steering buttons (20 and 164, 412, 124 square) are there...
-    EXPECT_GT(differenceIn(1148, 300, 1260, 580), 10) << "throttle";
-    EXPECT_GT(differenceIn(1016, 424, 1128, 580), 10) << "brake";
-    EXPECT_GT(differenceIn(1016, 292, 1128, 404), 10) << "handbrake";
+    EXPECT_GT(differenceIn(1148, 260, 1260, 540), 10) << "throttle";
+    EXPECT_GT(differenceIn(1016, 384, 1128, 540), 10) << "brake";
+    EXPECT_GT(differenceIn(1016, 252, 1128, 364), 10) << "handbrake";
     EXPECT_GT(differenceIn(20, 412, 144, 536), 10) << "steer left";
     EXPECT_GT(differenceIn(164, 412, 288, 536), 10) << "steer right";
     // ... and nothing else changed: the dashboard plate, the engine button and the road.

@@ -63,6 +63,11 @@ std::vector<int> Png::at(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
+std::vector<int> Png::belowBanners(float x, float y) const {
+    const float band = 50, scale = (720 - band) / 720;
+    return at(int((1280 - 1280 * scale) / 2 + x * scale), int(band + y * scale));
+}
+
 double Png::differenceTo(const Png& o) const {
     double sum = 0;
     for (size_t i = 0; i < rgb.size() && i < o.rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(o.rgb[i]));

@@ -27,6 +27,9 @@ struct Png {
     std::vector<unsigned char> rgb;
 
     std::vector<int> at(int x, int y) const;
+    // The pixel at a reference-screen point of the game's UI while banners keep the 50-pixel
+    // band at the top of this 1280 x 720 picture (the UI is laid out below it, a little smaller).
+    std::vector<int> belowBanners(float x, float y) const;
     // Mean absolute difference per channel against another picture of the same size.
     double differenceTo(const Png& o) const;
     // Standard deviation of all channel values: 0 for a blank frame.

@@ -24,8 +24,8 @@ function placer(width, height) {
 const start = [540, 480, 200, 60];
 const engine = [1090, 600, 170, 90];
 const door = [880, 600, 190, 90];
-const gas = [1148, 300, 112, 280];
-const brake = [1016, 424, 112, 156];
+const gas = [1148, 260, 112, 280];
+const brake = [1016, 384, 112, 156];
 
 // A trace line of `event` about `what` (the keys are written in order: button, event, ...).
 const traced = (event, what) => new RegExp(`"event":"${event}".*"object":"${what}"`);

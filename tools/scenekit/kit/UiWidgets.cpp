@@ -13,9 +13,23 @@ Id uiPanel(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 colo
     return id;
 }
 
+Id uiPrompt(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha) {
+    Id id = w.child(parent, name);
+    w.inactive(id);
+    w.add(id, "Panel", {{"rect", rectJson(r)}, {"color", rgba(color, alpha)}, {"prompt", true}});
+    return id;
+}
+
 Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& text, double fontSize) {
     Id id = w.child(parent, name);
     w.add(id, "Text", {{"rect", rectJson(r)}, {"text", text}, {"fontSize", fontSize}});
+    return id;
+}
+
+Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& text,
+          const std::string& touchText, double fontSize) {
+    Id id = w.child(parent, name);
+    w.add(id, "Text", {{"rect", rectJson(r)}, {"text", text}, {"touchText", touchText}, {"fontSize", fontSize}});
     return id;
 }
 

@@ -1,26 +1,40 @@
 #pragma once
 #include <string>
 
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ui/UiLayout.h"
 
 namespace rt {
 
-class AdDisplay;
 class Painter;
 
-// Draws what AdDisplay holds (banners at their slots, a full-screen ad over everything) and
-// gives the full-screen ad first say over clicks and keys. The ad shows its count-down and
-// three buttons: Close (Skip while a skippable ad still plays; Escape, Backspace, gamepad B),
-// Learn more (a click-through; Enter, gamepad A) and, for skippable ads, a simulated playback
-// error (F8), so every way an ad can end can be tried by hand.
+// Draws what AdDisplay holds (banners at the screen's edges, a full-screen ad over everything)
+// and gives the full-screen ad first say over clicks and keys. Banners keep their band of the
+// screen to themselves: the game's UI is laid out in what is left (layout()). The full-screen
+// ad shows its house ad (picture, headline, call to action), its count-down and its buttons:
+// Close (Skip while a skippable ad still plays; Escape, Backspace, gamepad B), the call to
+// action (a click-through; Enter, gamepad A) and, when the ad settings ask for it, a simulated
+// playback error (F8), so every way an ad can end can be tried by hand. Its buttons lie where
+// no panel of the game has a button, so a tap meant for a panel never clicks an ad through.
 class AdOverlay {
 public:
-    // Reference-screen rectangles of the buttons.
-    static constexpr Rect kCloseButton{1130, 24, 126, 48};
-    static constexpr Rect kLearnMoreButton{520, 470, 240, 60};
-    static constexpr Rect kErrorButton{1030, 650, 226, 40};
+    // Reference-screen rectangles of the full-screen ad's buttons (on the UI's layout).
+    static constexpr Rect kCloseButton{1090, 16, 170, 88};
+    static constexpr Rect kLearnMoreButton{800, 514, 240, 84};
+    static constexpr Rect kErrorButton{24, 92, 330, 84};
 
-    static void draw(const AdDisplay& ads, Painter& painter, float pointerRefX, float pointerRefY);
+    // The game's UI on a surface, clear of the bands the shown banners take (ads may be null).
+    static UiLayout layout(const AdDisplay* ads, float surfaceWidth, float surfaceHeight);
+    // Where a banner lies on the surface: at the top or bottom edge, across as its slot says.
+    static Rect bannerRect(const AdDisplay::Banner& banner, float surfaceWidth, float surfaceHeight);
+
+    // The banners, with a painter on the plain UiLayout of the surface.
+    static void drawBanners(const AdDisplay& ads, Painter& painter, float surfaceWidth, float surfaceHeight);
+    // The full-screen ad, with the UI's painter (layout()) and the pointer on its reference screen.
+    static void drawFullScreen(const AdDisplay& ads, Painter& painter, float pointerRefX, float pointerRefY);
+    // One of the pictures a creative names, inside `r` ("" or an unknown name: nothing).
+    static void drawPicture(Painter& painter, const std::string& picture, const Rect& r);
     // True when the ad took the click (it takes all of them while shown).
     static bool click(AdDisplay& ads, float refX, float refY);
     // True when the ad took the key (it takes all of them while shown).
@@ -31,6 +45,8 @@ public:
     // The count-down line and the close button's label of the shown ad.
     static std::string countdownText(const AdDisplay& ads);
     static std::string closeLabel(const AdDisplay& ads);
+    // The call-to-action button's label: the creative's, else "Learn more".
+    static std::string actionLabel(const AdDisplay& ads);
 };
 
 } // namespace rt

@@ -23,17 +23,27 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
 
     imgui_.beginFrame(f.uiWidth, f.uiHeight);
     ImGuiIO& io = ImGui::GetIO();
-    UiLayout layout(io.DisplaySize.x, io.DisplaySize.y);
+    const float w = io.DisplaySize.x, h = io.DisplaySize.y;
+    AdDisplay* ads = rt.findSystem<AdDisplay>();
+    // The game's UI keeps clear of the banners' bands; the banners are drawn on the plain fit.
+    const UiLayout layout = AdOverlay::layout(ads, w, h), plain(w, h);
     Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
     hud_.drawDashboard(rt, painter);
     hud_.drawKeyHelp(rt, painter);
+    ui_.setTouch(f.touch != nullptr);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
     focus_.draw(rt, painter);
-    if (f.touch) f.touch->draw(painter, io.DisplaySize.x, io.DisplaySize.y);
-    if (AdDisplay* ads = rt.findSystem<AdDisplay>()) {
+    if (f.touch) f.touch->draw(painter, w, h);
+    if (ads) {
+        Painter bannerPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());
+        AdOverlay::drawBanners(*ads, bannerPainter, w, h);
         float rx = -1e9f, ry = -1e9f;
         if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);
-        AdOverlay::draw(*ads, painter, rx, ry);
+        AdOverlay::drawFullScreen(*ads, painter, rx, ry);
+    }
+    if (f.touch && TouchControls::upright(w, h)) {
+        Painter plainPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());
+        TouchControls::drawTurnPhone(plainPainter);
     }
     if (f.imguiWindows) f.imguiWindows();
     imgui_.endFrame();

@@ -13,6 +13,7 @@ namespace {
 // to. The game's own widgets it must stay clear of: the top row (pause, timer, radio, horn, the
 // coin and hit counts) ends at y 122, the dashboard plate starts at y 552 left of x 420, the
 // engine and door buttons at y 600 right of x 880, and every panel lies between x 290 and 990.
+// The pedals end 60 px above the engine button, so a thumb on GAS does not stray onto it.
 struct Place {
     TouchControls::Control control;
     Rect rect;
@@ -23,9 +24,9 @@ constexpr Place kPlaces[] = {
     {TouchControls::Control::Settings, {20, 80, 96, 96}, false},
     {TouchControls::Control::SteerLeft, {20, 412, 124, 124}, false},
     {TouchControls::Control::SteerRight, {164, 412, 124, 124}, false},
-    {TouchControls::Control::Handbrake, {1016, 292, 112, 112}, true},
-    {TouchControls::Control::Brake, {1016, 424, 112, 156}, true},
-    {TouchControls::Control::Throttle, {1148, 300, 112, 280}, true},
+    {TouchControls::Control::Handbrake, {1016, 252, 112, 112}, true},
+    {TouchControls::Control::Brake, {1016, 384, 112, 156}, true},
+    {TouchControls::Control::Throttle, {1148, 260, 112, 280}, true},
 };
 
 constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
@@ -46,8 +47,9 @@ const TouchControls::Item* itemAt(const std::vector<TouchControls::Item>& items,
 
 } // namespace
 
-std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) {
-    UiLayout l(w, h);
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) { return layout(w, h, shown, UiLayout(w, h)); }
+
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown, const UiLayout& l) {
     const float s = l.scale();
     std::vector<Item> out;
     for (const Place& p : kPlaces) {
@@ -82,10 +84,12 @@ const char* TouchControls::label(Control c) {
     return "";
 }
 
-void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) {
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) { apply(raw, w, h, shown, UiLayout(w, h)); }
+
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const UiLayout& ui) {
     shown_ = shown;
     held_.clear();
-    const std::vector<Item> items = layout(w, h, shown);
+    const std::vector<Item> items = layout(w, h, shown, ui);
     bool pointed = false;
     for (const RawInput::Touch& t : raw.touches) {
         auto it = fingers_.find(t.id);
@@ -118,9 +122,22 @@ void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) {
     for (Control c : held_) raw.held.insert(key(c));
 }
 
+void TouchControls::drawTurnPhone(Painter& p) {
+    // Beyond the reference screen, to the surface's edges; on an upright phone the reference
+    // screen is a strip across the middle, so the words are large there.
+    p.fill({-4000, -4000, 9280, 8720}, {0.04f, 0.05f, 0.08f, 1});
+    // A phone turning from upright to lying down.
+    p.fill({520, -130, 110, 200}, {1, 1, 1, 0.35f}, 16);
+    p.outline({520, -130, 110, 200}, kEdge, 16, 4);
+    p.fill({610, 0, 220, 120}, kLit, 18);
+    p.fill({630, 16, 180, 88}, {0.12f, 0.14f, 0.2f, 1}, 8);
+    p.text({0, 200, 1280, 150}, "Turn your phone sideways", 88, kInk, Painter::Align::Center, true);
+    p.text({0, 380, 1280, 150}, "The game plays with the phone lying down", 56, {1, 1, 1, 0.8f});
+}
+
 void TouchControls::draw(Painter& p, float w, float h) const {
     const UiLayout& l = p.layout();
-    for (const Item& i : layout(w, h, shown_)) {
+    for (const Item& i : layout(w, h, shown_, l)) {
         // The surface rectangle back on the reference screen the painter draws on.
         Rect r{(i.rect.x - l.offsetX()) / l.scale(), (i.rect.y - l.offsetY()) / l.scale(), i.rect.w / l.scale(),
                i.rect.h / l.scale()};

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Rect.h"
+#include "platform/render/ui/UiLayout.h"
 #include "platform/render/window/RawInput.h"
 
 namespace rt {
@@ -40,8 +41,10 @@ public:
     // high landscape screen.
     static constexpr float kMinSide = 96;
 
-    // Where the shown controls lie on a surface of this size.
+    // Where the shown controls lie on a surface of this size, beside the game's UI laid out by
+    // `ui` (by default the plain fit; AdOverlay::layout when banners keep bands).
     static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown);
+    static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui);
     // The key a control holds ("Up", "Down", "Left", "Right", "Space") or, for Settings, presses
     // once when a finger comes down on it ("F1").
     static const char* key(Control c);
@@ -51,12 +54,19 @@ public:
     // points the pointer at a tapping finger (press feedback). Call once per frame, before
     // InputMapper::apply.
     void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown);
+    void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui);
 
     Shown shown() const { return shown_; }
     bool held(Control c) const { return held_.count(c) != 0; }
 
-    // The shown controls, held ones lit, on a surface of this size; after the game's UI and
-    // before the ad overlay, which covers them.
+    // Whether a touch screen of this size is held upright: the game is made for a phone lying
+    // down, so it asks to be turned (and the window pauses) instead of shrinking to a strip.
+    static bool upright(float surfaceWidth, float surfaceHeight) { return surfaceHeight > surfaceWidth; }
+    // The "turn your phone" screen over everything, with a painter on the surface's plain fit.
+    static void drawTurnPhone(Painter& painter);
+
+    // The shown controls, held ones lit, on a surface of this size, with the UI's painter; after
+    // the game's UI and before the ad overlay, which covers them.
     void draw(Painter& painter, float surfaceWidth, float surfaceHeight) const;
 
 private:

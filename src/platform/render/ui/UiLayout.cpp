@@ -4,12 +4,20 @@
 
 namespace rt {
 
-UiLayout::UiLayout(float w, float h) {
+UiLayout::UiLayout(float w, float h, float topBand, float bottomBand) {
     w = std::max(w, 1.0f);
     h = std::max(h, 1.0f);
     scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
     offsetX_ = (w - kReferenceWidth * scale_) / 2;
     offsetY_ = (h - kReferenceHeight * scale_) / 2;
+    if (topBand <= 0 && bottomBand <= 0) return;
+    // The bands in surface pixels, measured from the surface's edges: what the plain fit leaves
+    // as a bar already counts towards them.
+    const float top = std::max(0.0f, topBand * scale_ - offsetY_), bottom = std::max(0.0f, bottomBand * scale_ - offsetY_);
+    const float free = std::max(h - top - bottom, 1.0f);
+    scale_ = std::min(w / kReferenceWidth, free / kReferenceHeight);
+    offsetX_ = (w - kReferenceWidth * scale_) / 2;
+    offsetY_ = top + (free - kReferenceHeight * scale_) / 2;
 }
 
 Rect UiLayout::toSurface(const Rect& r) const {

@@ -4,10 +4,12 @@
 namespace rt {
 
 // The 1280 x 720 reference screen scaled uniformly to fit a surface and centred on it (bars on
-// the sides or at the top and bottom when the aspect differs).
+// the sides or at the top and bottom when the aspect differs). Bands kept free at the top and
+// the bottom (where banner ads lie) shrink the space it fits into: `topBand` and `bottomBand`
+// are reference pixels of the screen fitted without them.
 class UiLayout {
 public:
-    UiLayout(float surfaceWidth, float surfaceHeight);
+    UiLayout(float surfaceWidth, float surfaceHeight, float topBand = 0, float bottomBand = 0);
 
     float scale() const { return scale_; }
     float offsetX() const { return offsetX_; }

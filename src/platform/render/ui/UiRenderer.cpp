@@ -63,6 +63,19 @@ bool UiRenderer::onPanel(const Button& b) {
     return false;
 }
 
+bool UiRenderer::panelUp(Runtime& rt) {
+    for (Button* b : keyButtons(rt))
+        if (onPanel(*b)) return true;
+    return false;
+}
+
+bool UiRenderer::inPrompt(const Widget& w) {
+    for (const SceneObject* o = &w.object(); o; o = o->parent())
+        for (const Panel* panel : o->getComponents<Panel>())
+            if (panel->prompt && panel->shown()) return true;
+    return false;
+}
+
 std::vector<Button*> UiRenderer::keyButtons(Runtime& rt) {
     std::vector<Button*> all, onPanels;
     for (Widget* w : shownWidgets(rt))
@@ -95,8 +108,10 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
     float refX = -1e9f, refY = -1e9f;
     if (pointerX >= 0 && pointerY >= 0) p.layout().toReference(pointerX, pointerY, refX, refY);
     Button* hovered = buttonAt(rt, refX, refY);
+    const bool panelIsUp = panelUp(rt);
 
     for (Widget* w : shownWidgets(rt)) {
+        if (panelIsUp && inPrompt(*w)) continue; // no prompt stays under a level's end panel
         if (auto* panel = dynamic_cast<Panel*>(w)) {
             p.raisedFill(panel->rect, panel->color, kPanelRounding, 0.3f * panel->color.a);
             p.outline(panel->rect, {1, 1, 1, 0.08f * panel->color.a}, kPanelRounding, 1.5f);
@@ -122,7 +137,8 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
             Painter::Align a = text->align == Text::Align::Left    ? Painter::Align::Left
                                : text->align == Text::Align::Right ? Painter::Align::Right
                                                                    : Painter::Align::Center;
-            p.text(text->rect, text->text, text->fontSize, text->color, a, text->fontSize >= 28);
+            const std::string& shown = touch_ && !text->touchText.empty() ? text->touchText : text->text;
+            p.text(text->rect, shown, text->fontSize, text->color, a, text->fontSize >= 28);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
             unsigned tex = 0;
             if (image->picture.alive()) tex = textures_.get(image->picture->file(), rt.log()).id;

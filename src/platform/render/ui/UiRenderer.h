@@ -24,6 +24,8 @@ public:
 
     // Pointer in surface coordinates (-1 when outside) for hover and press feedback.
     void draw(Runtime& rt, Painter& painter, float pointerX, float pointerY, bool pointerDown);
+    // With the touch controls shown, labels that name keys show their touch words.
+    void setTouch(bool on) { touch_ = on; }
 
     // The shown widgets in drawing order.
     static std::vector<Widget*> shownWidgets(Runtime& rt);
@@ -38,6 +40,10 @@ public:
     static std::vector<Button*> keyButtons(Runtime& rt);
     // Whether the button lies on a shown panel that is not see-through.
     static bool onPanel(const Button& b);
+    // Whether some panel with buttons is up: keys and the focus work its buttons alone.
+    static bool panelUp(Runtime& rt);
+    // Whether the widget is, or lies on, a shown prompt panel (Panel::prompt).
+    static bool inPrompt(const Widget& w);
     // The topmost of keyButtons whose `key` names this key, or nullptr.
     static Button* buttonForKey(Runtime& rt, const std::string& key);
 
@@ -48,6 +54,7 @@ public:
 
 private:
     TextureCache& textures_;
+    bool touch_ = false;
 };
 
 } // namespace rt

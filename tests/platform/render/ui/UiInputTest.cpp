@@ -125,6 +125,23 @@ TEST_F(UiClickTest, AClickReachesTheTopmostShownButtonUnderIt) {
     EXPECT_EQ(frame(), std::vector<std::string>{});
 }
 
+// A prompt to act is left out while a panel with buttons is up (the pause panel here), never
+// while only the HUD's buttons are.
+TEST_F(UiClickTest, APromptGivesWayToAPanelWithButtons) {
+    SceneObject& prompt = rt.activeScene().createRoot("Prompt");
+    prompt.addComponent<Panel>().prompt = true;
+    Text& words = prompt.addChild("Text").addComponent<Text>();
+    SceneObject& plain = rt.activeScene().createRoot("Plain");
+    Panel& notPrompt = plain.addComponent<Panel>();
+    EXPECT_TRUE(UiRenderer::inPrompt(words));
+    EXPECT_FALSE(UiRenderer::inPrompt(notPrompt));
+    EXPECT_FALSE(UiRenderer::panelUp(rt)) << "the HUD's buttons lie on no panel";
+    panel->object().setActive(true);
+    EXPECT_TRUE(UiRenderer::panelUp(rt));
+    prompt.setActive(false);
+    EXPECT_FALSE(UiRenderer::inPrompt(words)) << "a hidden prompt is no prompt";
+}
+
 TEST_F(UiClickTest, AKeyClicksTheTopmostShownButtonMarkedWithIt) {
     EXPECT_TRUE(UiRenderer::pressKey(rt, "Escape"));
     EXPECT_EQ(frame(), (std::vector<std::string>{"Pause"}));
@@ -183,10 +200,11 @@ TEST_F(UiClickTest, ArrowsMoveAFocusOverTheReachableButtonsAndEnterPressesIt) {
 TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {
     AdDisplay& ads = rt.system<AdDisplay>();
     std::vector<AdDisplay::Answer> answers;
-    auto show = [&](bool skippable) {
+    auto show = [&](bool skippable, bool errorButton = true) {
         AdDisplay::Interstitial ad;
         ad.label = "Test ad";
         ad.skippable = skippable;
+        ad.errorButton = skippable && errorButton;
         ad.duration = 5;
         ads.showInterstitial(ad, [&](AdDisplay::Answer a) { answers.push_back(a); });
     };
@@ -196,9 +214,17 @@ TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {
     EXPECT_TRUE(UiRenderer::clickAt(rt, 150, 120)); // swallowed, Play not clicked
     EXPECT_TRUE(UiRenderer::pressKey(rt, "R"));     // swallowed
     EXPECT_TRUE(UiRenderer::pressKey(rt, "F8"));    // no error button on an interstitial
+    show(true, false);                              // nor where the ad settings do not ask for it
+    auto [ex0, ey0] = centre(AdOverlay::kErrorButton);
+    EXPECT_TRUE(UiRenderer::clickAt(rt, ex0, ey0));
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "F8"));
+    EXPECT_TRUE(ads.interstitial().shown);
+    ads.hideInterstitial();
     EXPECT_EQ(frame(), std::vector<std::string>{});
     EXPECT_TRUE(answers.empty());
+    show(false);
     auto [cx, cy] = centre(AdOverlay::kCloseButton);
+    ASSERT_TRUE(pause->rect.contains(cx, cy)) << "the close button lies on Pause in this fixture";
     EXPECT_TRUE(UiRenderer::clickAt(rt, cx, cy));
     EXPECT_FALSE(ads.interstitial().shown);
 

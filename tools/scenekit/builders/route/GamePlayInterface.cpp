@@ -69,11 +69,13 @@ void GamePlayBuilder::userInterface() {
     doorButton_ = uiButton(w_, hud, "DoorButton", {880, 600, 190, 90}, "Open door", call("DooorOpen"), "F");
     w_.inactive(doorButton_);
 
-    turnOn_ = uiPanel(w_, hud, "TurnOnEngine", {390, 540, 500, 56}, {0.1, 0.5, 0.2}, 0.85, false);
-    uiText(w_, turnOn_, "Text", {390, 540, 500, 56}, "Press E or the Engine button to start the engine", 22);
-    turnOff_ = uiPanel(w_, hud, "TurnOffEngine", {390, 540, 500, 56}, {0.7, 0.2, 0.1}, 0.85, false);
-    uiText(w_, turnOff_, "Text", {390, 540, 500, 56}, "Switch the engine off (E) to refuel", 22);
-    fuelPump_ = uiPanel(w_, hud, "Refuelling", {440, 300, 400, 80}, {0.15, 0.15, 0.2}, 0.85, false);
+    turnOn_ = uiPrompt(w_, hud, "TurnOnEngine", {390, 540, 500, 56}, {0.1, 0.5, 0.2}, 0.85);
+    uiText(w_, turnOn_, "Text", {390, 540, 500, 56}, "Press E or the Engine button to start the engine",
+           "Tap the Engine button to start the engine", 22);
+    turnOff_ = uiPrompt(w_, hud, "TurnOffEngine", {390, 540, 500, 56}, {0.7, 0.2, 0.1}, 0.85);
+    uiText(w_, turnOff_, "Text", {390, 540, 500, 56}, "Switch the engine off (E) to refuel",
+           "Tap Engine to switch the engine off and refuel", 22);
+    fuelPump_ = uiPrompt(w_, hud, "Refuelling", {440, 300, 400, 80}, {0.15, 0.15, 0.2}, 0.85);
     uiText(w_, fuelPump_, "Text", {440, 300, 400, 80}, "Refuelling...", 30);
 
     const char* reactions[] = {"Ouch! Careful, driver!", "Hey! Drive more smoothly!", "Watch out, my coffee!"};
@@ -92,6 +94,8 @@ void GamePlayBuilder::userInterface() {
     uiText(w_, instructionPanel_, "Keys", {320, 380, 640, 90},
            "Arrows or WASD: drive and steer   Space: handbrake   E: engine\n"
            "F: open the door   H: horn   R: radio   Esc: pause",
+           "Hold GAS and BRAKE, steer with the arrows at the left\n"
+           "Tap Engine, Open door, Horn, Radio and Pause",
            18);
     skip_ = uiButton(w_, instructionPanel_, "Skip", {540, 480, 200, 60}, "Start", call("GameMangerUIFunc", "Skip"), "Enter");
 
