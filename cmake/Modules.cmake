@@ -51,11 +51,9 @@ function(busgame_module folder)
   endforeach()
 endfunction()
 
-# The folders every module of a layer may list in DEPENDS.
-set(BUSGAME_RUNTIME_MODULES
-  platform/core platform/store platform/scene platform/media platform/physics platform/adnetworks
-  platform/ui platform/spline platform/vehicle)
-set(BUSGAME_GAME_MODULES progress ads audio frontend levels actors route)
+# Each module lists in DEPENDS only the folders its files include, so the include check catches a
+# file reaching into a module its own does not need (a window file into the vehicle kit). The
+# window backend's libraries, which the window executable links together:
 set(BUSGAME_RENDER_MODULES platform/render/gl platform/render/window platform/render/ui platform/render/audio)
 
 # Writes the manifest: one line per folder, "folder: folders its files may include".
