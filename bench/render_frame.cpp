@@ -48,7 +48,7 @@
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/window/ResolutionGovernor.h"
-#include "platform/render/window/Window.h"
+#include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -198,12 +198,12 @@ struct Screen {
             c.visible = false;
             c.vsync = false;
             std::string why;
-            s.window = Window::open(c, why);
+            s.window = WindowHost::desktop()->open(c, why);
             if (!s.window) {
                 std::fprintf(stderr, "bench_render_frame: %s (run under xvfb-run)\n", why.c_str());
                 return s;
             }
-            s.imgui = std::make_unique<ImGuiLayer>(s.window->handle());
+            s.imgui = std::make_unique<ImGuiLayer>(*s.window);
             s.target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
             return s;
         }();
