@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
 
+#include "platform/render/audio/AudioOutput.h"
 #include "platform/render/window/GamepadSource.h"
 #include "platform/render/window/TouchScreen.h"
 #include "platform/render/window/WindowHost.h"
@@ -14,6 +16,8 @@ struct Backends {
     std::unique_ptr<rt::WindowHost> windows;
     std::unique_ptr<rt::GamepadSource> gamepad;
     std::unique_ptr<rt::TouchScreen> touchScreen;
+    // The sound device, with the clips under `assetsDir`; `notice` says when it plays silently.
+    std::unique_ptr<rt::AudioOutput> (*openAudio)(const std::string& assetsDir, std::string& notice) = nullptr;
 
     static Backends forThisSystem();
 };

@@ -1,5 +1,8 @@
-// A browser page: its canvas, the browser's Gamepad API and the page's touch events.
+// A browser page: its canvas, the browser's Gamepad API, the page's touch events and OpenAL on
+// Web Audio.
 #include "app/window/Backends.h"
+
+#include "platform/render/audio/OpenAlOutput.h"
 
 namespace window {
 
@@ -8,6 +11,7 @@ Backends Backends::forThisSystem() {
     b.windows = rt::WindowHost::browser();
     b.gamepad = rt::GamepadSource::browser();
     b.touchScreen = rt::TouchScreen::browser();
+    b.openAudio = rt::OpenAlOutput::openDevice;
     return b;
 }
 

@@ -1,5 +1,8 @@
-// The desktop: GLFW's window and gamepads, no touch screen (`--touch` makes the mouse a finger).
+// The desktop: GLFW's window and gamepads, no touch screen (`--touch` makes the mouse a finger),
+// OpenAL Soft's default sound device.
 #include "app/window/Backends.h"
+
+#include "platform/render/audio/OpenAlOutput.h"
 
 namespace window {
 
@@ -8,6 +11,7 @@ Backends Backends::forThisSystem() {
     b.windows = rt::WindowHost::desktop();
     b.gamepad = rt::GamepadSource::desktop();
     b.touchScreen = rt::TouchScreen::none();
+    b.openAudio = rt::OpenAlOutput::openDevice;
     return b;
 }
 

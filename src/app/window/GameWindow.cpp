@@ -212,8 +212,9 @@ std::optional<int> GameWindow::start() {
                 say("cannot make an offscreen frame for the screenshot");
                 return Fatal;
             }
+            p.audio = rt::AudioOutput::none();
         } else {
-            p.audio = rt::AudioOutput::openDevice(assets, notice);
+            p.audio = backends_.openAudio(assets, notice);
             if (!notice.empty()) say(notice);
             p.audio->setVolume(p.settings.volume);
         }
@@ -237,7 +238,7 @@ void GameWindow::applySettings(const rt::Settings& before) {
     if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
     if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
     if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
-    if (p.audio) p.audio->setVolume(s.volume);
+    p.audio->setVolume(s.volume);
     p.settingsDirty = true;
 }
 
