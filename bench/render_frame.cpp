@@ -50,6 +50,7 @@
 #include "platform/render/window/ResolutionGovernor.h"
 #include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
@@ -311,7 +312,8 @@ void BM_RouteLevel(benchmark::State& state) {
         BenchFolder folder("busgame-bench-render");
         options.dataDir = folder.path();
         std::ostringstream notices;
-        shell::Session session(options, notices);
+        std::unique_ptr<rt::PlayerStore> store = rt::PlayerStore::desktop();
+        shell::Session session(options, notices, *store);
         session.loadFirstScene();
         Runtime& rt = session.runtime();
         auto autopilot = shell::Autopilot::create(rt, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/render/window/GamepadSource.h"
 #include "platform/render/window/TouchScreen.h"
 #include "platform/render/window/WindowHost.h"
+#include "platform/store/PlayerStore.h"
 
 namespace window {
 
@@ -16,6 +17,7 @@ struct Backends {
     std::unique_ptr<rt::WindowHost> windows;
     std::unique_ptr<rt::GamepadSource> gamepad;
     std::unique_ptr<rt::TouchScreen> touchScreen;
+    std::unique_ptr<rt::PlayerStore> store;
     // The sound device, with the clips under `assetsDir`; `notice` says when it plays silently.
     std::unique_ptr<rt::AudioOutput> (*openAudio)(const std::string& assetsDir, std::string& notice) = nullptr;
 

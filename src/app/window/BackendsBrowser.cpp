@@ -1,5 +1,5 @@
 // A browser page: its canvas, the browser's Gamepad API, the page's touch events and OpenAL on
-// Web Audio.
+// Web Audio, the page's local storage for the saved progress.
 #include "app/window/Backends.h"
 
 #include "platform/render/audio/OpenAlOutput.h"
@@ -11,6 +11,7 @@ Backends Backends::forThisSystem() {
     b.windows = rt::WindowHost::browser();
     b.gamepad = rt::GamepadSource::browser();
     b.touchScreen = rt::TouchScreen::browser();
+    b.store = rt::PlayerStore::browser();
     b.openAudio = rt::OpenAlOutput::openDevice;
     return b;
 }

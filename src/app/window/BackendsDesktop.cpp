@@ -1,5 +1,5 @@
 // The desktop: GLFW's window and gamepads, no touch screen (`--touch` makes the mouse a finger),
-// OpenAL Soft's default sound device.
+// OpenAL Soft's default sound device, the SQLite file of saved progress.
 #include "app/window/Backends.h"
 
 #include "platform/render/audio/OpenAlOutput.h"
@@ -11,6 +11,7 @@ Backends Backends::forThisSystem() {
     b.windows = rt::WindowHost::desktop();
     b.gamepad = rt::GamepadSource::desktop();
     b.touchScreen = rt::TouchScreen::none();
+    b.store = rt::PlayerStore::desktop();
     b.openAudio = rt::OpenAlOutput::openDevice;
     return b;
 }

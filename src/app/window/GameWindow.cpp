@@ -180,7 +180,7 @@ std::optional<int> GameWindow::start() {
         }
         p.input = std::make_unique<rt::InputSources>(*p.window, *backends_.gamepad, *backends_.touchScreen);
 
-        p.session = std::make_unique<shell::Session>(options_, std::cerr);
+        p.session = std::make_unique<shell::Session>(options_, std::cerr, *backends_.store);
         rt::Runtime& rt = p.session->runtime();
         rt.log().setSink([](rt::Log::Level level, const std::string& line) {
             say(std::string(level == rt::Log::Level::Warning ? "warning: " : "") + line);

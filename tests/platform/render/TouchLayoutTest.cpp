@@ -4,6 +4,7 @@
 // not, must lie clear of the controls, and so must the HUD's dashboard.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Widget.h"
 
 using namespace rt;
@@ -79,7 +81,8 @@ TEST_P(TouchLayoutTest, TheControlsKeepClearOfTheHudAndEveryWidgetOfTheScene) {
     options.bus = 0;
     options.dataDir = data.path();
     std::ostringstream notices;
-    shell::Session session(options, notices);
+    std::unique_ptr<PlayerStore> store = PlayerStore::none(); // a new player's progress, kept nowhere
+    shell::Session session(options, notices, *store);
     session.loadFirstScene();
     Runtime& rt = session.runtime();
     for (int i = 0; i < 30; ++i) rt.frame(1.0 / 60); // what the level builds at its start is there
