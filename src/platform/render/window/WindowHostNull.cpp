@@ -1,7 +1,5 @@
-// Windows of nothing: no display, no GL context, no events; the size asked for.
+// Windows of nothing: no display, no GL context, no events; the size they are given.
 #include "platform/render/window/WindowHost.h"
-
-#include <algorithm>
 
 namespace rt {
 
@@ -10,8 +8,7 @@ namespace {
 class NullWindow final : public Window {
 public:
     explicit NullWindow(const WindowConfig& c)
-        : width_(std::clamp(c.width, 320, 7680)), height_(std::clamp(c.height, 180, 4320)),
-          fullscreen_(c.fullscreen), mouseAsTouch_(c.mouseAsTouch) {}
+        : width_(c.width), height_(c.height), fullscreen_(c.fullscreen), mouseAsTouch_(c.mouseAsTouch) {}
 
     bool shouldClose() const override { return closed_; }
     void requestClose() override { closed_ = true; }
@@ -24,8 +21,8 @@ public:
     bool fullscreen() const override { return fullscreen_; }
     void setFullscreen(bool on) override { fullscreen_ = on; }
     void setSize(int width, int height) override {
-        width_ = std::clamp(width, 320, 7680);
-        height_ = std::clamp(height, 180, 4320);
+        width_ = width;
+        height_ = height;
     }
     void setVsync(bool) override {}
     double seconds() const override { return 0; }
