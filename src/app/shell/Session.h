@@ -5,12 +5,9 @@
 #include <string>
 
 #include "app/shell/Options.h"
-
-namespace rt {
-class PlayerStore;
-class Runtime;
-class SceneFiles;
-} // namespace rt
+#include "platform/core/Fwd.h"
+#include "platform/scene/Fwd.h"
+#include "platform/store/Fwd.h"
 
 namespace shell {
 

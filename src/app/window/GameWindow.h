@@ -17,10 +17,7 @@
 
 #include "app/shell/Options.h"
 #include "app/window/Backends.h"
-
-namespace rt {
-class Settings;
-}
+#include "platform/render/window/Fwd.h"
 
 namespace window {
 

@@ -37,11 +37,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Fwd.h"
 #include "platform/scene/PlainDocument.h"
 
 namespace rt {
-
-class TypeRegistry;
 
 // What a field reader needs from the loader: references by path and by asset name, and a way
 // to fail with the loader's context (file, object path, component, field) added.

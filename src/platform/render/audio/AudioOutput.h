@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-namespace rt {
+#include "platform/core/Fwd.h"
 
-class Runtime;
+namespace rt {
 
 // Where the game's sound goes. Once per frame, sync() makes it follow the runtime: every running
 // AudioSource with a clip is heard playing its WAV file (from the assets folder) as the source

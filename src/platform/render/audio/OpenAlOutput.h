@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/media/Fwd.h"
 #include "platform/render/audio/AudioOutput.h"
 #include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
-
-class AudioSource;
-struct Liveness;
 
 class OpenAlOutput final : public AudioOutput {
 public:

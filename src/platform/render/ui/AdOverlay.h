@@ -1,12 +1,11 @@
 #pragma once
 #include <string>
 
+#include "platform/adnetworks/Fwd.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ui/Fwd.h"
 
 namespace rt {
-
-class AdDisplay;
-class Painter;
 
 // Draws what AdDisplay holds (banners at their slots, a full-screen ad over everything) and
 // gives the full-screen ad first say over clicks and keys. The ad shows its count-down and

@@ -2,13 +2,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/window/Fwd.h"
 #include "platform/render/window/RawInput.h"
 
 struct ImFont;
 
 namespace rt {
-
-class Window;
 
 // Dear ImGui on the window (the window's own platform side and ImGui's OpenGL 3 backend) with the
 // game's fonts. Each frame:

@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "platform/core/Rect.h"
+#include "platform/render/ui/Fwd.h"
 #include "platform/render/window/RawInput.h"
 
 namespace rt {
-
-class Painter;
 
 class TouchControls {
 public:

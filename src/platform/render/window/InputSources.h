@@ -2,14 +2,11 @@
 #include <set>
 #include <string>
 
+#include "platform/render/window/Fwd.h"
 #include "platform/render/window/RawInput.h"
 #include "platform/render/window/TouchTracker.h"
 
 namespace rt {
-
-class GamepadSource;
-class TouchScreen;
-class Window;
 
 // Everything the player acts with, gathered into one RawInput a frame: the window's keyboard and
 // mouse, the first gamepad (its stick past a dead zone, its buttons pressed since the last frame)

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-namespace rt {
+#include "platform/render/window/Fwd.h"
 
-class TouchTracker;
+namespace rt {
 
 // The device's own touch screen, where there is one the game can hear: in the browser the
 // page's canvas and its touch events (TouchScreenBrowser.cpp). The desktop has none that GLFW
