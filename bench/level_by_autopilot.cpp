@@ -16,6 +16,7 @@
 #include "courses/CheckPointManager2.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/PlayerStore.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void LevelByAutopilot(benchmark::State& state, const std::string& scene, double 
         BenchFolder folder("busgame-bench-" + scene);
         options.dataDir = folder.path();
         std::ostringstream notices;
-        shell::Session session(options, notices);
+        std::unique_ptr<rt::PlayerStore> store = rt::PlayerStore::desktop();
+        shell::Session session(options, notices, *store);
         session.loadFirstScene();
         rt::Runtime& rt = session.runtime();
         auto autopilot = shell::Autopilot::create(rt, nullptr);

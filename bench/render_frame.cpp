@@ -48,8 +48,9 @@
 #include "platform/render/ui/GameView.h"
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/window/ResolutionGovernor.h"
-#include "platform/render/window/Window.h"
+#include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
@@ -198,12 +199,12 @@ struct Screen {
             c.visible = false;
             c.vsync = false;
             std::string why;
-            s.window = Window::open(c, why);
+            s.window = WindowHost::desktop()->open(c, why);
             if (!s.window) {
                 std::fprintf(stderr, "bench_render_frame: %s (run under xvfb-run)\n", why.c_str());
                 return s;
             }
-            s.imgui = std::make_unique<ImGuiLayer>(s.window->handle());
+            s.imgui = std::make_unique<ImGuiLayer>(*s.window);
             s.target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
             return s;
         }();
@@ -311,7 +312,8 @@ void BM_RouteLevel(benchmark::State& state) {
         BenchFolder folder("busgame-bench-render");
         options.dataDir = folder.path();
         std::ostringstream notices;
-        shell::Session session(options, notices);
+        std::unique_ptr<rt::PlayerStore> store = rt::PlayerStore::desktop();
+        shell::Session session(options, notices, *store);
         session.loadFirstScene();
         Runtime& rt = session.runtime();
         auto autopilot = shell::Autopilot::create(rt, nullptr);

@@ -3,12 +3,15 @@
 # kept by the build rather than by discipline.
 #
 #   busgame_module(<folder> [TARGET <name>] [ALSO <folder>...] [DEPENDS <folder>...]
-#                  [LIBS <target>...] [PRIVATE_LIBS <target>...] [SOURCES <file>...])
+#                  [LIBS <target>...] [PRIVATE_LIBS <target>...] [SOURCES <file>...]
+#                  [DESKTOP_SOURCES <file>...] [BROWSER_SOURCES <file>...])
 #
 # <folder> is relative to src/ ("platform/physics", "levels"); the target is rt_<name> for a
 # platform module and game_<name> for a game folder, unless TARGET names it. ALSO names further folders that form one
 # module with it (folders whose classes call each other). A module without sources is an
-# interface library (headers only).
+# interface library (headers only). DESKTOP_SOURCES are built only natively and BROWSER_SOURCES
+# only with emscripten: the implementations of a seam that need their system's headers. Which
+# implementation runs is each executable's choice, not the build's.
 
 function(busgame_module_target folder out)
   string(REGEX REPLACE "^platform/" "rt_" name "${folder}")
@@ -20,7 +23,12 @@ function(busgame_module_target folder out)
 endfunction()
 
 function(busgame_module folder)
-  cmake_parse_arguments(M "" "TARGET" "ALSO;DEPENDS;LIBS;PRIVATE_LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "TARGET" "ALSO;DEPENDS;LIBS;PRIVATE_LIBS;SOURCES;DESKTOP_SOURCES;BROWSER_SOURCES" ${ARGN})
+  if(EMSCRIPTEN)
+    list(APPEND M_SOURCES ${M_BROWSER_SOURCES})
+  else()
+    list(APPEND M_SOURCES ${M_DESKTOP_SOURCES})
+  endif()
   if(M_TARGET)
     set(target ${M_TARGET})
     set_property(GLOBAL PROPERTY BUSGAME_TARGET_${folder} ${M_TARGET})
@@ -51,11 +59,9 @@ function(busgame_module folder)
   endforeach()
 endfunction()
 
-# The folders every module of a layer may list in DEPENDS.
-set(BUSGAME_RUNTIME_MODULES
-  platform/core platform/store platform/scene platform/media platform/physics platform/adnetworks
-  platform/ui platform/spline platform/vehicle)
-set(BUSGAME_GAME_MODULES progress ads audio frontend levels actors route)
+# Each module lists in DEPENDS only the folders its files include, so the include check catches a
+# file reaching into a module its own does not need (a window file into the vehicle kit). The
+# window backend's libraries, which the window executable links together:
 set(BUSGAME_RENDER_MODULES platform/render/gl platform/render/window platform/render/ui platform/render/audio)
 
 # Writes the manifest: one line per folder, "folder: folders its files may include".

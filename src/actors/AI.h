@@ -7,11 +7,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/scene/Fwd.h"
 #include "platform/spline/SplineFollower.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
 
 class AI : public rt::Component {
 public:

@@ -1,8 +1,5 @@
 #pragma once
-
-namespace rt {
-class TypeRegistry;
-}
+#include "platform/scene/Fwd.h"
 
 // Registers the world actors' components: the passenger walkers, the traffic vehicle, the
 // falling rocks and the orbit camera.

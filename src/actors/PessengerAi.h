@@ -7,10 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/media/Animator.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class PessengerAi : public rt::Component {
 public:

@@ -8,10 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class RockFalling : public rt::Component {
 public:

@@ -10,10 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
 #include "platform/media/Animator.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class WayPointScript : public rt::Component {
 public:

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "platform/adnetworks/AdBanner.h"
+#include "platform/adnetworks/Fwd.h"
 #include "platform/adnetworks/InterstitialAd.h"
 #include "platform/adnetworks/RewardedAd.h"
 #include "platform/adnetworks/SecondaryAdListeners.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
 class AdBannerFactory;
-class AdNetworks;
-template <class T> class TypeBuilder;
 }
 
 class ADManager : public rt::Component {

@@ -1,8 +1,5 @@
 #pragma once
-
-namespace rt {
-class TypeRegistry;
-}
+#include "platform/scene/Fwd.h"
 
 // The advertising components, under the names the scene files use.
 void registerAdsTypes(rt::TypeRegistry& r);

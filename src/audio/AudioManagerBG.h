@@ -6,10 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class AudioManagerBG : public rt::Component {
 public:

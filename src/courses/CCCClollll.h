@@ -2,10 +2,7 @@
 // The race-finish trigger of the hurdle course: a rival (an object tagged "FinishRace") that
 // reaches this volume first fails the level.
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class CCCClollll : public rt::Component {
 public:

@@ -9,11 +9,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/media/AudioSource.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Text.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
 
 class CheckPointManager1 : public rt::Component {
 public:

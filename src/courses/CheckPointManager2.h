@@ -9,10 +9,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/scene/Fwd.h"
 
-namespace rt {
-template <class T> class TypeBuilder;
-}
 class GameManager2;
 
 class CheckPointManager2 : public rt::Component {

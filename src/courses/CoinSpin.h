@@ -1,9 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 // Turns a coin's model about its up axis at a steady rate of game time, so the coins spin
 // slowly in slow motion and stand still while paused.

@@ -3,10 +3,7 @@
 // mode's level scene drives for that bus (its VehicleController, body mass and length, copied
 // into the front-end scene by its builder) and the four stats read from them.
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class BusStats : public rt::Component {
 public:

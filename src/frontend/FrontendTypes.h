@@ -1,8 +1,5 @@
 #pragma once
-
-namespace rt {
-class TypeRegistry;
-}
+#include "platform/scene/Fwd.h"
 
 // The front end's component types, under the names the scene files use.
 void registerFrontendTypes(rt::TypeRegistry& r);

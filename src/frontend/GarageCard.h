@@ -8,12 +8,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
 
 class BusStats;
 struct Mode;

@@ -2,10 +2,7 @@
 // A loading screen: on being enabled, normal speed, then scene-list position 2 after 2 s of
 // game time.
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class Load : public rt::Component {
 public:

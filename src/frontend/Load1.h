@@ -2,10 +2,7 @@
 // A loading screen: on being enabled, normal speed, then scene-list position 1 after 3 s of
 // game time.
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class Load1 : public rt::Component {
 public:

@@ -9,12 +9,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/AudioSource.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
 
 class GarageCard;
 struct Mode;

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Ref.h"
 
 class BusStats;
 class GarageCard;
 class MenuManager;
 class Selection;
-namespace rt {
-class Runtime;
-class SceneObject;
-} // namespace rt
 
 // The garage lists of the front end: the route buses (MenuManager::CarSel) and the buses the
 // courses share (MenuManager::CarSel1).

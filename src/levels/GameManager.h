@@ -11,11 +11,8 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Text.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
 
 class GameManager : public rt::Component {
 public:

@@ -13,13 +13,10 @@
 #include "platform/core/Sequence.h"
 #include "platform/media/Material.h"
 #include "platform/media/Picture.h"
+#include "platform/physics/Fwd.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-class RigidBody;
-}
 
 class GameManager2 : public rt::Component {
 public:

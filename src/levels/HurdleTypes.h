@@ -1,8 +1,5 @@
 #pragma once
-
-namespace rt {
-class TypeRegistry;
-}
+#include "platform/scene/Fwd.h"
 
 // The hurdle course's component types (its level controller and course handlers), under the
 // names the scene files use.

@@ -3,10 +3,7 @@
 // Pause, Resume, Next) and the smart top banner shown while a level plays.
 #include <string>
 
-namespace rt {
-class Runtime;
-class SceneObject;
-} // namespace rt
+#include "platform/core/Fwd.h"
 
 class LevelButtons {
 public:

@@ -2,12 +2,8 @@
 // How a level's end shows and is told, the same in every mode: its panel comes up, the top
 // banner goes, and the app around the game hears the outcome with the level and bus played.
 // When an end counts, in what order, and what it pays stay each level controller's own rules.
+#include "platform/core/Fwd.h"
 #include "platform/core/Outcome.h"
-
-namespace rt {
-class Runtime;
-class SceneObject;
-} // namespace rt
 
 class LevelEnd {
 public:

@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace rt {
-class Store;
-}
+#include "platform/core/Fwd.h"
 
 // The rules by which the game adds to saved counters: the level unlock and the cash. Keys are
 // passed by the caller, literally, so each controller names its own mode's key. Every sum stops

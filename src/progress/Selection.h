@@ -4,11 +4,8 @@
 // kept across scene loads for as long as the app runs, never saved. It belongs to the running
 // game (one per runtime), so every level reads the choice as a value and a fresh runtime starts
 // with a fresh choice.
+#include "platform/core/Fwd.h"
 #include "platform/core/System.h"
-
-namespace rt {
-class Runtime;
-}
 
 class Selection : public rt::System {
 public:

@@ -21,11 +21,9 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/Vec3.h"
 #include "platform/media/Animator.h"
+#include "platform/physics/Fwd.h"
+#include "platform/scene/Fwd.h"
 
-namespace rt {
-template <class T> class TypeBuilder;
-class RigidBody;
-}
 class GameManager;
 
 class CheckPointManager : public rt::Component {

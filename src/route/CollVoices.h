@@ -7,10 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 class CollVoices : public rt::Component {
 public:

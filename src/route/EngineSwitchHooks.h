@@ -3,9 +3,7 @@
 // engine went off (the petrol pump waits for it), and the start prompt goes once the player has
 // used the switch. Both reach the route singletons only while they are live, so in modes 2 and 3
 // the kit's engine works on its own.
-namespace rt {
-class Runtime;
-}
+#include "platform/core/Fwd.h"
 
 class EngineSwitchHooks {
 public:

@@ -3,10 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 // Shows the runtime's clocks in the trace. At start it counts the run in the saved progress
 // (`runsKey`, once), then runs two timed sequences side by side: one ticking every

@@ -1,9 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
-
-namespace rt {
-template <class T> class TypeBuilder;
-}
+#include "platform/scene/Fwd.h"
 
 // Turns its object about the world up axis at a steady rate of game time, so a paused game
 // (time scale 0) visibly stops it. Logs its wake, its start and every completed turn.

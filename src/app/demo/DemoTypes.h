@@ -1,8 +1,5 @@
 #pragma once
-
-namespace rt {
-class TypeRegistry;
-}
+#include "platform/scene/Fwd.h"
 
 // The demo scene's components (DemoSpinner, DemoBeacon).
 void registerDemoTypes(rt::TypeRegistry& r);

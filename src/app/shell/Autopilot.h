@@ -2,9 +2,7 @@
 #include <memory>
 #include <string>
 
-namespace rt {
-class Runtime;
-}
+#include "platform/core/Fwd.h"
 
 namespace shell {
 

@@ -3,13 +3,9 @@
 #include <vector>
 
 #include "app/shell/Autopilot.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Ref.h"
-
-namespace rt {
-class DrivingLine;
-class SceneObject;
-class VehicleController;
-} // namespace rt
+#include "platform/vehicle/Fwd.h"
 
 namespace shell {
 

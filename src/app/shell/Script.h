@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/scene/TypeRegistry.h"
-
-namespace rt {
-class Runtime;
-class SceneObject;
-} // namespace rt
 
 namespace shell {
 

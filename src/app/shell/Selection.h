@@ -2,10 +2,7 @@
 #include <optional>
 #include <string>
 
-namespace rt {
-class Runtime;
-class Scene;
-} // namespace rt
+#include "platform/core/Fwd.h"
 
 namespace shell {
 

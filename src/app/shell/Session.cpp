@@ -22,7 +22,7 @@ void Session::registerTypes() {
     registerAllTypes(rt::TypeRegistry::global());
 }
 
-Session::Session(const Options& options, std::ostream& notices) : options_(options) {
+Session::Session(const Options& options, std::ostream& notices, rt::PlayerStore& store) : options_(options) {
     registerTypes();
 
     // Read before anything is written, so a bad file leaves no trace file behind. The headless
@@ -52,7 +52,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
     }
     if (!options.trace.empty()) {
         bool toStdout = options.trace == "-";
-        std::string hit = rt::PlayerStore::fileNamedBy(storePath, toStdout ? "/dev/stdout" : options.trace);
+        std::string hit = store.fileNamedBy(storePath, toStdout ? "/dev/stdout" : options.trace);
         if (!hit.empty())
             throw BootError(std::string("--trace: ") + (toStdout ? "standard output" : "'" + options.trace + "'") +
                             " is the saved progress file '" + hit + "'; writing the trace there would destroy it");
@@ -77,7 +77,7 @@ Session::Session(const Options& options, std::ostream& notices) : options_(optio
 
     std::string notice;
     try {
-        rt.setStore(rt::PlayerStore::open(storePath, &notice));
+        rt.setStore(store.open(storePath, &notice));
     } catch (const std::runtime_error& e) {
         throw BootError(std::string("saved progress: ") + e.what());
     }

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "app/shell/Options.h"
-
-namespace rt {
-class Runtime;
-class SceneFiles;
-} // namespace rt
+#include "platform/core/Fwd.h"
+#include "platform/scene/Fwd.h"
+#include "platform/store/Fwd.h"
 
 namespace shell {
 
@@ -27,16 +25,17 @@ public:
 //   3 the trace (--trace FILE, "-" for standard output), refused when it is one of the files of
 //     the saved progress (step 5), whatever its spelling
 //   4 the scene list under --root (default: the source tree the binary was built from)
-//   5 the saved progress (rt::PlayerStore): the SQLite file in the data folder (--data-dir),
-//     locked against a second game there, or in a browser page its local storage; when a damaged
-//     store had to be kept aside, the store's notice goes to `notices` and to the log
+//   5 the saved progress, where the executable's rt::PlayerStore keeps it: the SQLite file in
+//     the data folder (--data-dir), locked against a second game there, or a browser page's local
+//     storage under that file's name; when a damaged store had to be kept aside, the store's
+//     notice goes to `notices` and to the log
 //   6 the selection (--level, --bus) into the front end's class-wide values
 // and then, on loadFirstScene(), the first scene: --scene, or scene-list position 0, checked
 // against the selection before anything in it wakes.
 class Session {
 public:
     // Throws BootError.
-    Session(const Options& options, std::ostream& notices);
+    Session(const Options& options, std::ostream& notices, rt::PlayerStore& store);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -3,10 +3,7 @@
 
 #include "app/shell/Autopilot.h"
 #include "platform/core/Ref.h"
-
-namespace rt {
-class DrivingLine;
-}
+#include "platform/vehicle/Fwd.h"
 
 namespace shell {
 

@@ -6,10 +6,8 @@
 #include "app/shell/Autopilot.h"
 #include "app/shell/Options.h"
 #include "app/shell/Script.h"
+#include "platform/core/Fwd.h"
 
-namespace rt {
-class Runtime;
-}
 namespace shell {
 class CampaignPlayer;
 }

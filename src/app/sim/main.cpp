@@ -18,6 +18,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/PlayerStore.h"
 
 // A sanitizer build tears everything down, so its leak check still sees every allocation.
 #if defined(__SANITIZE_ADDRESS__)
@@ -69,7 +70,10 @@ int runSim(int argc, char** argv) {
         std::optional<shell::Script> script;
         if (!options.script.empty()) script = shell::Script::load(options.script, rt::TypeRegistry::global());
 
-        shell::Session session(options, std::cerr);
+        // The progress is the SQLite file in the data folder, natively and under node alike (node
+        // has the real files and no page).
+        std::unique_ptr<rt::PlayerStore> store = rt::PlayerStore::desktop();
+        shell::Session session(options, std::cerr, *store);
         session.loadFirstScene();
 
         std::unique_ptr<shell::Autopilot> autopilot;

@@ -37,10 +37,10 @@
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/render/window/InputMapper.h"
+#include "platform/render/window/InputSources.h"
 #include "platform/render/window/ResolutionGovernor.h"
 #include "platform/render/window/Settings.h"
 #include "platform/render/window/Window.h"
-#include "platform/render/window/WindowHost.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -72,6 +72,7 @@ bool gameSoundHeld(rt::Runtime& rt) {
 struct GameWindow::Parts {
     std::optional<shell::Script> script;
     std::unique_ptr<rt::Window> window;
+    std::unique_ptr<rt::InputSources> input;
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<shell::Autopilot> autopilot;
     shell::CampaignPlayer* campaign = nullptr; // the autopilot, when it plays the campaign
@@ -102,12 +103,13 @@ struct GameWindow::Parts {
         view.reset();
         imgui.reset();
         session.reset();
+        input.reset();
         window.reset();
     }
 };
 
-GameWindow::GameWindow(shell::Options options)
-    : options_(std::move(options)), fixedStep_(options_.stepGiven || !options_.screenshot.empty()),
+GameWindow::GameWindow(shell::Options options, Backends backends)
+    : options_(std::move(options)), backends_(std::move(backends)), fixedStep_(options_.stepGiven || !options_.screenshot.empty()),
       parts_(std::make_unique<Parts>()) {}
 
 GameWindow::~GameWindow() = default;
@@ -146,7 +148,7 @@ int GameWindow::failureCode(std::exception_ptr failure) {
 std::optional<int> GameWindow::start() {
     Parts& p = *parts_;
     bool screenshot = !options_.screenshot.empty();
-    if (!rt::Window::displayNamed()) {
+    if (!backends_.windows->displayNamed()) {
         say(needsDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set"));
         return BadInput;
     }
@@ -172,13 +174,14 @@ std::optional<int> GameWindow::start() {
         wc.visible = !screenshot;
         wc.mouseAsTouch = options_.touch;
         std::string why;
-        p.window = rt::Window::open(wc, why);
+        p.window = backends_.windows->open(wc, why);
         if (!p.window) {
             say(needsDisplayMessage(why));
             return BadInput;
         }
+        p.input = std::make_unique<rt::InputSources>(*p.window, *backends_.gamepad, *backends_.touchScreen);
 
-        p.session = std::make_unique<shell::Session>(options_, std::cerr);
+        p.session = std::make_unique<shell::Session>(options_, std::cerr, *backends_.store);
         rt::Runtime& rt = p.session->runtime();
         rt.log().setSink([](rt::Log::Level level, const std::string& line) {
             say(std::string(level == rt::Log::Level::Warning ? "warning: " : "") + line);
@@ -197,11 +200,11 @@ std::optional<int> GameWindow::start() {
         }
 
         std::string assets = p.session->scenes().root() + "/assets";
-        p.imgui = std::make_unique<rt::ImGuiLayer>(p.window->handle());
+        p.imgui = std::make_unique<rt::ImGuiLayer>(*p.window);
         p.view = std::make_unique<rt::GameView>(*p.imgui, assets);
         if (!screenshot && p.settings.dynamicResolution) {
             // Start where this GL is likely to keep its frame rate, not at full size.
-            p.governor = rt::ResolutionGovernor(rt::ResolutionGovernor::startScaleFor(rt::WindowHost::rendererName()));
+            p.governor = rt::ResolutionGovernor(rt::ResolutionGovernor::startScaleFor(p.window->rendererName()));
             p.view->scene().setRenderScale(p.governor.scale());
         }
         if (screenshot) {
@@ -210,8 +213,9 @@ std::optional<int> GameWindow::start() {
                 say("cannot make an offscreen frame for the screenshot");
                 return Fatal;
             }
+            p.audio = rt::AudioOutput::none();
         } else {
-            p.audio = rt::AudioOutput::openDevice(assets, notice);
+            p.audio = backends_.openAudio(assets, notice);
             if (!notice.empty()) say(notice);
             p.audio->setVolume(p.settings.volume);
         }
@@ -235,7 +239,7 @@ void GameWindow::applySettings(const rt::Settings& before) {
     if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
     if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
     if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
-    if (p.audio) p.audio->setVolume(s.volume);
+    p.audio->setVolume(s.volume);
     p.settingsDirty = true;
 }
 
@@ -291,7 +295,7 @@ bool GameWindow::frame() {
     if (options_.seconds && now + rt::Time::kEpsilon >= *options_.seconds) return false;
 
     double frameStart = win.seconds();
-    rt::RawInput raw = win.pollInput();
+    rt::RawInput raw = p.input->poll();
     if (screenshot) raw = rt::RawInput{}; // a screenshot depends on nothing but its inputs
     double t = win.seconds();
     double sincePrevious = t - p.last;
@@ -388,7 +392,7 @@ bool GameWindow::frame() {
     frame.touch = p.touchShown ? &p.touch : nullptr;
     p.view->draw(rt, frame);
     if (p.settings.dynamicResolution)
-        p.view->scene().setRenderScale(p.governor.update(rt::WindowHost::drawSeconds(frameStart, sincePrevious)));
+        p.view->scene().setRenderScale(p.governor.update(win.drawSeconds(frameStart, sincePrevious)));
     else
         p.view->scene().setRenderScale(1);
     win.swapBuffers();

@@ -16,10 +16,8 @@
 #include <string>
 
 #include "app/shell/Options.h"
-
-namespace rt {
-class Settings;
-}
+#include "app/window/Backends.h"
+#include "platform/render/window/Fwd.h"
 
 namespace window {
 
@@ -29,7 +27,7 @@ public:
     enum Code { Ok = 0, CheckFailed = 1, BadInput = 2, Fatal = 3 };
 
     // Frames are options.step seconds long when --step or --screenshot is given, else measured.
-    explicit GameWindow(shell::Options options);
+    GameWindow(shell::Options options, Backends backends);
     ~GameWindow();
 
     // Opens everything; an exit code when the run cannot start, nothing when frames may follow.
@@ -53,6 +51,7 @@ private:
     static int failureCode(std::exception_ptr failure);
 
     shell::Options options_;
+    Backends backends_;
     bool fixedStep_;
     std::unique_ptr<Parts> parts_;
 };

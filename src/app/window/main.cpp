@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/shell/Options.h"
+#include "app/window/Backends.h"
 #include "app/window/FrameLoop.h"
 #include "app/window/GameWindow.h"
 
@@ -20,5 +21,5 @@ int main(int argc, char** argv) {
         std::cout << shell::Options::usage(shell::Options::Program::Window);
         return 0;
     }
-    return window::FrameLoop::run(std::make_unique<window::GameWindow>(options));
+    return window::FrameLoop::run(std::make_unique<window::GameWindow>(options, window::Backends::forThisSystem()));
 }

@@ -16,12 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Rect.h"
 #include "platform/core/System.h"
 
 namespace rt {
-
-class Runtime;
 
 class AdDisplay : public System {
 public:

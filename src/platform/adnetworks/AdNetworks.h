@@ -12,11 +12,10 @@
 
 #include "platform/adnetworks/PrimaryAdNetwork.h"
 #include "platform/adnetworks/SecondaryAdNetwork.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/System.h"
 
 namespace rt {
-
-class Runtime;
 
 class AdNetworks : public System {
 public:

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/adnetworks/AdRequest.h"
+#include "platform/adnetworks/Fwd.h"
 
 namespace rt {
-
-class PrimaryAdNetwork;
 
 // A full-screen ad of the primary network (interstitial or rewarded), made by the network for
 // one ad unit and good for one load and one show. The network keeps every ad it still has to

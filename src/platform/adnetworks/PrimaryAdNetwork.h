@@ -5,13 +5,12 @@
 
 #include "platform/adnetworks/AdBannerFactory.h"
 #include "platform/adnetworks/AdRequest.h"
+#include "platform/adnetworks/Fwd.h"
 #include "platform/adnetworks/InterstitialAd.h"
 #include "platform/adnetworks/RewardedAd.h"
 #include "platform/adnetworks/SimulatedAdNetwork.h"
 
 namespace rt {
-
-class PrimaryBanner;
 
 // The primary ad network: banners by ad unit, size and position, interstitials and rewarded
 // ads. Its initialisation-complete callback runs on a thread of the network, as a real SDK's

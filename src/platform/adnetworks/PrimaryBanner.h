@@ -3,12 +3,10 @@
 #include <string>
 
 #include "platform/adnetworks/AdBanner.h"
+#include "platform/adnetworks/Fwd.h"
 #include "platform/core/Rect.h"
 
 namespace rt {
-
-class PrimaryAdNetwork;
-class AdDisplay;
 
 // A banner of the primary network: on the display at its place while it is asked to show and
 // has an ad. Made by PrimaryAdNetwork::create.

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-namespace rt {
+#include "platform/adnetworks/Fwd.h"
 
-class SecondaryAdNetwork;
+namespace rt {
 
 // The secondary network's one banner. Made and owned by SecondaryAdNetwork.
 class SecondaryBanner {

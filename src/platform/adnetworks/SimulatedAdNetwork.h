@@ -4,12 +4,11 @@
 
 #include "platform/adnetworks/AdNetworkSettings.h"
 #include "platform/adnetworks/AdSchedule.h"
+#include "platform/adnetworks/Fwd.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Random.h"
 
 namespace rt {
-
-class AdDisplay;
-class Trace;
 
 // What the two simulated networks share: settings, their own random source, the clock their
 // latencies run on, the "ad" trace events and the one full-screen ad a network may be playing.

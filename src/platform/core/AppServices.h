@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace rt {
+#include "platform/core/Fwd.h"
 
-class Trace;
+namespace rt {
 
 // What the game may ask of the app around it: to quit, and to open a web page.
 class AppServices {

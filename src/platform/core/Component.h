@@ -3,14 +3,11 @@
 #include <type_traits>
 
 #include "platform/core/Contact.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 
 namespace rt {
-
-class SceneObject;
-class Transform;
-class Runtime;
 
 // Base of every behaviour on a scene object. The runtime calls, in this order of a life:
 //   wake()       once, the first time the object is active in the hierarchy

@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/core/Fwd.h"
 #include "platform/core/Vec3.h"
 
 namespace rt {
 
-class SceneObject;
 class Collider;
 
 // One contact report, as a component sees it: the other object (the object of the other

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-namespace rt {
+#include "platform/core/Fwd.h"
 
-class Trace;
+namespace rt {
 
 // The debug log. Lines go to the trace and to an optional sink (stderr in the window build).
 class Log {

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/SceneObject.h"
 
 namespace rt {
-
-class Runtime;
 
 // One loaded scene: its root objects and the assets its file declared. A scene is built
 // detached (by the loader or a test) and becomes live when the runtime installs it.

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 namespace rt {
-
-class Scene;
 
 // An object of a scene: name, tag, own active flag, parent, ordered children, transform and
 // components. It owns its children and its components; its scene owns the roots.

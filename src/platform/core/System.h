@@ -1,8 +1,7 @@
 #pragma once
+#include "platform/core/Fwd.h"
 
 namespace rt {
-
-class Runtime;
 
 // A runtime-wide service with frame hooks (the physics world, the audio output). Created on
 // first use through Runtime::system<T>(), lives as long as the runtime.

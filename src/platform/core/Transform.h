@@ -2,12 +2,11 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 
 namespace rt {
-
-class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent; world values are
 // derived on demand through the parent chain.

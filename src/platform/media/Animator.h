@@ -8,10 +8,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // An animation controller reduced to what the game drives: named bool flags ("Open",
 // "Walking", ...) and the component's enabled switch. The animation itself is data: each pose

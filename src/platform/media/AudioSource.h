@@ -2,10 +2,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/AudioClip.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // Plays one clip. The play position advances in real time while playing; a clip that reaches
 // its end stops (or starts over when looping). The window's sound output mixes whatever the

@@ -1,11 +1,10 @@
 #pragma once
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
-class Runtime;
 
 // A view into the scene. Of the running cameras, the one with the highest depth is the view
 // (the latest woken wins a tie), so switching camera objects on and off picks the view.

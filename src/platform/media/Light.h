@@ -1,10 +1,9 @@
 #pragma once
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // The scene's sun: a directional light shining along its object's forward axis.
 class Light : public Component {

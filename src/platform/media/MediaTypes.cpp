@@ -1,5 +1,7 @@
 #include "platform/media/MediaTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/media/Animator.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"

@@ -4,10 +4,9 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // A burst of glowing particles from its object's position, as fireworks make: each time the
 // object is shown the burst starts again, flies out to `radius` metres and fades over

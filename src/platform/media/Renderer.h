@@ -8,10 +8,9 @@
 #include "platform/core/Vec3.h"
 #include "platform/media/Material.h"
 #include "platform/media/Model.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // Draws a simple shape at its object: box, cylinder (axis along local Y), sphere, plane
 // (in local XZ), capsule. `size` is the full extent along each local axis.

@@ -1,8 +1,8 @@
 #pragma once
-namespace rt {
+#include "platform/core/Fwd.h"
+#include "platform/media/Fwd.h"
 
-class Runtime;
-class Material;
+namespace rt {
 
 // Makes `m` the running scene's sky. Game code that changes the sky during play calls this,
 // so the change shows in the trace ("sky") as well as on screen.

@@ -9,15 +9,13 @@
 
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/Fwd.h"
 
 class btActionInterface;
 class btCollisionObject;
 class btRigidBody;
 
 namespace rt {
-
-class PhysicsWorld;
-class RigidBody;
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }

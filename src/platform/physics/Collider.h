@@ -4,12 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/ColliderDef.h"
+#include "platform/physics/Fwd.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
-class RigidBody;
-class PhysicsWorld;
 
 // A collision shape on its object, solid or a trigger volume, with its settings (ColliderDef)
 // as its own fields. A collider belongs to the nearest rigid body on its object or up its

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-class TypeRegistry;
 // Registers the physics components ("Collider", "RigidBody").
 void registerPhysicsTypes(TypeRegistry& r);
 } // namespace rt

@@ -1,14 +1,12 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/System.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/Fwd.h"
 
 namespace rt {
-
-class Runtime;
-class Collider;
-class RigidBody;
 
 struct RaycastHit {
     Vec3 point;

@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -5,10 +5,9 @@
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/RigidBodyDef.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // A body moved by the physics world (or, when kinematic, held where the game puts it and
 // pushing what it meets), with its settings (RigidBodyDef) as its own fields. The object's

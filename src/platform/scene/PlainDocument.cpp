@@ -6,6 +6,8 @@
 //   look-ups   find, toJson
 #include "platform/scene/PlainDocument.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>

@@ -12,7 +12,8 @@
 //   resolver         FieldResolver, AssetReader: what readers need from the loader
 //   asset kinds      AssetKindInfo: materials, clips, pictures, registered by their module
 //   types            OpArg, OperationInfo, FieldInfo, TypeInfo, OpCall
-//   field codecs     FieldCodec<T>: one JSON value into one C++ field, with its checks
+//   field codecs     FieldCodec<T>: one JSON value into one C++ field, with its checks (what
+//                    looks into a JSON value is in TypeRegistry.cpp)
 //   plain codecs     PlainCodec<T>: the same from the loader's plain document, when it has one
 //   registering      TypeBuilder<T>, TypeRegistry
 #include <cmath>
@@ -27,7 +28,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
@@ -37,11 +38,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Fwd.h"
 #include "platform/scene/PlainDocument.h"
 
 namespace rt {
-
-class TypeRegistry;
 
 // What a field reader needs from the loader: references by path and by asset name, and a way
 // to fail with the loader's context (file, object path, component, field) added.
@@ -137,15 +137,24 @@ struct OpCall {
 };
 
 // ---- reading one field value from JSON --------------------------------------------------------
+// What looks into a JSON value is defined in TypeRegistry.cpp, so the components' sources, which
+// only describe their fields, never parse nlohmann's header.
 
 // A value of a scene file as a message shows it: short scalars as JSON writes them, text cut,
 // lists and objects by their shape only (printing them could recurse as deep as the input).
-inline std::string shownValue(const nlohmann::json& v) {
-    if (v.is_string()) return "\"" + clipped(v.get_ref<const std::string&>(), kMaxQuoted) + "\"";
-    if (v.is_array()) return "a list of " + std::to_string(v.size()) + " values";
-    if (v.is_object()) return "an object";
-    return clipped(v.dump(), kMaxQuoted);
-}
+std::string shownValue(const nlohmann::json& v);
+// `n` finite floats from a list of exactly `n` numbers; fails naming `what` otherwise.
+void readFloats(float* out, size_t n, const nlohmann::json& j, FieldResolver& r, const char* what);
+
+// What the templated codecs below need of a JSON value.
+struct JsonValue {
+    static bool isNull(const nlohmann::json& j);
+    // The text of a string value, nullptr for any other.
+    static const std::string* text(const nlohmann::json& j);
+    // The items of a list: their number, or fails with `expected` when the value is no list.
+    static size_t listSize(const nlohmann::json& j, FieldResolver& r, const char* expected);
+    static const nlohmann::json& item(const nlohmann::json& j, size_t i);
+};
 
 template <class V, class Enable = void>
 struct FieldCodec; // no codec: a field of this C++ type cannot be registered
@@ -153,104 +162,44 @@ struct FieldCodec; // no codec: a field of this C++ type cannot be registered
 template <>
 struct FieldCodec<bool> {
     static const char* kind() { return "true or false"; }
-    static void read(bool& out, const nlohmann::json& j, FieldResolver& r) {
-        if (!j.is_boolean()) r.fail(std::string("expected ") + kind());
-        out = j.get<bool>();
-    }
+    static void read(bool& out, const nlohmann::json& j, FieldResolver& r);
 };
 
 template <>
 struct FieldCodec<int> {
     static const char* kind() { return "a whole number"; }
-    static void read(int& out, const nlohmann::json& j, FieldResolver& r) {
-        if (j.is_number_unsigned()) {
-            // Read as unsigned: past 2^63 a signed read would wrap round to a small number.
-            if (j.get<unsigned long long>() > uint64_t(INT32_MAX)) r.fail("number out of range for a 32-bit integer");
-            out = int(j.get<unsigned long long>());
-            return;
-        }
-        if (j.is_number_integer()) {
-            auto v = j.get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) r.fail("number out of range for a 32-bit integer");
-            out = int(v);
-            return;
-        }
-        if (j.is_number_float()) {
-            // Range first: converting a double outside int's range is undefined behaviour.
-            double d = j.get<double>();
-            if (!std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) r.fail("number out of range for a 32-bit integer");
-            if (d == std::floor(d)) {
-                out = int(d);
-                return;
-            }
-        }
-        r.fail(std::string("expected ") + kind());
-    }
+    static void read(int& out, const nlohmann::json& j, FieldResolver& r);
 };
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static const char* kind() { return "a number"; }
-    static void read(F& out, const nlohmann::json& j, FieldResolver& r) {
-        if (!j.is_number()) r.fail(std::string("expected ") + kind());
-        double d = j.get<double>();
-        if (!std::isfinite(d)) r.fail("expected a finite number");
-        if (std::fabs(d) > double(std::numeric_limits<F>::max())) r.fail("number out of range");
-        out = F(d);
-    }
+    static void read(F& out, const nlohmann::json& j, FieldResolver& r); // float and double
 };
 
 template <>
 struct FieldCodec<std::string> {
     static const char* kind() { return "a string"; }
-    static void read(std::string& out, const nlohmann::json& j, FieldResolver& r) {
-        if (!j.is_string()) r.fail(std::string("expected ") + kind());
-        out = j.get<std::string>();
-    }
+    static void read(std::string& out, const nlohmann::json& j, FieldResolver& r);
 };
-
-inline void readFloats(float* out, size_t n, const nlohmann::json& j, FieldResolver& r, const char* what) {
-    if (!j.is_array() || j.size() != n) r.fail(std::string("expected ") + what);
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) r.fail(std::string("expected ") + what);
-        double d = j[i].get<double>();
-        if (!std::isfinite(d)) r.fail("expected finite numbers");
-        if (std::fabs(d) > double(std::numeric_limits<float>::max())) r.fail("number out of range");
-        out[i] = float(d);
-    }
-}
 
 template <>
 struct FieldCodec<Vec3> {
     static const char* kind() { return "three numbers [x, y, z]"; }
-    static void read(Vec3& out, const nlohmann::json& j, FieldResolver& r) {
-        float v[3];
-        readFloats(v, 3, j, r, kind());
-        out = {v[0], v[1], v[2]};
-    }
+    static void read(Vec3& out, const nlohmann::json& j, FieldResolver& r);
 };
 
 template <>
 struct FieldCodec<Color> {
     static const char* kind() { return "a colour [r, g, b] or [r, g, b, a]"; }
-    static void read(Color& out, const nlohmann::json& j, FieldResolver& r) {
-        float v[4] = {1, 1, 1, 1};
-        readFloats(v, j.is_array() && j.size() == 4 ? 4 : 3, j, r, kind());
-        out = {v[0], v[1], v[2], v[3]};
-    }
+    static void read(Color& out, const nlohmann::json& j, FieldResolver& r);
 };
 
 // A scene object, by path.
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     static const char* kind() { return "an object path"; }
-    static void read(Ref<SceneObject>& out, const nlohmann::json& j, FieldResolver& r) {
-        if (j.is_null()) { out = nullptr; return; }
-        if (!j.is_string()) r.fail(std::string("expected ") + kind());
-        SceneObject* o = r.object(j.get<std::string>());
-        if (!o) r.fail("no object at path '" + j.get<std::string>() + "'");
-        out = o;
-    }
+    static void read(Ref<SceneObject>& out, const nlohmann::json& j, FieldResolver& r);
 };
 
 // The scene-file name of a component type, for messages (defined below TypeRegistry).
@@ -261,13 +210,13 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* kind() { return "an object path"; }
     static void read(Ref<T>& out, const nlohmann::json& j, FieldResolver& r) {
-        if (j.is_null()) { out = nullptr; return; }
-        if (!j.is_string()) r.fail(std::string("expected ") + kind());
-        std::string path = j.get<std::string>();
-        SceneObject* o = r.object(path);
-        if (!o) r.fail("no object at path '" + path + "'");
+        if (JsonValue::isNull(j)) { out = nullptr; return; }
+        const std::string* path = JsonValue::text(j);
+        if (!path) r.fail(std::string("expected ") + kind());
+        SceneObject* o = r.object(*path);
+        if (!o) r.fail("no object at path '" + *path + "'");
         T* c = o->getComponent<T>();
-        if (!c) r.fail("object '" + path + "' has no " + registeredName(r.registry(), typeid(T)));
+        if (!c) r.fail("object '" + *path + "' has no " + registeredName(r.registry(), typeid(T)));
         out = c;
     }
 };
@@ -277,11 +226,11 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static const char* kind() { return "an asset name"; }
     static void read(Ref<T>& out, const nlohmann::json& j, FieldResolver& r) {
-        if (j.is_null()) { out = nullptr; return; }
-        if (!j.is_string()) r.fail(std::string("expected ") + kind());
-        std::string name = j.get<std::string>();
-        Asset* a = r.asset(T::kAssetKind, name);
-        if (!a) r.fail(std::string("no ") + T::kAssetKind + " named '" + name + "'");
+        if (JsonValue::isNull(j)) { out = nullptr; return; }
+        const std::string* name = JsonValue::text(j);
+        if (!name) r.fail(std::string("expected ") + kind());
+        Asset* a = r.asset(T::kAssetKind, *name);
+        if (!a) r.fail(std::string("no ") + T::kAssetKind + " named '" + *name + "'");
         out = static_cast<T*>(a);
     }
 };
@@ -290,9 +239,9 @@ template <class V>
 struct FieldCodec<std::vector<V>> {
     static const char* kind() { return "a list"; }
     static void read(std::vector<V>& out, const nlohmann::json& j, FieldResolver& r) {
-        if (!j.is_array()) r.fail(std::string("expected ") + kind());
-        std::vector<V> tmp(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<V>::read(tmp[i], j[i], r);
+        size_t n = JsonValue::listSize(j, r, "expected a list");
+        std::vector<V> tmp(n);
+        for (size_t i = 0; i < n; ++i) FieldCodec<V>::read(tmp[i], JsonValue::item(j, i), r);
         out = std::move(tmp);
     }
 };
@@ -486,9 +435,9 @@ public:
         for (auto& n : names) kind += " \"" + n.first + "\"";
         info_.fields.push_back({name, kind,
                                 [member, names, kind](Component& c, const nlohmann::json& j, FieldResolver& r) {
-                                    if (j.is_string())
+                                    if (const std::string* text = JsonValue::text(j))
                                         for (auto& [n, v] : names)
-                                            if (n == j.get<std::string>()) {
+                                            if (n == *text) {
                                                 static_cast<T&>(c).*member = v;
                                                 return;
                                             }

@@ -4,10 +4,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // Drives its object along a smooth path (centripetal Catmull-Rom through the points' world
 // positions, read at start), facing along the path, at a speed in metres per second of game

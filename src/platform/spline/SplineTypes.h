@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-class TypeRegistry;
 // Registers the spline follower ("SplineFollower").
 void registerSplineTypes(TypeRegistry& r);
 } // namespace rt

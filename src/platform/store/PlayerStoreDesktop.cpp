@@ -5,12 +5,20 @@
 
 namespace rt {
 
-std::unique_ptr<Store> PlayerStore::open(const std::string& path, std::string* notice) {
-    return SqliteStore::open(path, notice);
-}
+namespace {
 
-std::string PlayerStore::fileNamedBy(const std::string& path, const std::string& other) {
-    return SqliteStore::fileNamedBy(path, other);
-}
+class SqliteFile final : public PlayerStore {
+public:
+    std::unique_ptr<Store> open(const std::string& path, std::string* notice) override {
+        return SqliteStore::open(path, notice);
+    }
+    std::string fileNamedBy(const std::string& path, const std::string& other) const override {
+        return SqliteStore::fileNamedBy(path, other);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<PlayerStore> PlayerStore::desktop() { return std::make_unique<SqliteFile>(); }
 
 } // namespace rt

@@ -1,11 +1,10 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/media/Picture.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Widget.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // An image: a picture (or a plain coloured rectangle when it has none).
 class Image : public Widget {

@@ -1,9 +1,8 @@
 #pragma once
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Widget.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // A UI panel: a backdrop rectangle for the buttons, texts and images below it.
 class Panel : public Widget {

@@ -2,11 +2,10 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Widget.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // A text label. Game code assigns `text` directly; while the trace is on, a running label
 // traces "text" at the end of each frame in which its text differs from the one it traced

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-class TypeRegistry;
 // Registers the UI components (panels, buttons, texts, images).
 void registerUiTypes(TypeRegistry& r);
 } // namespace rt

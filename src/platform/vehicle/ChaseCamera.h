@@ -2,11 +2,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/scene/Fwd.h"
 #include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // Follows a target from behind and above, smoothly (on the object that carries the Camera).
 // Without a target it follows the player's bus (VehicleController::findPlayer).

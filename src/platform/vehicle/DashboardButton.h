@@ -3,11 +3,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Fwd.h"
+#include "platform/vehicle/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
-class VehicleController;
 
 // A dashboard button of the vehicle kit, on a UI button object whose onClick calls its
 // `click` operation. The start/stop-engine button's click toggles the engine; the handbrake

@@ -1,9 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // The bus's driving-controls object: turns the frame's input into throttle, brake, steering
 // and handbrake for the vehicle. While its object is inactive it passes no input at all.

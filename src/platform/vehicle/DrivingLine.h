@@ -5,11 +5,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Fwd.h"
 #include "platform/ui/Button.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
 
 // Scene data for an autopilot, not game logic: the line a level is meant to be driven along
 // (world points on the ground, in driving order), the speeds to keep, and the prompts a driver

@@ -2,12 +2,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/System.h"
+#include "platform/vehicle/Fwd.h"
 
 namespace rt {
-
-class Runtime;
-class VehicleController;
 
 // The vehicle kit's hook points, on which game code registers its reactions to the engine
 // switch: after every engine stop (the engine already marked as not running), and in the

@@ -1,10 +1,9 @@
 #pragma once
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
-namespace rt {
+#include "platform/physics/Fwd.h"
 
-class PhysicsWorld;
-class RigidBody;
+namespace rt {
 
 // The ground probe of a raycast vehicle's wheels. Unlike Bullet's stock raycaster it ignores
 // the vehicle's own body, trigger volumes and other objects without contact response, and it

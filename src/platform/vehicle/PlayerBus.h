@@ -2,13 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Ref.h"
+#include "platform/vehicle/Fwd.h"
 
 namespace rt {
-
-class Runtime;
-class Scene;
-class VehicleController;
 
 // VehicleController::findPlayer for callers that ask every frame (the HUD, the engine's sound):
 // the scene is walked for the player's buses only when it changed or a component started

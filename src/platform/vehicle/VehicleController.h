@@ -2,16 +2,14 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Ref.h"
+#include "platform/media/Fwd.h"
+#include "platform/scene/Fwd.h"
+#include "platform/vehicle/Fwd.h"
 #include "platform/vehicle/VehicleDef.h"
 
 namespace rt {
-
-template <class T> class TypeBuilder;
-class DrivingControls;
-class Runtime;
-class VehicleDrive;
-class WheelSet;
 
 // The vehicle kit's bus: a raycast vehicle on the object's rigid body, an engine with a
 // start-up delay and a fuel tank, an automatic gearbox with reverse, and input from the

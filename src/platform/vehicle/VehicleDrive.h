@@ -2,16 +2,14 @@
 #include <memory>
 
 #include "platform/core/Vec3.h"
+#include "platform/physics/Fwd.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/Fwd.h"
 #include "platform/vehicle/VehicleDef.h"
 
 class btRaycastVehicle;
 
 namespace rt {
-
-class FilteredVehicleRaycaster;
-class RigidBody;
-class VehicleController;
 
 // The physical half of a VehicleController: a Bullet raycast vehicle on the object's rigid
 // body, rebuilt when what it was built from changes, and the automatic gearbox, which turns the

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/scene/Fwd.h"
 
 namespace rt {
-class TypeRegistry;
 // Registers the vehicle kit ("VehicleController", "DrivingControls", "ChaseCamera",
 // "DashboardButton").
 void registerVehicleTypes(TypeRegistry& r);

@@ -16,12 +16,12 @@ void GlFixture::SetUpTestSuite() {
     config.visible = false;
     config.vsync = false;
     std::string why;
-    window_ = rt::Window::open(config, why);
+    window_ = rt::WindowHost::desktop()->open(config, why);
     if (!window_) {
         skipReason_ = "no window: " + why + " (run under xvfb-run)";
         return;
     }
-    imgui_ = std::make_unique<rt::ImGuiLayer>(window_->handle());
+    imgui_ = std::make_unique<rt::ImGuiLayer>(*window_);
     target_ = std::make_unique<rt::OffscreenTarget>(kWidth, kHeight);
     if (!target_->complete()) skipReason_ = "no offscreen framebuffer";
 }

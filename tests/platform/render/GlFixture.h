@@ -12,7 +12,7 @@
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/ui/ImGuiLayer.h"
-#include "platform/render/window/Window.h"
+#include "platform/render/window/WindowHost.h"
 
 class GlFixture : public ::testing::Test {
 public:

@@ -27,6 +27,7 @@
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/ui/GameView.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/store/PlayerStore.h"
 
 using namespace rt;
 
@@ -125,7 +126,7 @@ protected:
         options.bus = m.bus;
         options.root = BUSGAME_SOURCE_ROOT;
         options.dataDir = data->path();
-        session = std::make_unique<shell::Session>(options, notices);
+        session = std::make_unique<shell::Session>(options, notices, *store);
         session->loadFirstScene();
         Runtime& rt = session->runtime();
         auto autopilot = shell::Autopilot::create(rt, nullptr);
@@ -156,6 +157,7 @@ protected:
 
     std::unique_ptr<TempDir> data;
     std::ostringstream notices;
+    std::unique_ptr<PlayerStore> store = PlayerStore::desktop();
     std::unique_ptr<shell::Session> session;
     std::unique_ptr<GameView> view;
 };

@@ -19,6 +19,7 @@
 #include "platform/render/ui/ButtonFocus.h"
 #include "platform/render/window/InputMapper.h"
 #include "platform/render/window/RawInput.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/vehicle/VehicleController.h"
 
 using namespace rt;
@@ -31,8 +32,8 @@ protected:
         shell::Session::registerTypes();
         options.program = shell::Options::Program::Window;
         options.scene = "FrontEnd";
-        options.dataDir = data.path();
-        session = std::make_unique<shell::Session>(options, notices);
+        options.dataDir = data.path(); // names the progress, which is a new player's and kept nowhere
+        session = std::make_unique<shell::Session>(options, notices, *store);
         session->loadFirstScene();
     }
 
@@ -67,6 +68,7 @@ protected:
     }
 
     TempDir data;
+    std::unique_ptr<PlayerStore> store = PlayerStore::none();
     shell::Options options;
     std::ostringstream notices;
     std::unique_ptr<shell::Session> session;

@@ -21,6 +21,7 @@
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
@@ -87,7 +88,7 @@ public:
         options.level = c.level;
         options.bus = 0;
         options.dataDir = data_.path();
-        session_ = std::make_unique<shell::Session>(options, notices_);
+        session_ = std::make_unique<shell::Session>(options, notices_, *store_);
         session_->loadFirstScene();
         run(0.5); // what the level builds at its start is there
     }
@@ -106,6 +107,7 @@ public:
 private:
     TempDir data_;
     std::ostringstream notices_;
+    std::unique_ptr<PlayerStore> store_ = PlayerStore::none(); // a new player's progress, kept nowhere
     std::unique_ptr<shell::Session> session_;
 };
 

@@ -2,6 +2,7 @@
 // scene goes through nlohmann's tree and FieldCodec. Both must take the same values and store
 // the same result, or a scene would load differently depending on which way it went.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>

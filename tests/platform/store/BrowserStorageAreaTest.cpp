@@ -72,16 +72,17 @@ TEST_F(BrowserStorageAreaTest, TheBrowsersExceptionsBecomeErrors) {
 
 TEST_F(BrowserStorageAreaTest, ThePlayersStoreIsThePagesLocalStorage) {
     const std::string path = "/home/web_user/.local/share/busgame/progress.db";
-    EXPECT_EQ(PlayerStore::fileNamedBy(path, path), "") << "no file to protect from the trace";
+    std::unique_ptr<PlayerStore> page = PlayerStore::browser();
+    EXPECT_EQ(page->fileNamedBy(path, path), "") << "no file to protect from the trace";
     {
         std::string notice = "stale";
-        auto s = PlayerStore::open(path, &notice);
+        auto s = page->open(path, &notice);
         EXPECT_EQ(notice, "");
         s->write("cash", 1500);
         s->commit();
     }
     EXPECT_EQ(area.getItem(ProgressText::itemKey(path)), "busgame progress 1\ncash 1500\n");
-    EXPECT_EQ(PlayerStore::open(path, nullptr)->read("cash"), 1500);
+    EXPECT_EQ(page->open(path, nullptr)->read("cash"), 1500);
 }
 
 } // namespace

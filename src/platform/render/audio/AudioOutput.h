@@ -1,86 +1,26 @@
 #pragma once
-// Sound output with OpenAL (OpenAL Soft on the desktop, on Web Audio in a browser). Once per
-// frame, sync() makes the mixer follow the runtime:
-//   every running AudioSource with a clip has a voice playing its WAV file (from the assets
-//   folder); play, pause, unPause and stop follow the source's state, a new play() (a grown
-//   playCount) starts the clip over, and spatial sources sit where their objects are, heard
-//   from the current camera; and the player's bus has an engine note whose pitch follows its
-//   rpm. Voices of sources that stop running are dropped.
-// Without a device the output stays silent and says so once.
-#include <map>
 #include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
-#include "platform/core/Quat.h"
-#include "platform/core/Vec3.h"
-#include "platform/vehicle/PlayerBus.h"
+#include "platform/core/Fwd.h"
 
 namespace rt {
 
-class AudioSource;
-class Runtime;
-struct Liveness;
-
+// Where the game's sound goes. Once per frame, sync() makes it follow the runtime: every running
+// AudioSource with a clip is heard playing its WAV file (from the assets folder) as the source
+// says (play, pause, unPause, stop; a new play() starts the clip over), spatial sources where
+// their objects are, heard from the current camera, and the player's bus has an engine note
+// whose pitch follows its rpm. OpenAlOutput plays it (OpenAL Soft on the desktop, OpenAL on Web
+// Audio in a browser); none() plays nothing.
 class AudioOutput {
 public:
-    // Opens the default device. When none opens the output is silent (active() false) and
-    // `notice` holds one line saying so.
-    static std::unique_ptr<AudioOutput> openDevice(const std::string& assetsDir, std::string& notice);
-    // A device without a clock that mixes only when render() asks (ALC_SOFT_loopback): tests.
-    // A browser has none: the output is silent and `notice` says so.
-    static std::unique_ptr<AudioOutput> openLoopback(const std::string& assetsDir, std::string& notice);
-    ~AudioOutput();
-    AudioOutput(const AudioOutput&) = delete;
-    AudioOutput& operator=(const AudioOutput&) = delete;
+    virtual ~AudioOutput() = default;
 
-    bool active() const { return context_ != nullptr; }
-    void setVolume(float v);
+    // Whether the sound reaches a device; false when it plays silently.
+    virtual bool active() const = 0;
+    virtual void setVolume(float v) = 0;
+    virtual void sync(Runtime& rt) = 0;
 
-    void sync(Runtime& rt);
-    // Loopback devices only: mixes `frames` stereo frames.
-    std::vector<int16_t> render(int frames);
-
-    struct VoiceInfo {
-        bool exists = false;
-        bool playing = false, paused = false, stopped = false;
-        bool looping = false;
-        float gain = 0, pitch = 1;
-        Vec3 position; // relative to the listener, OpenAL axes (x right, y up, -z ahead)
-        float offsetSeconds = 0;
-    };
-    VoiceInfo voiceOf(const AudioSource& s) const;
-    VoiceInfo engineVoice() const;
-    size_t voiceCount() const { return voices_.size(); }
-
-private:
-    struct Voice {
-        std::weak_ptr<Liveness> life;
-        unsigned source = 0;
-        unsigned buffer = 0;
-        unsigned lastPlayCount = 0;
-        bool seen = false;
-    };
-
-    AudioOutput(std::string assetsDir, void* device, void* context, bool loopback);
-    unsigned bufferFor(const std::string& file, bool mono, Runtime& rt, const std::string& clipName);
-    void syncSource(AudioSource& a, Runtime& rt);
-    void syncEngine(Runtime& rt);
-    static VoiceInfo describe(unsigned source);
-
-    std::string assetsDir_;
-    void* device_ = nullptr;  // ALCdevice
-    void* context_ = nullptr; // ALCcontext
-    bool loopback_ = false;
-    std::map<const AudioSource*, Voice> voices_;
-    std::map<std::string, unsigned> buffers_; // by path, "#mono" for the spatial copy
-    std::set<std::string> failed_;
-    unsigned engineSource_ = 0, engineBuffer_ = 0;
-    // Where the listener is this frame (the current camera).
-    Vec3 listenerPos_;
-    Quat listenerRot_;
-    PlayerBus player_; // whose engine is heard
+    static std::unique_ptr<AudioOutput> none();
 };
 
 } // namespace rt

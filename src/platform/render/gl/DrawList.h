@@ -16,18 +16,14 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Fwd.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/media/Fwd.h"
 #include "platform/media/Renderer.h"
 #include "platform/render/gl/Mat4.h"
 
 namespace rt {
-
-class Animator;
-class ParticleBurst;
-class Runtime;
-class SceneObject;
-struct Liveness;
 
 // The procedural patterns of the surface shader, by the name a Material gives.
 enum class Pattern : int {

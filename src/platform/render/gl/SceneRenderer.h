@@ -18,16 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/render/gl/DrawList.h"
+#include "platform/render/gl/Fwd.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/ShadowMap.h"
 
 namespace rt {
-
-class Runtime;
-
-class OffscreenTarget;
 
 struct RenderStats {
     int drawCalls = 0;

@@ -2,9 +2,9 @@
 #include <map>
 #include <string>
 
-namespace rt {
+#include "platform/core/Fwd.h"
 
-class Log;
+namespace rt {
 
 // Pictures as OpenGL textures, loaded once per file with stb_image. A file that cannot be
 // loaded is reported once and then drawn as its image's plain colour.

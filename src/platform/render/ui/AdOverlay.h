@@ -3,11 +3,10 @@
 
 #include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ui/Fwd.h"
 #include "platform/render/ui/UiLayout.h"
 
 namespace rt {
-
-class Painter;
 
 // Draws what AdDisplay holds (banners at the screen's edges, a full-screen ad over everything)
 // and gives the full-screen ad first say over clicks and keys. Banners keep their band of the

@@ -15,13 +15,12 @@
 // some lie on a panel only those (a pause panel's, not the HUD's beside it).
 #include <string>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ui/Fwd.h"
+#include "platform/ui/Fwd.h"
 
 namespace rt {
-
-class Button;
-class Painter;
-class Runtime;
 
 class ButtonFocus {
 public:

@@ -9,17 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Fwd.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/render/ui/ButtonFocus.h"
+#include "platform/render/ui/Fwd.h"
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/UiRenderer.h"
 
 namespace rt {
-
-class ImGuiLayer;
-class Runtime;
-class TouchControls;
 
 // What one frame is drawn into and with.
 struct FrameRequest {

@@ -6,15 +6,13 @@
 // seconds count only while it can be seen, so a level's opening panel does not use them up.
 #include <string>
 
+#include "platform/core/Fwd.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ui/Fwd.h"
+#include "platform/vehicle/Fwd.h"
 #include "platform/vehicle/PlayerBus.h"
 
 namespace rt {
-
-class Painter;
-class Runtime;
-class Scene;
-class VehicleController;
 
 class Hud {
 public:

@@ -1,6 +1,5 @@
 #include "platform/render/ui/ImGuiLayer.h"
 
-#include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 
 namespace rt {
@@ -34,7 +34,7 @@ ImFont* loadFirst(const std::string& name, float size) {
 
 } // namespace
 
-ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
+ImGuiLayer::ImGuiLayer(Window& window) : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -54,7 +54,7 @@ ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
     io.FontDefault = regular_;
     io.FontGlobalScale = 18.0f / kFontBakeSize;
 
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    window_.startImGui();
     // The same GLSL as the scene's shaders: 3.30 core on the desktop, ES 3.00 in a browser.
     std::string header = GlProgram::versionHeader();
     ImGui_ImplOpenGL3_Init(header.substr(0, header.find('\n')).c_str());
@@ -62,7 +62,7 @@ ImGuiLayer::ImGuiLayer(GLFWwindow* window) {
 
 ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
+    window_.stopImGui();
     ImGui::DestroyContext();
 }
 
@@ -80,7 +80,7 @@ void ImGuiLayer::fingers(const std::vector<RawInput::Touch>& touches) {
 
 void ImGuiLayer::beginFrame(float surfaceWidth, float surfaceHeight) {
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    window_.newImGuiFrame();
     if (finger_) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = {finger_->x, finger_->y};

@@ -2,21 +2,22 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/window/Fwd.h"
 #include "platform/render/window/RawInput.h"
 
-struct GLFWwindow;
 struct ImFont;
 
 namespace rt {
 
-// Dear ImGui on the window (its GLFW and OpenGL 3 backends) with the game's fonts. Each frame:
+// Dear ImGui on the window (the window's own platform side and ImGui's OpenGL 3 backend) with the
+// game's fonts. Each frame:
 // beginFrame(), draw through Painter or ImGui widgets, endFrame().
 class ImGuiLayer {
 public:
     // Fonts are baked at this size and scaled down when drawn, so large labels stay crisp.
     static constexpr float kFontBakeSize = 48;
 
-    explicit ImGuiLayer(GLFWwindow* window);
+    explicit ImGuiLayer(Window& window);
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -42,6 +43,7 @@ private:
         float x, y;
         bool down;
     };
+    Window& window_;
     std::optional<Finger> finger_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;

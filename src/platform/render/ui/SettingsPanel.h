@@ -1,8 +1,7 @@
 #pragma once
+#include "platform/render/window/Fwd.h"
 
 namespace rt {
-
-class Settings;
 
 // The settings window on F1 (ImGui widgets): volume, steering sensitivity, window size, full
 // screen, vsync, dynamic resolution, and the list of keys.

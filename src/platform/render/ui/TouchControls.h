@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "platform/core/Rect.h"
+#include "platform/render/ui/Fwd.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/window/RawInput.h"
 
 namespace rt {
-
-class Painter;
 
 class TouchControls {
 public:

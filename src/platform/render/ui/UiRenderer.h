@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace rt {
+#include "platform/core/Fwd.h"
+#include "platform/render/gl/Fwd.h"
+#include "platform/render/ui/Fwd.h"
+#include "platform/ui/Fwd.h"
 
-class Button;
-class Painter;
-class Runtime;
-class TextureCache;
-class UiLayout;
-class Widget;
+namespace rt {
 
 class UiRenderer {
 public:

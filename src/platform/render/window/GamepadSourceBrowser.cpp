@@ -14,9 +14,12 @@ const char* const kButtons[] = {"A", "B", "X", "Y", "LeftBumper", "RightBumper",
                                 "LeftThumb", "RightThumb", "Up", "Down", "Left", "Right", "Guide"};
 constexpr int kLeftTrigger = 6, kRightTrigger = 7;
 
-} // namespace
+class BrowserGamepads final : public GamepadSource {
+public:
+    bool read(GamepadState& out) override;
+};
 
-bool GamepadSource::read(GamepadState& out) {
+bool BrowserGamepads::read(GamepadState& out) {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
     int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
@@ -37,5 +40,9 @@ bool GamepadSource::read(GamepadState& out) {
     }
     return false;
 }
+
+} // namespace
+
+std::unique_ptr<GamepadSource> GamepadSource::browser() { return std::make_unique<BrowserGamepads>(); }
 
 } // namespace rt

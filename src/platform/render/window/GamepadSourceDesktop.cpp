@@ -27,9 +27,12 @@ const char* buttonName(int button) {
     }
 }
 
-} // namespace
+class GlfwGamepads final : public GamepadSource {
+public:
+    bool read(GamepadState& out) override;
+};
 
-bool GamepadSource::read(GamepadState& out) {
+bool GlfwGamepads::read(GamepadState& out) {
     for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST; ++j) {
         GLFWgamepadstate state;
         if (!glfwJoystickIsGamepad(j) || !glfwGetGamepadState(j, &state)) continue;
@@ -46,5 +49,9 @@ bool GamepadSource::read(GamepadState& out) {
     }
     return false;
 }
+
+} // namespace
+
+std::unique_ptr<GamepadSource> GamepadSource::desktop() { return std::make_unique<GlfwGamepads>(); }
 
 } // namespace rt

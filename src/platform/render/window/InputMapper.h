@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fwd.h"
 #include "platform/render/window/RawInput.h"
 
 namespace rt {
-
-class Input;
 
 // Turns what the player did into the frame's driving input and into the keys that click
 // buttons:

@@ -1,20 +1,25 @@
 #pragma once
+#include <memory>
+
+#include "platform/render/window/Fwd.h"
 
 namespace rt {
 
-class TouchTracker;
-
 // The device's own touch screen, where there is one the game can hear: in the browser the
-// page's canvas and its touch events (TouchScreenBrowser.cpp); on the desktop none
-// (TouchScreenDesktop.cpp: GLFW has no touch events, `busgame --touch` makes the mouse a finger
-// instead). CMake picks the source for the build.
+// page's canvas and its touch events (TouchScreenBrowser.cpp). The desktop has none that GLFW
+// tells of (none(); `busgame --touch` makes the mouse a finger instead, in the window).
 class TouchScreen {
 public:
-    // Starts feeding the screen's finger events into `tracker` (which must outlive the game's
-    // window) in window coordinates. Returns whether the device has a touch screen.
-    static bool listen(TouchTracker& tracker);
+    virtual ~TouchScreen() = default;
+    // Starts feeding the screen's finger events into `tracker` (which must outlive this screen)
+    // in window coordinates.
+    virtual void listen(TouchTracker& tracker) = 0;
     // True once the device has shown it has a touch screen (a first touch counts too).
-    static bool present();
+    virtual bool present() const = 0;
+
+    // Defined only in the browser build; none() is a device without a touch screen.
+    static std::unique_ptr<TouchScreen> browser();
+    static std::unique_ptr<TouchScreen> none();
 };
 
 } // namespace rt

@@ -13,8 +13,12 @@ namespace rt {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-bool seen = false;     // a touch came, whatever the browser said of the device
-bool declared = false; // the browser says the device has touch points (asked once)
+
+// What the page's touch events feed.
+struct Listener {
+    TouchTracker* tracker = nullptr;
+    bool seen = false; // a touch came, whatever the browser said of the device
+};
 
 void cssToPixels(float& sx, float& sy) {
     double cssW = 0, cssH = 0;
@@ -29,8 +33,9 @@ void cssToPixels(float& sx, float& sy) {
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-    auto* tracker = static_cast<TouchTracker*>(user);
-    seen = true;
+    auto* listener = static_cast<Listener*>(user);
+    TouchTracker* tracker = listener->tracker;
+    listener->seen = true;
     float sx = 1, sy = 1;
     cssToPixels(sx, sy);
     for (int i = 0; i < e->numTouches; ++i) {
@@ -48,18 +53,36 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;
 }
 
+class CanvasTouchScreen final : public TouchScreen {
+public:
+    // The page's events stop coming once the screen goes.
+    ~CanvasTouchScreen() override {
+        if (!listener_.tracker) return;
+        emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    }
+
+    void listen(TouchTracker& tracker) override {
+        listener_.tracker = &tracker;
+        emscripten_set_touchstart_callback(kCanvas, &listener_, EM_TRUE, onTouch);
+        emscripten_set_touchmove_callback(kCanvas, &listener_, EM_TRUE, onTouch);
+        emscripten_set_touchend_callback(kCanvas, &listener_, EM_TRUE, onTouch);
+        emscripten_set_touchcancel_callback(kCanvas, &listener_, EM_TRUE, onTouch);
+        // A phone or tablet says so in maxTouchPoints; a desktop browser says 0.
+        declared_ = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; }) != 0;
+    }
+
+    bool present() const override { return listener_.seen || declared_; }
+
+private:
+    Listener listener_;
+    bool declared_ = false; // the browser says the device has touch points (asked once)
+};
+
 } // namespace
 
-bool TouchScreen::listen(TouchTracker& tracker) {
-    emscripten_set_touchstart_callback(kCanvas, &tracker, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, &tracker, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(kCanvas, &tracker, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, &tracker, EM_TRUE, onTouch);
-    // A phone or tablet says so in maxTouchPoints; a desktop browser says 0.
-    declared = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; }) != 0;
-    return present();
-}
-
-bool TouchScreen::present() { return seen || declared; }
+std::unique_ptr<TouchScreen> TouchScreen::browser() { return std::make_unique<CanvasTouchScreen>(); }
 
 } // namespace rt

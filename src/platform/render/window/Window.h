@@ -1,11 +1,7 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "platform/render/window/RawInput.h"
-#include "platform/render/window/TouchTracker.h"
-
-struct GLFWwindow;
 
 namespace rt {
 
@@ -20,53 +16,48 @@ struct WindowConfig {
     std::string title = "Bus Game";
 };
 
-// The window (GLFW) with its GL context, and the input it receives: a desktop window with OpenGL
-// 3.3 core, or a browser page's canvas with WebGL2 (WindowHost has the differences). One window
-// per process.
+// The game's window with its GL context current, and the keyboard and mouse that reach it.
+// A WindowHost opens it: GLFW on a desktop's display or on a browser page's canvas, or a window
+// of nothing for tests. One window per process.
 class Window {
 public:
-    // Whether the environment names a display at all (DISPLAY or WAYLAND_DISPLAY).
-    static bool displayNamed();
+    virtual ~Window() = default;
 
-    // Opens the window and makes its context current. Returns nullptr and says why in `error`
-    // when there is no display or no OpenGL 3.3 context.
-    static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    virtual bool shouldClose() const = 0;
+    virtual void requestClose() = 0;
+    virtual void swapBuffers() = 0;
+    // Processes the window's events. What the keyboard and the mouse did since the last call goes
+    // into `in` (held and pressed keys, the pointer, clicks); a mouse that is a finger
+    // (WindowConfig::mouseAsTouch) comes as `in.touches` instead and sets `in.touchScreen`.
+    virtual void readKeysAndPointer(RawInput& in) = 0;
 
-    GLFWwindow* handle() const { return window_; }
-    bool shouldClose() const;
-    void requestClose();
-    void swapBuffers();
-    // Processes window events and reads the gamepad; the result is what happened since the
-    // last call.
-    RawInput pollInput();
+    virtual int framebufferWidth() const = 0;
+    virtual int framebufferHeight() const = 0;
+    virtual int width() const = 0;  // window coordinates (the pointer's)
+    virtual int height() const = 0;
 
-    int framebufferWidth() const;
-    int framebufferHeight() const;
-    int width() const;  // window coordinates (the pointer's)
-    int height() const;
-
-    bool fullscreen() const { return fullscreen_; }
-    void setFullscreen(bool on);
-    void setSize(int width, int height);
-    void setVsync(bool on);
+    virtual bool fullscreen() const = 0;
+    virtual void setFullscreen(bool on) = 0;
+    virtual void setSize(int width, int height) = 0;
+    virtual void setVsync(bool on) = 0;
     // Seconds since the window opened, for measuring frames.
-    double seconds() const;
+    virtual double seconds() const = 0;
 
-private:
-    Window() = default;
-    static void keyCallback(GLFWwindow* w, int key, int scancode, int action, int mods);
-    static void mouseButtonCallback(GLFWwindow* w, int button, int action, int mods);
+    // The graphics driver's name, for spotting a software rasteriser (GL_RENDERER on the
+    // desktop; a browser hides it behind WEBGL_debug_renderer_info).
+    virtual std::string rendererName() const = 0;
+    // How long the frame begun at `frameStart` (seconds()) kept the graphics busy, read after
+    // its drawing calls and before the buffers swap; `sincePrevious` is the time since the
+    // previous frame began. The desktop waits for the driver to finish; a browser cannot wait
+    // (glFinish returns at once there) and judges by how often frames come.
+    virtual double drawSeconds(double frameStart, double sincePrevious) = 0;
 
-    GLFWwindow* window_ = nullptr;
-    bool fullscreen_ = false;
-    int windowedX_ = 100, windowedY_ = 100, windowedW_ = 1280, windowedH_ = 720;
-    RawInput pending_;
-    TouchTracker touches_;    // the mouse-as-finger's or the device's touch screen's fingers
-    bool mouseAsTouch_ = false;
-    std::set<std::string> previousPad_;
+    // Dear ImGui's platform side on this window (its pointer, keys and display size), as its
+    // backends split it: started once the ImGui context exists, told of every new frame before
+    // ImGui's own, stopped before the context goes (ImGuiLayer calls these).
+    virtual void startImGui() = 0;
+    virtual void newImGuiFrame() = 0;
+    virtual void stopImGui() = 0;
 };
 
 } // namespace rt

@@ -1,32 +1,29 @@
 #pragma once
+#include <memory>
 #include <string>
 
-struct GLFWwindow;
+#include "platform/render/window/Window.h"
 
 namespace rt {
 
-// What the window needs from the system it runs on, beyond GLFW's common API: the desktop's
-// X11/Wayland display with an OpenGL 3.3 context (WindowHostDesktop.cpp), or a browser page's
-// canvas with WebGL2 (WindowHostBrowser.cpp).
+// The system a window opens on. Each executable picks one: the desktop's X11/Wayland display
+// with an OpenGL 3.3 context (WindowHostDesktop.cpp), a browser page's canvas with WebGL2
+// (WindowHostBrowser.cpp), or none(), whose windows show nothing and have no GL context (tests of
+// what only needs the window's input and size). Only the first two know of GLFW.
 class WindowHost {
 public:
+    virtual ~WindowHost() = default;
+
     // Whether a window can be opened at all (the desktop: DISPLAY or WAYLAND_DISPLAY is set).
-    static bool displayNamed();
-    // The window hints for the GL context, set before the window is created.
-    static void contextHints();
-    // Whether the pointer is over the window.
-    static bool pointerInside(GLFWwindow* window);
-    // Once per frame before the events are read: the browser's canvas follows the page's size
-    // and pixel ratio; a desktop window keeps the size the player gave it.
-    static void fitToPage(GLFWwindow* window);
-    // The graphics driver's name, for spotting a software rasteriser (GL_RENDERER on the
-    // desktop; a browser hides it behind WEBGL_debug_renderer_info). Needs a current context.
-    static std::string rendererName();
-    // How long the frame begun at `frameStart` (glfwGetTime) kept the graphics busy, read after
-    // its drawing calls and before the buffers swap; `sincePrevious` is the time since the
-    // previous frame began. The desktop waits for the driver to finish; a browser cannot wait
-    // (glFinish returns at once there) and judges by how often frames come.
-    static double drawSeconds(double frameStart, double sincePrevious);
+    virtual bool displayNamed() const = 0;
+    // Opens the window and makes its context current. Returns nullptr and says why in `error`
+    // when there is no display or no OpenGL context of the kind the renderer needs.
+    virtual std::unique_ptr<Window> open(const WindowConfig& config, std::string& error) = 0;
+
+    // Defined only in the build whose system they serve.
+    static std::unique_ptr<WindowHost> desktop();
+    static std::unique_ptr<WindowHost> browser();
+    static std::unique_ptr<WindowHost> none();
 };
 
 } // namespace rt

@@ -16,7 +16,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
-#include "platform/render/audio/AudioOutput.h"
+#include "platform/render/audio/OpenAlOutput.h"
 #include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/BusRig.h"
 
@@ -75,7 +75,7 @@ protected:
         std::filesystem::create_directories(dir.file("assets/audio"));
         writeTone(dir.file("assets/audio/tone.wav"), 3.0);
         std::string notice;
-        out = AudioOutput::openLoopback(dir.file("assets"), notice);
+        out = OpenAlOutput::openLoopback(dir.file("assets"), notice);
         if (!out->active()) GTEST_SKIP() << notice;
 
         auto scene = std::make_unique<Scene>("Sound");
@@ -106,7 +106,7 @@ protected:
 
     TempDir dir;
     Runtime rt;
-    std::unique_ptr<AudioOutput> out;
+    std::unique_ptr<OpenAlOutput> out;
     AudioClip* clip = nullptr;
     AudioClip* missing = nullptr;
     AudioSource* source = nullptr;
@@ -226,7 +226,7 @@ TEST_F(AudioOutputTest, TheEngineNoteFollowsThePlayersBusOnly) {
 
     bus.object().setTag(kPlayerTag);
     frame();
-    AudioOutput::VoiceInfo engine = out->engineVoice();
+    OpenAlOutput::VoiceInfo engine = out->engineVoice();
     EXPECT_TRUE(engine.playing);
     EXPECT_FLOAT_EQ(engine.pitch, EngineSound::pitchFor(bus.rpm()));
     EXPECT_LT(engine.position.z, 0); // ahead of the camera

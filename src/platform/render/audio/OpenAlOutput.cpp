@@ -1,4 +1,4 @@
-#include "platform/render/audio/AudioOutput.h"
+#include "platform/render/audio/OpenAlOutput.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -11,7 +11,6 @@
 #include "platform/media/Camera.h"
 #include "platform/media/SoundFile.h"
 #include "platform/media/WavHeader.h"
-#include "platform/render/audio/AudioLoopback.h"
 #include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -19,7 +18,6 @@ namespace rt {
 
 namespace {
 
-constexpr int kLoopbackRate = 44100;
 constexpr float kReferenceDistance = 6;  // full loudness within this many metres
 constexpr float kMaxDistance = 150;
 constexpr float kEngineReferenceDistance = 16; // the chase camera hears the engine at full volume
@@ -49,7 +47,7 @@ ALuint upload(const PcmSound& s) {
 
 } // namespace
 
-AudioOutput::AudioOutput(std::string assetsDir, void* device, void* context, bool loopback)
+OpenAlOutput::OpenAlOutput(std::string assetsDir, void* device, void* context, bool loopback)
     : assetsDir_(std::move(assetsDir)), device_(device), context_(context), loopback_(loopback) {
     if (!context_) return;
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -71,32 +69,24 @@ AudioOutput::AudioOutput(std::string assetsDir, void* device, void* context, boo
     alSourcef(engineSource_, AL_MAX_DISTANCE, kMaxDistance);
 }
 
-std::unique_ptr<AudioOutput> AudioOutput::openDevice(const std::string& assetsDir, std::string& notice) {
+std::unique_ptr<AudioOutput> OpenAlOutput::openDevice(const std::string& assetsDir, std::string& notice) {
     notice.clear();
     ALCdevice* d = alcOpenDevice(nullptr);
     if (!d) {
         notice = "no sound: no audio device could be opened; the game plays silently";
-        return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, nullptr, nullptr, false));
+        return std::unique_ptr<AudioOutput>(new OpenAlOutput(assetsDir, nullptr, nullptr, false));
     }
     ALCcontext* c = alcCreateContext(d, nullptr);
     if (!c || !alcMakeContextCurrent(c)) {
         notice = "no sound: the audio device gives no mixing context (" + alcErrorText(d) + "); the game plays silently";
         if (c) alcDestroyContext(c);
         alcCloseDevice(d);
-        return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, nullptr, nullptr, false));
+        return std::unique_ptr<AudioOutput>(new OpenAlOutput(assetsDir, nullptr, nullptr, false));
     }
-    return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, d, c, false));
+    return std::unique_ptr<AudioOutput>(new OpenAlOutput(assetsDir, d, c, false));
 }
 
-std::unique_ptr<AudioOutput> AudioOutput::openLoopback(const std::string& assetsDir, std::string& notice) {
-    notice.clear();
-    void* d = nullptr;
-    void* c = nullptr;
-    bool open = AudioLoopback::open(kLoopbackRate, d, c, notice);
-    return std::unique_ptr<AudioOutput>(new AudioOutput(assetsDir, open ? d : nullptr, open ? c : nullptr, true));
-}
-
-AudioOutput::~AudioOutput() {
+OpenAlOutput::~OpenAlOutput() {
     if (!context_) return;
     for (auto& [src, v] : voices_) alDeleteSources(1, &v.source);
     alDeleteSources(1, &engineSource_);
@@ -107,18 +97,11 @@ AudioOutput::~AudioOutput() {
     alcCloseDevice(dev(device_));
 }
 
-void AudioOutput::setVolume(float v) {
+void OpenAlOutput::setVolume(float v) {
     if (context_) alListenerf(AL_GAIN, std::clamp(v, 0.0f, 1.0f));
 }
 
-std::vector<int16_t> AudioOutput::render(int frames) {
-    std::vector<int16_t> out(size_t(std::max(frames, 0)) * 2);
-    if (!context_ || !loopback_ || frames <= 0) return out;
-    AudioLoopback::render(device_, out.data(), frames);
-    return out;
-}
-
-unsigned AudioOutput::bufferFor(const std::string& file, bool mono, Runtime& rt, const std::string& clipName) {
+unsigned OpenAlOutput::bufferFor(const std::string& file, bool mono, Runtime& rt, const std::string& clipName) {
     namespace fs = std::filesystem;
     std::string path = (fs::path(assetsDir_) / file).string();
     std::string key = mono ? path + "#mono" : path;
@@ -135,7 +118,7 @@ unsigned AudioOutput::bufferFor(const std::string& file, bool mono, Runtime& rt,
     }
 }
 
-void AudioOutput::syncSource(AudioSource& a, Runtime& rt) {
+void OpenAlOutput::syncSource(AudioSource& a, Runtime& rt) {
     if (!a.clip.alive() || a.clip->file().empty()) return;
     Voice& v = voices_[&a];
     if (v.source && v.life.lock() != a.liveness()) { // a new source at a freed one's address
@@ -194,7 +177,7 @@ void AudioOutput::syncSource(AudioSource& a, Runtime& rt) {
     }
 }
 
-void AudioOutput::syncEngine(Runtime& rt) {
+void OpenAlOutput::syncEngine(Runtime& rt) {
     VehicleController* vc = player_.find(rt);
     float gain = vc ? EngineSound::gainFor(vc->engineRunning(), vc->engineStarting(), vc->fuelInput()) : 0;
     ALint state = AL_INITIAL;
@@ -211,7 +194,7 @@ void AudioOutput::syncEngine(Runtime& rt) {
     if (state != AL_PLAYING) alSourcePlay(engineSource_);
 }
 
-void AudioOutput::sync(Runtime& rt) {
+void OpenAlOutput::sync(Runtime& rt) {
     if (!context_) return;
     if (Camera* cam = Camera::current(rt)) {
         listenerPos_ = cam->transform().position();
@@ -236,7 +219,7 @@ void AudioOutput::sync(Runtime& rt) {
     syncEngine(rt);
 }
 
-AudioOutput::VoiceInfo AudioOutput::describe(unsigned source) {
+OpenAlOutput::VoiceInfo OpenAlOutput::describe(unsigned source) {
     VoiceInfo info;
     if (!source) return info;
     info.exists = true;
@@ -254,12 +237,12 @@ AudioOutput::VoiceInfo AudioOutput::describe(unsigned source) {
     return info;
 }
 
-AudioOutput::VoiceInfo AudioOutput::voiceOf(const AudioSource& s) const {
+OpenAlOutput::VoiceInfo OpenAlOutput::voiceOf(const AudioSource& s) const {
     auto it = voices_.find(&s);
     if (!context_ || it == voices_.end() || it->second.life.lock() != s.liveness()) return {};
     return describe(it->second.source);
 }
 
-AudioOutput::VoiceInfo AudioOutput::engineVoice() const { return context_ ? describe(engineSource_) : VoiceInfo{}; }
+OpenAlOutput::VoiceInfo OpenAlOutput::engineVoice() const { return context_ ? describe(engineSource_) : VoiceInfo{}; }
 
 } // namespace rt

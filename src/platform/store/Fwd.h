@@ -1,0 +1,8 @@
+#pragma once
+// The classes of the store module that other headers name without needing their definitions.
+
+namespace rt {
+
+class PlayerStore;
+
+} // namespace rt

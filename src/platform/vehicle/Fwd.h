@@ -1,0 +1,12 @@
+#pragma once
+// The classes of the vehicle controller kit that other headers name without needing their definitions.
+
+namespace rt {
+
+class DrivingControls;
+class DrivingLine;
+class FilteredVehicleRaycaster;
+class VehicleController;
+class VehicleDrive;
+
+} // namespace rt
