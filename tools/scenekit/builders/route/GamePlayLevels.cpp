@@ -7,6 +7,7 @@
 
 #include "RouteGeometry.h"
 #include "kit/DrivingLine.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
@@ -52,8 +53,8 @@ void GamePlayBuilder::level(size_t n) {
     if (level.pump) {
         Id station = w_.child(lv, "PetrolStation");
         Pose p = lastPose;
-        box(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
-        box(w_, station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
+        w_.rotation(modelPiece(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), "petrol_pump", "Pump"), yawRot(p.yaw));
+        w_.rotation(modelPiece(w_, station, "Canopy", at(p, kLane, 5.5), "petrol_canopy", "Canopy"), yawRot(p.yaw));
         volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
     }
     if (level.pick) {
@@ -234,10 +235,11 @@ void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, Lev
             w_.position(gate, at(path.at(g.at + 5), side * (kKerb + 0.5), 1.0)).rotation(gate, yawRot(p.yaw));
             w_.add(gate, "Animator", {{"model", w_.path(gate) + "/Arm"},
                                       {"poses", Json::array({Json{{"flag", "Open"}, {"rotation", vec({0, 0, side * 80.0})}}})}});
+            // The model's arm runs along -x from the pivot: turned round for an arm along +x.
             Id arm = w_.child(gate, "Arm");
-            w_.add(arm, "Renderer", {{"shape", "box"}, {"size", vec({4.5, 0.2, 0.2})},
-                                     {"offset", vec({-side * 2.25, 0, 0})}, {"materials", Json::array({"GateArm"})}});
-            box(w_, gate, "Post", {0, -0.5, 0}, {0.4, 1.2, 0.4}, "Kerb");
+            Id armModel = modelPiece(w_, arm, "Model", {}, "gate", "Arm");
+            if (side < 0) w_.rotation(armModel, yawRot(180));
+            modelPiece(w_, gate, "Post", {}, "gate", "Post");
             refs.gates.push_back(gate);
         }
     }
