@@ -115,10 +115,11 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& l
         if (plain) {
             // An arch over the road, so the player sees where to go next.
             const char* mat = e.tag == "Finish" ? "FinishLine" : "Checkpoint";
-            for (int side : {-1, 1})
-                box(w_, v, side < 0 ? "PostLeft" : "PostRight", {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4},
-                    mat);
-            box(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, mat);
+            for (int side : {-1, 1}) {
+                const char* post = side < 0 ? "PostLeft" : "PostRight";
+                modelBox(w_, v, post, {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4}, "arch", post);
+            }
+            modelBox(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, "arch", "Banner", Json::array({mat}));
         }
     }
 }
