@@ -154,10 +154,8 @@ void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, c
     Pose p = path.at(atDist);
     Id stop = w_.child(parent, name);
     w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
-    shape(w_, stop, "ShelterRoof", "box", {0, 2.6, 0}, {2.2, 0.12, 4.5}, "Shelter");
-    shape(w_, stop, "ShelterBack", "box", {1.0, 1.3, 0}, {0.08, 2.5, 4.4}, "Glass");
-    Id sign = shape(w_, stop, "Sign", "cylinder", {-1.6, 1.6, 3.2}, {0.1, 3.2, 0.1}, "Chrome");
-    shape(w_, sign, "Plate", "box", {0, 1.4, 0}, {0.06, 0.6, 0.6}, "SignBlue");
+    // The shelter and its sign, one model on the stop's ground.
+    w_.add(stop, "Renderer", modelRenderer("bus_stop", "BusStop"));
     P2 bay = p.at + p.heading.right() * kLane + p.heading * -4;
     box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
 }
