@@ -1,4 +1,4 @@
-"""A bus stop: a shelter with a green roof, a glass back on two posts, a bench inside, and the
+"""A bus stop: a shelter with a green roof, a glass back on two posts, open ends, a bench inside, and the
 stop's sign on its pole by the kerb. Origin on the ground at the stop; the road toward -X."""
 import os
 import sys
@@ -18,10 +18,9 @@ p.box((0, 0, 2.6), (2.2, 4.5, 0.12), "Shelter", bevel=0.03)
 p.box((-1.08, 0, 2.5), (0.06, 4.5, 0.12), "Shelter")  # the fascia over the kerb side
 p.box((1.0, 0, 1.35), (0.06, 4.4, 2.2), "Glass")
 p.box((1.0, 0, 0.12), (0.1, 4.4, 0.24), "Chrome")
+# Open ends: the stop camera sees the passengers wait and board through them.
 for y in (-2.2, 2.2):
     p.box((1.0, y, 1.3), (0.1, 0.1, 2.6), "Chrome")
-    p.box((0.25, y, 1.35), (1.4, 0.04, 2.2), "Glass")  # the end panes
-    p.box((0.25, y, 0.12), (1.4, 0.08, 0.24), "Chrome")
 # The bench against the back.
 p.box((0.7, 0, 0.45), (0.4, 3.0, 0.06), "Wood")
 for y in (-1.3, 1.3):

@@ -17,4 +17,15 @@ Id modelPiece(SceneWriter& w, Id parent, const std::string& name, V3 pos, const 
     return id;
 }
 
+Id modelBox(SceneWriter& w, Id parent, const std::string& name, V3 pos, V3 size, const std::string& model,
+            const std::string& node, const Json& materials, double yaw) {
+    Id id = w.child(parent, name);
+    w.position(id, pos);
+    if (yaw != 0) w.rotation(id, {0, yaw, 0});
+    Json r = modelRenderer(model, node, materials);
+    r["size"] = vec(size);
+    w.add(id, "Renderer", r);
+    return id;
+}
+
 } // namespace scenekit

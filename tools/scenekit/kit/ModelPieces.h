@@ -17,5 +17,9 @@ Json modelRenderer(const std::string& model, const std::string& node = "", const
 // A child object at `pos` dressed by a model or one node of it.
 Id modelPiece(SceneWriter& w, Id parent, const std::string& name, V3 pos, const std::string& model,
               const std::string& node = "", const Json& materials = Json());
+// A child object at `pos`, turned by `yaw` (degrees about +Y), dressed by a model's node made at a
+// unit box (1 x 1 x 1 about its origin) and scaled to a box of `size`.
+Id modelBox(SceneWriter& w, Id parent, const std::string& name, V3 pos, V3 size, const std::string& model,
+            const std::string& node, const Json& materials = Json(), double yaw = 0);
 
 } // namespace scenekit

@@ -15,6 +15,7 @@
 #include "kit/BusRig.h"
 #include "kit/DrivingLine.h"
 #include "kit/KitMath.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
@@ -103,9 +104,10 @@ void CoinSceneBuilder::checkpoint(Id parent, const std::string& name, const Pose
                             {"isTrigger", true}});
     Id arch = w_.child(cp, "Marker");
     double y0 = -kBusFloor;
-    box(w_, arch, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 2.5, 0}, {0.4, 5, 0.4}, "Checkpoint");
-    box(w_, arch, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 2.5, 0}, {0.4, 5, 0.4}, "Checkpoint");
-    box(w_, arch, "Banner", {0, y0 + 5.2, 0}, {kRoadWidth + 1.6, 0.8, 0.2}, "Checkpoint");
+    modelBox(w_, arch, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 2.5, 0}, {0.4, 5, 0.4}, "arch", "PostLeft");
+    modelBox(w_, arch, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 2.5, 0}, {0.4, 5, 0.4}, "arch", "PostRight");
+    modelBox(w_, arch, "Banner", {0, y0 + 5.2, 0}, {kRoadWidth + 1.6, 0.8, 0.2}, "arch", "Banner",
+             Json::array({"Checkpoint"}));
 }
 
 // ---- coins --------------------------------------------------------------------------------------
@@ -119,8 +121,7 @@ void CoinSceneBuilder::coinLine(Id parent, const CoursePath& path, const CoinLin
         // Wide enough for a bus a metre off the line.
         w_.add(coin, "Collider", {{"shape", "box"}, {"size", vec({4.5, 2.6, 1.5})}, {"isTrigger", true}});
         Id model = w_.child(coin, "Model");
-        Json r = renderer("cylinder", {1.1, 0.16, 1.1}, "Coin");
-        r["rotation"] = vec({90, 0, 0});
+        Json r = modelRenderer("coin", "Coin");
         r["castShadows"] = false;
         w_.add(model, "Renderer", r);
         w_.add(model, "CoinSpin", {{"degreesPerSecond", 180}});
@@ -151,7 +152,7 @@ void CoinSceneBuilder::rollers(Id parent, const CoursePath& path, const LevelSpe
         w_.position(roller, q.point(side * out, y));
         w_.add(roller, "RigidBody", {{"mass", kRollerMass}, {"isKinematic", true}, {"angularDrag", 0.3}});
         w_.add(roller, "Collider", {{"shape", "sphere"}, {"size", vec({2 * kRollerRadius, 0, 0})}, {"friction", 0.9}});
-        w_.add(roller, "Renderer", renderer("sphere", {2 * kRollerRadius, 2 * kRollerRadius, 2 * kRollerRadius}, "Roller"));
+        w_.add(roller, "Renderer", modelRenderer("roller", "Roller"));
         refs.rollers.push_back(roller);
     }
 }
@@ -168,7 +169,7 @@ void CoinSceneBuilder::hazard(Id parent, const CoursePath& path, const Hazard& h
                             {"center", vec({0, 2, 0})},
                             {"isTrigger", true}});
     if (h.kind == "water") {
-        box(w_, id, "Water", {0, 0.03, 0}, {kHazardWidth, 0.05, h.length}, "Water");
+        modelBox(w_, id, "Water", {0, 0.03, 0}, {kHazardWidth, 1, h.length}, "water", "Water"); // made 0.05 thick
     } else if (h.kind == "gap") {
         // A trench between two concrete lips.
         box(w_, id, "Trench", {0, 0.03, 0}, {kHazardWidth - 2, 0.05, h.length}, "Pit");
@@ -189,9 +190,10 @@ void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec
     Pose p = path.at(plan.finish);
     Id fin = zone(parent, "Finish", "Finish", p, {kRoadWidth, kZoneHeight, kZoneDepth});
     double y0 = -kZoneHeight / 2;
-    box(w_, fin, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "Chrome");
-    box(w_, fin, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "Chrome");
-    box(w_, fin, "Banner", {0, y0 + 6.2, 0}, {kRoadWidth + 1.8, 1.2, 0.2}, "FinishLine");
+    modelBox(w_, fin, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "arch", "PostLeft");
+    modelBox(w_, fin, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "arch", "PostRight");
+    modelBox(w_, fin, "Banner", {0, y0 + 6.2, 0}, {kRoadWidth + 1.8, 1.2, 0.2}, "arch", "Banner",
+             Json::array({"FinishLine"}));
     box(w_, fin, "Line", {0, y0 + 0.05, 0}, {kRoadWidth, 0.04, 1.2}, "FinishLine");
 
     // The fireworks above the arch and the road before it, where the slow-motion camera, riding

@@ -77,12 +77,9 @@ void CoinSceneBuilder::materials() {
                       "Rock", "Concrete", "Leaves", "Trunk"});
     w_.material({"SkyDusk", {0.35, 0.25, 0.5}, "sky", true, V3{0.98, 0.62, 0.4}});
     w_.material({"SkyOvercast", {0.55, 0.6, 0.66}, "sky", true, V3{0.85, 0.86, 0.88}});
-    w_.material({"Coin", {1, 0.8, 0.1}, "metal", true});
-    w_.material({"Water", {0.1, 0.35, 0.75}, "glass", true});
     w_.material({"Pit", {0.05, 0.05, 0.06}});
     w_.material({"Boost", {0.1, 0.6, 1}, "stripes", true});
     w_.material({"SlowZone", {0.7, 0.3, 0.9}, "stripes", true});
-    w_.material({"Roller", {0.45, 0.32, 0.22}, "brick"});
     for (const Paint& p : spec_.paints) {
         w_.material({p.name + "Body", p.body});
         w_.material({p.name + "Trim", p.trim});

@@ -57,6 +57,8 @@ private:
     void showroom();
     Id displayBus(Id parent, const ShowroomBus& bus, V3 at);
     Id cameraSpot(Id parent, const std::string& name, V3 bus);
+    // The turntable floor under the display bus `busName`, whose middle stands at `at`.
+    void turntable(Id parent, const std::string& busName, V3 at);
     void canvas();
     void mainMenu();
     void modeSelection();

@@ -11,6 +11,7 @@ namespace scenekit::frontend {
 namespace {
 constexpr double kBusSpacing = 20;  // metres between two buses of a row
 constexpr double kCourseRowZ = 40;  // the second row, behind the first
+constexpr double kTurntableTop = 0.08;
 constexpr double kRadToDeg = 57.29577951308232;
 // Where a camera spot stands from its bus: ahead and to the left, eye above the roof line.
 constexpr V3 kSpotOffset = {-9, 3.5, 11};
@@ -46,11 +47,13 @@ void FrontEndBuilder::showroom() {
     Id room = w_.root("Showroom");
     for (size_t k = 0; k < spec_.routeBuses.size(); ++k) {
         V3 at{double(k) * kBusSpacing, 0, 0};
+        turntable(room, spec_.routeBuses[k].name, at);
         routeBuses_.push_back(displayBus(room, spec_.routeBuses[k], at));
         routeSpots_.push_back(cameraSpot(room, "Spot" + spec_.routeBuses[k].name, at));
     }
     for (size_t k = 0; k < spec_.courseBuses.size(); ++k) {
         V3 at{double(k) * kBusSpacing, 0, kCourseRowZ};
+        turntable(room, spec_.courseBuses[k].name, at);
         courseBuses_.push_back(displayBus(room, spec_.courseBuses[k], at));
         courseSpots_.push_back(cameraSpot(room, "Spot" + spec_.courseBuses[k].name, at));
     }
@@ -77,6 +80,15 @@ FrontEndBuilder::Id FrontEndBuilder::displayBus(Id parent, const ShowroomBus& b,
     for (const auto& [part, colour] : b.paints)
         modelPiece(w_, bus, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
     return bus;
+}
+
+void FrontEndBuilder::turntable(Id parent, const std::string& busName, V3 at) {
+    // The model steps down from the disc's top to its ring (1 cm) and its edge (2 cm): the edge
+    // stands a centimetre over the floor's top (0.05), so no two fight for a pixel.
+    Id t = w_.child(parent, "Turntable" + busName);
+    w_.position(t, {at.x, kTurntableTop, at.z});
+    modelPiece(w_, t, "Disc", {}, "turntable", "Turntable");
+    modelPiece(w_, t, "Ring", {}, "turntable", "Ring");
 }
 
 FrontEndBuilder::Id FrontEndBuilder::cameraSpot(Id parent, const std::string& name, V3 bus) {

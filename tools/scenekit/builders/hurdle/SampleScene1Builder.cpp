@@ -71,11 +71,10 @@ void SampleScene1Builder::materials() {
     w_.material({"SkyDusk", {0.35, 0.3, 0.6}, "sky", true, V3{0.98, 0.62, 0.35}});
     w_.material({"SkyOvercast", {0.55, 0.58, 0.62}, "sky", true, V3{0.8, 0.8, 0.8}});
     w_.sky("SkyClear");
-    useMaterials(w_, {"Grass", "Road", "Glass", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
+    useMaterials(w_, {"Grass", "Road", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
                       "Skin"});
     w_.material({"FloorSand", {0.82, 0.72, 0.5}, "grass"});
     w_.material({"FloorClay", {0.62, 0.4, 0.28}, "grass"});
-    w_.material({"Hurdle", {0.95, 0.95, 0.92}});
     for (size_t v = 0; v < spec_.paints.size(); ++v) {
         const PaintSpec& p = spec_.paints[v];
         V3 colours[] = {p.body, p.door, p.tyres, p.decals, p.front};

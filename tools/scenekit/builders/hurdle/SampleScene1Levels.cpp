@@ -8,6 +8,7 @@
 #include "kit/BusRig.h"
 #include "kit/DrivingLine.h"
 #include "kit/KitMath.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
@@ -47,11 +48,13 @@ void SampleScene1Builder::level(size_t n) {
     std::vector<Hurdle> hs = hurdles(c, l);
     Id group = w_.child(lv, "Hurdles");
     for (size_t i = 0; i < hs.size(); ++i) {
-        Id h = box(w_, group, "Hurdle" + std::to_string(i), ground(hs[i].at, hs[i].size.y / 2), hs[i].size, "Hurdle",
-                   hs[i].yaw);
+        bool barrier = hs[i].size.x > 1;
+        Id h = modelPiece(w_, group, "Hurdle" + std::to_string(i), ground(hs[i].at, hs[i].size.y / 2),
+                          barrier ? "hurdle_barrier" : "hurdle_pylon", barrier ? "Hurdle" : "Pylon");
+        w_.rotation(h, {0, hs[i].yaw, 0});
         solid(w_, h, hs[i].size, "Hurdle");
         // Light enough for the bus to knock aside: a hit costs a hit, not the whole run.
-        w_.add(h, "RigidBody", {{"mass", hs[i].size.x > 1 ? 40 : 15}});
+        w_.add(h, "RigidBody", {{"mass", barrier ? 40 : 15}});
     }
     ramps(lv, c, l);
     double finishAt = c.length() - kFinishBeforeEnd;
@@ -155,10 +158,13 @@ SampleScene1Builder::Id SampleScene1Builder::finish(Id parent, const CourseCurve
     Pose f = c.at(at);
     trigger(w_, parent, "Finish", "Finish", ground(f.at, 2), f.yaw, {kRoadWidth, 4, 3});
     Id arch = w_.child(parent, "FinishArch");
-    for (double side : {-1.0, 1.0})
-        box(w_, arch, side < 0 ? "PostLeft" : "PostRight", ground(f.side(side * (kRoadWidth / 2 + 0.8)), 2.75),
-            {0.4, 5.5, 0.4}, "Chrome", f.yaw);
-    box(w_, arch, "Banner", ground(f.at, 5.2), {kRoadWidth + 2, 0.9, 0.2}, "FinishLine", f.yaw);
+    for (double side : {-1.0, 1.0}) {
+        const char* post = side < 0 ? "PostLeft" : "PostRight";
+        modelBox(w_, arch, post, ground(f.side(side * (kRoadWidth / 2 + 0.8)), 2.75), {0.4, 5.5, 0.4}, "arch", post,
+                 Json(), f.yaw);
+    }
+    modelBox(w_, arch, "Banner", ground(f.at, 5.2), {kRoadWidth + 2, 0.9, 0.2}, "arch", "Banner",
+             Json::array({"FinishLine"}), f.yaw);
     box(w_, parent, "FinishLine", ground(f.at, 0.05), {kRoadWidth, 0.02, 1.2}, "FinishLine", f.yaw);
 
     // The celebration: confetti hanging over the finish and the stretch the bus stops in.
@@ -194,8 +200,7 @@ void SampleScene1Builder::rival(Id parent, const CourseCurve& c, const LevelSpec
     w_.add(car, "RigidBody", {{"mass", 1800}, {"isKinematic", true}});
     w_.add(car, "Collider", {{"shape", "box"}, {"size", vec({2.0, 1.6, 4.8})}, {"center", vec({0, 0.2, 0})}});
     w_.add(car, "SplineFollower", {{"points", w_.paths(points)}, {"closed", false}, {"speed", *l.rivalKmh / 3.6}});
-    box(w_, car, "Body", {0, -0.05, 0}, {1.9, 0.9, 4.7}, "CarTeal");
-    box(w_, car, "Cabin", {0, 0.7, -0.2}, {1.7, 0.7, 2.6}, "Glass");
+    modelPiece(w_, car, "Body", {}, "van", "", Json::array({"CarTeal"}));
     // Whoever reaches this first wins the race: the rival's arrival fails the level.
     Pose f = c.at(finishAt);
     Id end2 = trigger(w_, parent, "RaceEnd", "", ground(f.side(kRivalLane), 2), f.yaw, {6, 4, 3});

@@ -61,10 +61,9 @@ Json GamePlayBuilder::build() {
 
 void GamePlayBuilder::materials() {
     useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "BrickRed", "BrickCream", "Plaster",
-                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Glass", "Chrome",
+                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Chrome",
                       "Leather", "ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple", "CarWhite",
-                      "CarBlack", "CarSilver", "CarTeal", "Shelter", "SignBlue", "Checkpoint", "FinishLine", "StopBay",
-                      "Warning", "Bollard", "GateArm", "Pump"});
+                      "CarBlack", "CarSilver", "CarTeal", "SignBlue", "Checkpoint", "FinishLine", "StopBay"});
     w_.sky("SkyDay");
 }
 

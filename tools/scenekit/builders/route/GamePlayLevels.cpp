@@ -7,6 +7,7 @@
 
 #include "RouteGeometry.h"
 #include "kit/DrivingLine.h"
+#include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
 
@@ -52,8 +53,8 @@ void GamePlayBuilder::level(size_t n) {
     if (level.pump) {
         Id station = w_.child(lv, "PetrolStation");
         Pose p = lastPose;
-        box(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), {0.9, 2.0, 0.7}, "Pump", p.yaw);
-        box(w_, station, "Canopy", at(p, kLane, 5.5), {10, 0.4, 12}, "Chrome", p.yaw);
+        w_.rotation(modelPiece(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), "petrol_pump", "Pump"), yawRot(p.yaw));
+        w_.rotation(modelPiece(w_, station, "Canopy", at(p, kLane, 5.5), "petrol_canopy", "Canopy"), yawRot(p.yaw));
         volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
     }
     if (level.pick) {
@@ -114,10 +115,11 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& l
         if (plain) {
             // An arch over the road, so the player sees where to go next.
             const char* mat = e.tag == "Finish" ? "FinishLine" : "Checkpoint";
-            for (int side : {-1, 1})
-                box(w_, v, side < 0 ? "PostLeft" : "PostRight", {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4},
-                    mat);
-            box(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, mat);
+            for (int side : {-1, 1}) {
+                const char* post = side < 0 ? "PostLeft" : "PostRight";
+                modelBox(w_, v, post, {side * (kRoadWidth / 2 + 0.4), 1.5, 0}, {0.4, 8, 0.4}, "arch", post);
+            }
+            modelBox(w_, v, "Banner", {0, 5.2, 0}, {kRoadWidth + 1.2, 1.0, 0.3}, "arch", "Banner", Json::array({mat}));
         }
     }
 }
@@ -152,10 +154,8 @@ void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, c
     Pose p = path.at(atDist);
     Id stop = w_.child(parent, name);
     w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
-    shape(w_, stop, "ShelterRoof", "box", {0, 2.6, 0}, {2.2, 0.12, 4.5}, "Shelter");
-    shape(w_, stop, "ShelterBack", "box", {1.0, 1.3, 0}, {0.08, 2.5, 4.4}, "Glass");
-    Id sign = shape(w_, stop, "Sign", "cylinder", {-1.6, 1.6, 3.2}, {0.1, 3.2, 0.1}, "Chrome");
-    shape(w_, sign, "Plate", "box", {0, 1.4, 0}, {0.06, 0.6, 0.6}, "SignBlue");
+    // The shelter and its sign, one model on the stop's ground.
+    w_.add(stop, "Renderer", modelRenderer("bus_stop", "BusStop"));
     P2 bay = p.at + p.heading.right() * kLane + p.heading * -4;
     box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
 }
@@ -234,10 +234,11 @@ void GamePlayBuilder::gates(Id parent, const RoutePath& path, double dropAt, Lev
             w_.position(gate, at(path.at(g.at + 5), side * (kKerb + 0.5), 1.0)).rotation(gate, yawRot(p.yaw));
             w_.add(gate, "Animator", {{"model", w_.path(gate) + "/Arm"},
                                       {"poses", Json::array({Json{{"flag", "Open"}, {"rotation", vec({0, 0, side * 80.0})}}})}});
+            // The model's arm runs along -x from the pivot: turned round for an arm along +x.
             Id arm = w_.child(gate, "Arm");
-            w_.add(arm, "Renderer", {{"shape", "box"}, {"size", vec({4.5, 0.2, 0.2})},
-                                     {"offset", vec({-side * 2.25, 0, 0})}, {"materials", Json::array({"GateArm"})}});
-            box(w_, gate, "Post", {0, -0.5, 0}, {0.4, 1.2, 0.4}, "Kerb");
+            Id armModel = modelPiece(w_, arm, "Model", {}, "gate", "Arm");
+            if (side < 0) w_.rotation(armModel, yawRot(180));
+            modelPiece(w_, gate, "Post", {}, "gate", "Post");
             refs.gates.push_back(gate);
         }
     }

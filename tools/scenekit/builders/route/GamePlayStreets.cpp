@@ -169,16 +169,17 @@ void GamePlayBuilder::hazards(Id parent, const RoutePath& path, const LevelSpec&
     // Road works on the pavement: touching the fence fails the level.
     for (auto [s, side] : level.damage) {
         Pose p = path.at(s);
-        Id works = box(w_, group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5), {2.2, 1.0, 8},
-                       "Warning", p.yaw);
+        Id works = modelPiece(w_, group, "RoadWorks" + std::to_string(i++), at(p, side * (kKerb + 2.2), 0.5),
+                              "road_works", "RoadWorks");
+        w_.rotation(works, yawRot(p.yaw));
         solid(w_, works, {2.2, 1.0, 8}, "Damage");
     }
     // Bollards at the kerb: brushing one upsets the passengers.
     for (double s : level.bumps) {
         Pose p = path.at(s);
         for (int side : {-1, 1}) {
-            Id b = shape(w_, group, "Bollard" + std::to_string(i++), "cylinder", at(p, side * (kKerb - 0.2), 0.5),
-                         {0.35, 1.0, 0.35}, "Bollard");
+            Id b = modelPiece(w_, group, "Bollard" + std::to_string(i++), at(p, side * (kKerb - 0.2), 0.5), "bollard",
+                              "Bollard");
             w_.tag(b, "PesMode1");
             w_.add(b, "Collider", {{"shape", "cylinder"}, {"size", vec({0.35, 1.0, 0.35})}});
         }
