@@ -51,6 +51,13 @@ protected:
         return (dir / "root").string();
     }
 
+    // A --root whose Demo.json is a link to /dev/zero.
+    std::string zeroRoot() {
+        write("zero/scenes/scenes.json", "{\"scenes\": [\"Demo\"]}");
+        fs::create_symlink("/dev/zero", dir / "zero" / "scenes" / "Demo.json");
+        return (dir / "zero").string();
+    }
+
     e2e::Finished run(std::vector<std::string> args) { return e2e::runSim(args, dir.string()); }
 
     // The "text" of every log line of a trace, in order.
@@ -169,7 +176,13 @@ TEST_F(SimRunTest, BadInputExitsWithTwoAndOneMessage) {
          "busgame-sim: --level 10: scene 'SampleScene2' has levels 0 to 9"},
         {"trace to a full disk", {"--scene", "Demo", "--trace", "/dev/full"},
          "busgame-sim: --trace: the trace could not be written (a full disk or a closed pipe)"},
-        {"script is a folder", {"--scene", "Demo", "--script", data}, "not a regular file (a script is a text file)"},
+        {"script is a folder", {"--scene", "Demo", "--script", data}, "cannot read the script: a folder, not a file"},
+        {"ads number beyond a double", {"--scene", "Demo", "--ads", write("huge.json", "{\"fillRate\": 1e400}")},
+         "huge.json: not JSON"},
+        {"ads is a device", {"--scene", "Demo", "--ads", "/dev/zero"}, "--ads /dev/zero: a device, not a regular file"},
+        {"ads is a folder", {"--scene", "Demo", "--ads", data}, ": a folder, not a file"},
+        {"scene file is a link to a device", {"--scene", "Demo", "--root", zeroRoot()},
+         "scenes/Demo.json: a device, not a regular file"},
         {"misspelt field", {"--scene", "Demo", "--root", makeRoot("{\"scenes\": [\"Demo\"]}", misspelt)},
          "scenes/Demo.json"},
         {"unknown scene", {"--scene", "Nowhere"}, "busgame-sim: --scene: no scene named 'Nowhere'"},

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/Quote.h"
+#include "platform/core/WholeFile.h"
 
 namespace shell {
 
@@ -73,7 +73,8 @@ AdSettingsFile AdSettingsFile::parse(const std::string& text, const std::string&
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only a syntax error: a number beyond a double's range (1e400) is json's out_of_range.
         throw AdSettingsError(label + ": not JSON (" + rt::clipped(e.what()) + ")");
     }
     if (!doc.is_object()) throw AdSettingsError(label + ": must hold one JSON object");
@@ -95,11 +96,14 @@ AdSettingsFile AdSettingsFile::load(const std::string& path, bool autoClose) {
         out.primary.autoClose = out.secondary.autoClose = autoClose;
         return out;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AdSettingsError("--ads: cannot read " + rt::inQuotes(path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), "--ads " + rt::clipped(path), autoClose);
+    const std::string label = "--ads " + rt::clipped(path);
+    std::string text;
+    try {
+        text = rt::WholeFile::read(path, rt::WholeFile::kSettingsLimit);
+    } catch (const rt::WholeFileError& e) {
+        throw AdSettingsError(label + ": " + e.what());
+    }
+    return parse(text, label, autoClose);
 }
 
 } // namespace shell

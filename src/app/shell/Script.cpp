@@ -8,9 +8,6 @@
 #include "app/shell/Script.h"
 
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/shell/Numbers.h"
@@ -18,6 +15,7 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/WholeFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -297,16 +295,13 @@ Script Script::parse(const std::string& text, const std::string& file, const rt:
 
 Script Script::load(const std::string& path, const rt::TypeRegistry& registry) {
     // A folder would read as an empty script, a FIFO would block the run before it starts.
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (!ec && status.type() != std::filesystem::file_type::regular)
-        throw ScriptError(path + ": not a regular file (a script is a text file)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot read the script (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScriptError(path + ": cannot read the script");
-    return parse(text.str(), path, registry);
+    std::string text;
+    try {
+        text = rt::WholeFile::read(path, rt::WholeFile::kScriptLimit);
+    } catch (const rt::WholeFileError& e) {
+        throw ScriptError(path + ": cannot read the script: " + e.what());
+    }
+    return parse(text, path, registry);
 }
 
 bool Script::apply(rt::Runtime& rt, double now) {

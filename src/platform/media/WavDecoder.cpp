@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/WholeFile.h"
 #include "platform/media/WavHeader.h"
 
 namespace rt {

@@ -1,6 +1,8 @@
 #include "platform/media/WavHeader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -62,7 +64,7 @@ WavHeader WavHeader::parse(const unsigned char* b, size_t size) {
 
 WavHeader WavHeader::read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw WavError("cannot open the file");
+    if (!in) throw WavError(std::string("cannot open the file (") + std::strerror(errno) + ")");
     in.seekg(0, std::ios::end);
     std::streamoff fileSize = in.tellg();
     if (fileSize < 0) throw WavError("cannot read the file");

@@ -1,8 +1,8 @@
 #include "platform/scene/SceneFiles.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "platform/core/WholeFile.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace rt {
@@ -12,17 +12,11 @@ namespace {
 constexpr const char* kListLabel = "scenes/scenes.json";
 
 std::string readText(const std::string& path, const std::string& label) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw SceneLoadError(label + ": no such file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneLoadError(label + ": cannot open the file");
-    // In one read: a level scene is megabytes, and a character at a time cost more than parsing.
-    uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw SceneLoadError(label + ": cannot read the file");
-    std::string text(size_t(size), '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad() || size_t(in.gcount()) != text.size()) throw SceneLoadError(label + ": cannot read the file");
-    return text;
+    try {
+        return WholeFile::read(path, WholeFile::kSceneLimit);
+    } catch (const WholeFileError& e) {
+        throw SceneLoadError(label + ": " + e.what());
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/WholeFile.h"
 #include "platform/scene/PlainDocument.h"
 
 namespace rt {
@@ -377,7 +378,10 @@ public:
         std::string rel = info->folder + "/" + name + info->extension;
         std::string notListed = " (not in \"" + info->listKey + "\"";
         if (!isPlainName(name)) fail(missing + notListed + ")");
-        if (!isFile(rel)) fail(missing + notListed + " and no file assets/" + rel + ")");
+        if (std::string why = WholeFile::whyNotReadable(assetPath(rel)); why == WholeFile::kNoSuchFile)
+            fail(missing + notListed + " and no file assets/" + rel + ")");
+        else if (!why.empty())
+            fail(missing + notListed + "; file assets/" + rel + ": " + why + ")");
         return &addAsset(info->fromFile(name, rel, *this));
     }
 
@@ -396,7 +400,10 @@ public:
         std::string rel = f.get<std::string>();
         if (!SceneLoader::isContainedPath(rel))
             fail("file " + inQuotes(rel) + " must be a relative path inside assets/ (no absolute path, no '..')");
-        if (!isFile(rel)) fail("no file assets/" + rel);
+        if (std::string why = WholeFile::whyNotReadable(assetPath(rel)); why == WholeFile::kNoSuchFile)
+            fail("no file assets/" + rel);
+        else if (!why.empty())
+            fail("file assets/" + rel + ": " + why);
         return rel;
     }
 
@@ -477,11 +484,6 @@ private:
     // An undeclared asset's name becomes a file name inside its folder, so it must be one.
     static bool isPlainName(const std::string& name) {
         return name.find('/') == std::string::npos && SceneLoader::isContainedPath(name);
-    }
-
-    bool isFile(const std::string& rel) const {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(assetsDir_ / rel, ec);
     }
 
     template <class Each>

@@ -88,6 +88,7 @@ ProgressText::Decoded ProgressText::decode(const std::string& text) {
         d.damage = std::move(why);
         return d;
     };
+    if (text.size() > kMaxBytes) return damaged("it is larger than 16 MB, far more than saved progress holds");
     const std::string header = std::string(kHeader) + "\n";
     if (text.compare(0, header.size(), header) != 0) {
         const std::string family = "busgame progress ";

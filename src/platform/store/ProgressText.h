@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,9 @@ namespace rt {
 class ProgressText {
 public:
     static constexpr const char* kHeader = "busgame progress 1";
+    // A text longer than this is not progress the game wrote (a store of every key the game has
+    // holds a few kilobytes); it is read as damage rather than parsed.
+    static constexpr size_t kMaxBytes = 16u << 20;
 
     // The storage key of the store at `path` (the data folder's progress file, which tells one
     // profile from another): "busgame:" and the path, escaped as keys are.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "app/shell/AdSettingsFile.h"
@@ -42,6 +45,7 @@ TEST(AdSettingsFileTest, BadFilesAreRefusedNamingFileAndKey) {
         {R"({"fullScreenDuration": 0})", "ads.json: 'fullScreenDuration' must be from 0.1"},
         {R"({"primary": {"loadLatency": -1}})", "ads.json: 'primary.loadLatency' must be from 0"},
         {R"({"secondary": 3})", "ads.json: 'secondary' must be an object"},
+        {R"({"fillRate": 1e400})", "ads.json: not JSON"}, // beyond a double's range
     };
     for (const Case& c : cases) {
         try {
@@ -51,7 +55,28 @@ TEST(AdSettingsFileTest, BadFilesAreRefusedNamingFileAndKey) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.text << " -> " << e.what();
         }
     }
-    EXPECT_THROW(AdSettingsFile::load("/nonexistent/ads.json", true), AdSettingsError);
+}
+
+// The file is read as a file: a folder, a FIFO or a device is named for what it is, and none of
+// them blocks the run or reads without end.
+TEST(AdSettingsFileTest, WhatIsNotAFileIsNamedAsWhatItIs) {
+    const std::string fifo = testing::TempDir() + "ads-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/ads.json", "--ads /nonexistent/ads.json: no such file"},
+        {"/tmp", "--ads /tmp: a folder, not a file"},
+        {fifo, "--ads " + fifo + ": a FIFO, not a regular file"},
+        {"/dev/zero", "--ads /dev/zero: a device, not a regular file"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            AdSettingsFile::load(path, true);
+            ADD_FAILURE() << path << " was taken";
+        } catch (const AdSettingsError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    unlink(fifo.c_str());
 }
 
 } // namespace

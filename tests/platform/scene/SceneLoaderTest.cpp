@@ -9,6 +9,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <cmath>
 
@@ -77,6 +80,8 @@ protected:
         write("assets/audio/broken.wav", "RIFX not a wave file at all");
         write("assets/pictures/logo.png", "png");
         write("assets/pictures/icon.png", "png");
+        mkfifo((root() + "/assets/audio/pipe.wav").c_str(), 0644);
+        std::filesystem::create_symlink("/dev/zero", root() + "/assets/audio/zero.wav");
     }
 
     std::unique_ptr<rt::Scene> load(const std::string& text) {
@@ -193,6 +198,8 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
          "clip 'x': file '/etc/passwd' must be a relative path inside assets/"},
         {"declared clip missing", R"({"format": 1, "clips": [{"name": "x", "file": "audio/x.wav"}], "objects": []})",
          "clip 'x': no file assets/audio/x.wav"},
+        {"declared clip a FIFO", R"({"format": 1, "clips": [{"name": "p", "file": "audio/pipe.wav"}], "objects": []})",
+         "clip 'p': file assets/audio/pipe.wav: a FIFO, not a regular file"},
         {"declared clip malformed", R"({"format": 1, "clips": [{"name": "b", "file": "audio/broken.wav"}], "objects": []})",
          "clip 'b' file assets/audio/broken.wav: not a RIFF/WAVE file"},
         {"bad button call", withObjects(R"([{"name": "Root", "components": [{"type": "Probe"},

@@ -63,6 +63,7 @@ TEST(ProgressTextTest, WhatIsNotUsableProgressIsToldApart) {
         {h + "caf\xC3\xA9 1\n", entry},
         {h + "cash 1\ncash 2\n", "it holds the key 'cash' twice"},
         {h + "%63ash 1\ncash 2\n", "it holds the key 'cash' twice"},
+        {h + std::string(ProgressText::kMaxBytes, '\n'), "larger than 16 MB"},
     };
     for (const Case& c : cases) {
         ProgressText::Decoded d = ProgressText::decode(c.text);

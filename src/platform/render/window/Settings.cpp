@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/WholeFile.h"
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -84,13 +86,14 @@ Settings Settings::load(const std::string& dir, std::string& notice) {
 
     std::string problem;
     Settings s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "it cannot be read";
-    } else {
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    try {
+        text = WholeFile::read(path.string(), WholeFile::kSettingsLimit);
+    } catch (const WholeFileError& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) {
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded()) problem = "it is not valid JSON";
         else {
             try {
