@@ -222,4 +222,25 @@ TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
     }
 }
 
+// The main menu's page buttons in a headless run: the addresses are in the trace, and no opener
+// program runs (one first on the PATH would leave a file behind).
+TEST_F(FrontEndTest, ThePageButtonsHeadlessTraceTheAddressesAndStartNoBrowser) {
+    const std::string opened = (dir / "opened").string();
+    write("xdg-open", "#!/bin/sh\necho \"$1\" >> " + opened + "\n");
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const std::string path = getenv("PATH");
+    setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+    const std::string script = write("pages.script", "at 6 press Canvas/MainCanvas/Rate\n"
+                                                     "at 6 press Canvas/MainCanvas/PP\n"
+                                                     "at 6 press Canvas/MainCanvas/More\n"
+                                                     "at 6.5 stop\n");
+    e2e::Finished f = e2e::runSim({"--data-dir", data("data"), "--script", script, "--trace", "-"}, dir.string());
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    int addresses = 0;
+    for (const json& l : e2e::traceLines(f.out)) addresses += l["event"] == "open_url";
+    EXPECT_EQ(addresses, 3);
+    EXPECT_FALSE(fs::exists(opened));
+}
+
 } // namespace

@@ -38,6 +38,9 @@ Runner::Runner(rt::Runtime& rt, const shell::Options& options, shell::Script* sc
       autopilot_(std::move(autopilot)) {
     campaign_ = dynamic_cast<shell::CampaignPlayer*>(autopilot_.get());
     if (campaign_ && !options.seconds) seconds_ = shell::Options::kMaxSeconds;
+    // A headless run never starts the player's browser: the "open_url" line of the trace is
+    // where the address goes.
+    rt_.app().setUrlOpener([](const std::string&) { return true; });
 }
 
 RunResult Runner::run() {

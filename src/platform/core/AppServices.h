@@ -15,7 +15,7 @@ public:
     // How a page is opened; the default starts the desktop's browser opener without a shell.
     using UrlOpener = std::function<bool(const std::string& url)>;
 
-    explicit AppServices(Trace& trace);
+    AppServices(Trace& trace, Log& log);
     ~AppServices();
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
@@ -23,10 +23,18 @@ public:
     void quit();
     bool quitRequested() const { return quit_; }
 
-    // Only http:// and https:// addresses without spaces or control characters are opened;
-    // anything else is refused (returns false) and logged in the trace.
+    // Longer addresses are refused: no page of this game needs one, and the desktop's opener
+    // could not be given one of 128 KB at all.
+    static constexpr size_t kMaxUrlBytes = 2048;
+
+    // Only http:// and https:// addresses with a host, without spaces or control characters and
+    // at most kMaxUrlBytes long, are opened (traced as "open_url", then handed to the opener).
+    // Anything else is refused: traced as "open_url_refused" with the reason, and a warning in
+    // the log. An opener that fails is told in the log too. False unless the opener took it.
     bool openUrl(const std::string& url);
-    static bool isWebAddress(const std::string& url);
+    static bool isWebAddress(const std::string& url) { return whyNotWebAddress(url).empty(); }
+    // Why `url` is not an address the game opens; "" when it is one.
+    static std::string whyNotWebAddress(const std::string& url);
     void setUrlOpener(UrlOpener o) { opener_ = std::move(o); }
     // Starts the desktop's opener (xdg-open) and returns at once: the frame loop never waits for
     // it. False only when it could not be started. `openerProgram` is for tests.
@@ -37,6 +45,7 @@ private:
     void reapOpeners();
 
     Trace& trace_;
+    Log& log_;
     bool quit_ = false;
     UrlOpener opener_;
     std::vector<pid_t> openers_; // started and not yet reaped

@@ -19,7 +19,7 @@ Runtime* Runtime::current_ = nullptr;
 
 
 Runtime::Runtime(RuntimeConfig config, std::unique_ptr<Store> store)
-    : previous_(current_), config_(config), random_(config.seed), log_(trace_), app_(trace_),
+    : previous_(current_), config_(config), random_(config.seed), log_(trace_), app_(trace_, log_),
       scene_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     current_ = this;

@@ -41,7 +41,7 @@ TEST(AppServicesTest, OnlyPlainWebAddressesReachTheOpener) {
         return true;
     });
     struct Case {
-        const char* url;
+        std::string url;
         bool opens;
     } cases[] = {
         {"https://example.org/game?id=1", true},
@@ -49,16 +49,46 @@ TEST(AppServicesTest, OnlyPlainWebAddressesReachTheOpener) {
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"https://", false},
+        {"https:///etc/passwd", false}, // no host
+        {"https://user@/x", false},
+        {"https://:443/", false},
+        {"https://[]/", false},
+        {"https://[::1]:8080/x", true},
+        {"https://a@example.org:8443?q#f", true},
+        {"https://example.org/" + std::string(AppServices::kMaxUrlBytes - 20, 'a'), true},
+        {"https://example.org/" + std::string(AppServices::kMaxUrlBytes, 'a'), false},
         {"https://example.org/a b", false},
         {"https://example.org/\n--new-window", false},
         {"-https://example.org", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(rt.app().openUrl(c.url), c.opens) << c.url;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/game?id=1", "http://example.org"}));
+    EXPECT_EQ(opened.size(), 5u);
+    EXPECT_EQ(opened[0], "https://example.org/game?id=1");
     EXPECT_FALSE(rt.app().quitRequested());
     rt.app().quit();
     EXPECT_TRUE(rt.app().quitRequested());
+}
+
+// Every refusal, and an opener that fails, is told: in the trace with its reason, and in the log
+// (which the window prints). A long address is shown cut.
+TEST(AppServicesTest, EveryRefusalAndEveryFailedOpenerIsTold) {
+    Runtime rt;
+    std::vector<std::string> lines;
+    rt.trace().setListener([&](const std::string& l) { lines.push_back(l); });
+    bool opens = false;
+    rt.app().setUrlOpener([&](const std::string&) { return opens; });
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(rt.app().openUrl("https:///etc/passwd"));
+    EXPECT_FALSE(rt.app().openUrl("https://example.org/" + std::string(200000, 'a')));
+    EXPECT_FALSE(rt.app().openUrl("https://example.org/"));
+    ASSERT_EQ(lines.size(), 8u);
+    for (int i : {0, 2, 4}) EXPECT_NE(lines[size_t(i)].find("\"event\":\"open_url_refused\""), std::string::npos) << lines[size_t(i)];
+    for (int i : {1, 3, 5, 7}) EXPECT_NE(lines[size_t(i)].find("\"level\":\"warning\""), std::string::npos) << lines[size_t(i)];
+    EXPECT_NE(lines[0].find("\"reason\":\"it names no host\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[4].find("longer than 2048 bytes"), std::string::npos);
+    EXPECT_LT(lines[4].size() + lines[5].size(), 1000u) << "the address is shown cut";
+    EXPECT_NE(lines[6].find("\"event\":\"open_url\""), std::string::npos);
+    EXPECT_NE(lines[7].find("could not be opened"), std::string::npos);
 }
 
 // The desktop's opener can take long (a browser starting up): the game must not wait for it.
