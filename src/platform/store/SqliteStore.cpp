@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,12 +79,21 @@ Trouble classify(int rc) {
 }
 
 // SQLite's message, and the system's when it had one ("unable to open database file" alone does
-// not tell the player what to mend).
-std::string sqliteReason(sqlite3* db, int rc) {
-    if (!db) return sqlite3_errstr(rc);
-    std::string reason = sqlite3_errmsg(db);
-    if (int sys = sqlite3_system_errno(db); sys != 0 && classify(rc) == Trouble::Fatal)
-        reason += std::string(" (") + std::strerror(sys) + ")";
+// not tell the player what to mend). SQLite reports a write that found the disk full as
+// SQLITE_FULL without the system's error, and an I/O error in the -shm's mapping without one at
+// all: a folder with almost no space left is then said to be the cause.
+std::string sqliteReason(sqlite3* db, int rc, const std::string& file) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL) sys = ENOSPC;
+    if (sys == 0 && (rc & 0xff) == SQLITE_IOERR) {
+        struct statvfs vfs {};
+        constexpr unsigned long long kAlmostFull = 1 << 20;
+        if (statvfs(fs::path(file).parent_path().c_str(), &vfs) == 0 &&
+            (unsigned long long)vfs.f_bavail * vfs.f_frsize < kAlmostFull)
+            sys = ENOSPC;
+    }
+    if (sys != 0 && classify(rc) == Trouble::Fatal) reason += std::string(" (") + std::strerror(sys) + ")";
     return reason;
 }
 
@@ -119,7 +129,7 @@ void openChecked(const std::string& path, bool create, Opened& out) {
         out.trouble = t;
         out.reason = std::move(reason);
     };
-    auto failRc = [&](int rc) { fail(classify(rc), sqliteReason(out.db, rc)); };
+    auto failRc = [&](int rc) { fail(classify(rc), sqliteReason(out.db, rc, path)); };
 
     // SQLite itself would open the -wal of a file that is not a database at all, and rewrite the
     // -shm, before saying so; look at the header first so that such a file is kept untouched. An
@@ -214,8 +224,12 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     if (mode != "wal") return fail(Trouble::Fatal, "it could not be switched to WAL mode (it stays in '" + mode + "')");
     if (fresh) rc = query(out.db, kCreateTable);
     if (rc != SQLITE_OK) return failRc(rc);
-    // A commit then survives the game being killed, only not a power cut, and costs a fraction of FULL.
-    rc = query(out.db, "PRAGMA synchronous=NORMAL");
+    // FULL: every commit syncs the WAL before it returns, so a level's pay, an unlock or a
+    // purchase that the game was told is saved is still there after a power cut or an OS crash.
+    // NORMAL would sync only at checkpoints, which in a long session means losing all of it. A
+    // commit costs about a millisecond more (bench/store_commit, docs/performance.md), and a level
+    // makes one to three.
+    rc = query(out.db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return failRc(rc);
     // Take the write lock once, as every commit will: a WAL that SQLite could open only for
     // reading, or another program holding the file, shows here rather than at a level's end.
@@ -282,6 +296,15 @@ void requireWritable(const std::string& file) {
                                      std::strerror(errno));
         ::close(fd);
     }
+}
+
+// Whether `path` is a link whose file (`file`, resolved) lies outside the folder `path` is in.
+bool linksOutOfItsFolder(const std::string& path, const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return false;
+    const fs::path folder = resolvedFile(fs::absolute(path, ec).parent_path().string());
+    const fs::path rel = fs::path(file).lexically_relative(folder);
+    return rel.empty() || *rel.begin() == "..";
 }
 
 bool taken(const std::string& name) {
@@ -412,6 +435,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
                 new SqliteStore(path, std::move(lock), found.release(), std::move(found.rows)));
         if (found.trouble == Trouble::Fatal)
             throw std::runtime_error("cannot open the saved progress '" + file + "': " + found.reason);
+        // A link out of the data folder to a file that is no save (a document, another program's
+        // database) names something that is not the game's to move: it stays where it is.
+        if (linksOutOfItsFolder(path, file))
+            throw std::runtime_error("the saved progress '" + path + "' is a link to '" + file +
+                                     "', outside its folder, and that file is not saved progress (" + found.reason +
+                                     "): it was left as it is; point the link at a save, or remove it to start afresh");
         why = found.reason;
         found.close(); // before the rename, so that nothing is written to the kept file afterwards
         kept = moveAside(file);
@@ -468,7 +497,8 @@ void SqliteStore::write(const std::string& key, int32_t value) {
 
 void SqliteStore::failCommit(sqlite3_stmt* failed, const std::string& doing) {
     // The message is taken before the reset, which may replace it.
-    std::string message = "cannot save progress to '" + path_ + "' (" + doing + "): " + sqlite3_errmsg(db_.get());
+    std::string message = "cannot save progress to '" + path_ + "' (" + doing + "): " +
+                          sqliteReason(db_.get(), sqlite3_extended_errcode(db_.get()), path_);
     sqlite3_reset(failed);
     sqlite3_clear_bindings(failed);
     // Some errors (a full disk, an I/O error) end the transaction themselves.

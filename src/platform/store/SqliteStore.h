@@ -15,7 +15,8 @@ namespace rt {
 // The saved progress in one SQLite file in WAL mode, table progress(key TEXT PRIMARY KEY,
 // value INTEGER). The whole table is read into memory at open; writes go to an overlay of pending
 // values that reads consult first, and commit() writes the overlay in a single transaction, so a
-// crash keeps either all the writes of a commit or none of them.
+// crash keeps either all the writes of a commit or none of them. A commit is synced to the disk
+// before it returns (synchronous=FULL): it survives a power cut too.
 //
 // One store at a time may use a file: while it is open it holds an advisory lock on `path.lock`
 // beside it. The lock goes with the process, so a game that was killed leaves none behind.
@@ -34,7 +35,8 @@ public:
     //
     // Throws std::runtime_error naming the file or folder and the cause, moving nothing, when no
     // usable store can be had there: another store holds the lock (the message names the
-    // folder); one of the store's names holds something that is not a plain file (a folder, a
+    // folder); `path` is a link out of its folder to a file that is not a store (that file is not
+    // the game's to move); one of the store's names holds something that is not a plain file (a folder, a
     // FIFO, a device), which is refused before SQLite opens anything; the folder, the file or a
     // companion cannot be created, read or written for a passing reason (no permission, no file
     // handles left, an I/O error, a read-only disk); another program keeps the file locked; or a

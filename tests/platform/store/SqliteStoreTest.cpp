@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskFaultVfs.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreTestSupport.h"
 
@@ -55,6 +56,67 @@ TEST_F(SqliteStoreTest, CommittedValuesSurviveReopenPendingOnesDoNot) {
     EXPECT_EQ(s->read("cash"), 1500);
     EXPECT_EQ(s->read("low"), INT32_MIN);
     EXPECT_FALSE(s->exists("bus.unlocked"));
+}
+
+// A commit that has returned is on the disk, not only in the system's cache: what a power cut
+// leaves (the files as of their last sync) holds it, commit after commit, in a store that was
+// made in this session and in one that was there before.
+TEST_F(SqliteStoreTest, AReturnedCommitSurvivesAPowerCut) {
+    // The store as a power cut at this moment would leave it, opened in a folder of its own.
+    auto afterCut = [&](const DiskFaultVfs& vfs) {
+        const std::string cut = dir / "after-cut";
+        storetest::fs::remove_all(cut);
+        vfs.leaveAfterPowerCut(dir.path().string(), cut);
+        return SqliteStore::open(cut + "/progress.db");
+    };
+    {
+        DiskFaultVfs vfs;
+        auto s = SqliteStore::open(path);
+        s->write("LevelsUnlocked", 1);
+        s->write("Cash", 5000);
+        s->commit();
+        EXPECT_EQ(afterCut(vfs)->read("Cash"), 5000);
+        const int walSyncs = vfs.syncs("-wal");
+        s->write("Cash", 10000);
+        s->commit();
+        EXPECT_EQ(vfs.syncs("-wal"), walSyncs + 1) << "one sync per commit";
+        EXPECT_EQ(afterCut(vfs)->read("Cash"), 10000);
+    }
+    {
+        DiskFaultVfs vfs;
+        auto s = reopen();
+        s->write("Cash", 7500);
+        s->commit();
+        auto back = afterCut(vfs);
+        EXPECT_EQ(back->read("Cash"), 7500);
+        EXPECT_EQ(back->read("LevelsUnlocked"), 1);
+    }
+}
+
+// SQLite tells a full disk without the system's error: the message says it all the same.
+TEST_F(SqliteStoreTest, AFullDiskIsNamedAsSuch) {
+    DiskFaultVfs vfs;
+    vfs.setDiskFull(true);
+    try {
+        SqliteStore::open(path);
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("(No space left on device)"), std::string::npos) << e.what();
+    }
+    vfs.setDiskFull(false);
+    auto s = SqliteStore::open(path);
+    s->write("Cash", 5000);
+    vfs.setDiskFull(true);
+    try {
+        s->commit();
+        ADD_FAILURE() << "committed to a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("(No space left on device)"), std::string::npos) << e.what();
+    }
+    vfs.setDiskFull(false);
+    s->commit();
+    s.reset();
+    EXPECT_EQ(reopen()->read("Cash"), 5000);
 }
 
 TEST_F(SqliteStoreTest, CommitPutsAllPendingWritesOnDiskTogether) {
@@ -560,6 +622,23 @@ TEST_F(SqliteStoreTest, ALinkIsFollowedToWhatItNames) {
     EXPECT_EQ(RawDb(real).value("Cash"), 1500);
     EXPECT_EQ(SqliteStore::files(path), (std::vector<std::string>{real, real + "-wal", real + "-shm", real + "-journal",
                                                                   real + SqliteStore::kLockSuffix}));
+}
+
+// A save that is a link out of its folder to a file that is not a save: the game refuses it and
+// moves nothing, neither the file the link names nor the link.
+TEST_F(SqliteStoreTest, ALinkOutOfTheFolderToAFileThatIsNoSaveIsRefusedAndLeftAlone) {
+    path = dir / "data/progress.db";
+    const std::string notes = dir / "notes.txt";
+    writeBytes(notes, std::string(5000, 'n'));
+    storetest::fs::create_directory(dir / "data");
+    storetest::fs::create_symlink(notes, path);
+    const std::string error = openError(path);
+    EXPECT_NE(error.find("is a link to '" + notes + "', outside its folder, and that file is not saved progress"),
+              std::string::npos) << error;
+    EXPECT_EQ(readBytes(notes), std::string(5000, 'n'));
+    EXPECT_TRUE(storetest::fs::is_symlink(path));
+    EXPECT_FALSE(storetest::fs::exists(notes + ".corrupt-1"));
+    EXPECT_FALSE(storetest::fs::exists(path + ".corrupt-1"));
 }
 
 TEST_F(SqliteStoreTest, AnyOtherSpellingOfOneOfItsFilesIsKnownForIt) {
