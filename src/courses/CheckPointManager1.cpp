@@ -35,7 +35,7 @@ void CheckPointManager1::collisionBegan(const rt::Contact& c) {
     if (!other.compareTag(kTagHurdle)) return;
     hitSound->play();
     // The hurdle's own material copy: hurdles sharing a material stay as they are.
-    if (rt::Renderer* r = other.getComponent<rt::Renderer>()) r->material().color = kHitColour;
+    if (rt::Renderer* r = other.getComponent<rt::Renderer>()) r->setColor(kHitColour);
     --hit;
     ShowHitsLeft();
     if (hit == 0) GM().LevelFailed();

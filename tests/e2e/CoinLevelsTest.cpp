@@ -166,6 +166,25 @@ INSTANTIATE_TEST_SUITE_P(AllLevelsAllBuses, CoinLevelsTest,
 
 // Level 0 runs straight ahead: the script steers off the road into the water beside it, buys a
 // continue with the 50 coins of the first line and drives on from the first checkpoint.
+// The count-down as the player sees it, checked by the script: Three, Two, One, Go, a second each.
+TEST(CoinLevelsCountDown, AScriptSeesEachPictureOfTheCountDown) {
+    Scratch s("countdown");
+    s.seed(0);
+    std::string script = s.script(
+        "at 3.5 expect picture Canvas/CountDown count_three\n"
+        "at 4.5 expect picture Canvas/CountDown count_two\n"
+        "at 5.5 expect picture Canvas/CountDown count_one\n"
+        "at 6.5 expect picture Canvas/CountDown count_go\n"
+        "at 6.5 stop\n");
+    e2e::Finished run = e2e::runSim({"--scene", "SampleScene2", "--level", "0", "--script", script, "--data-dir",
+                                     s.data(), "--trace", s.trace()},
+                                    s.dir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int pictures = 0;
+    for (const json& l : s.lines()) pictures += l["event"] == "picture";
+    EXPECT_EQ(pictures, 4);
+}
+
 TEST(CoinLevelsFailure, ADriveIntoTheWaterFailsContinuesForCoinsAndCompletesFromTheCheckpoint) {
     Scratch s("failure");
     s.seed(0);

@@ -21,7 +21,7 @@ namespace {
 // Level 7 has both stops, traffic and the count-down; bus 1 is not the default bus.
 constexpr int kLevel = 7;
 constexpr int kBus = 1;
-constexpr uint64_t kTraceHash = 0x7ca7ee99918a9199ULL;
+constexpr uint64_t kTraceHash = 0xefa5b559e17bf9a7ULL;
 
 uint64_t fnv1a(const std::string& bytes) {
     uint64_t h = 0xcbf29ce484222325ULL;

@@ -222,6 +222,26 @@ TEST_F(FrontEndTest, APurchaseKilledRightAfterItsClickIsOnDiskWholeOrNotAtAll) {
     }
 }
 
+// What the player sees of the front end, checked by a script: the menu's two corner banners,
+// the garage's camera at the first bus and, after "Right", glided to the next one.
+TEST_F(FrontEndTest, AScriptSeesTheMenusBannersAndTheGaragesCamera) {
+    const std::string script = write("seen.script", "at 5.5 expect banner top-left true\n"
+                                                    "at 5.5 expect banner top-right true\n"
+                                                    "at 5.5 expect banner top false\n"
+                                                    "at 6 press Canvas/MainCanvas/Play\n"
+                                                    "at 6.5 press Canvas/ModePanal/M1\n"
+                                                    "at 7 expect position MainCam -9 3.5 11\n"
+                                                    "at 7 press Canvas/CarSelection/Right\n"
+                                                    "at 9.5 expect position MainCam 10 3.5 11\n"
+                                                    "at 9.5 stop\n");
+    e2e::Finished f = e2e::runSim({"--data-dir", data("data"), "--script", script, "--trace", "-"}, dir.string());
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    std::vector<double> restedAt;
+    for (const json& l : e2e::traceLines(f.out))
+        if (l["event"] == "camera" && l["object"] == "MainCam") restedAt.push_back(l["x"]);
+    EXPECT_EQ(restedAt, (std::vector<double>{-9, 10}));
+}
+
 // The main menu's page buttons in a headless run: the addresses are in the trace, and no opener
 // program runs (one first on the PATH would leave a file behind).
 TEST_F(FrontEndTest, ThePageButtonsHeadlessTraceTheAddressesAndStartNoBrowser) {

@@ -1,7 +1,7 @@
 // The runner's timed scripts.
 //
 //   parsing          tokens, one action per line, "call" resolved against the type registry,
-//                    "expect" and its five kinds
+//                    "expect" and its nine kinds
 //   Script::parse / load
 //   applying         apply(): every action whose time has come, in file order; applyOne()
 //   expectations     check(): read the value, trace it, stop the run when it is not as expected
@@ -12,11 +12,14 @@
 
 #include "app/shell/Numbers.h"
 #include "platform/core/Outcome.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Quote.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/WholeFile.h"
+#include "platform/media/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace shell {
@@ -133,10 +136,11 @@ void parseCall(LineParser& p, const std::vector<Token>& w, const rt::TypeRegistr
     }
 }
 
-// at T expect store KEY N | active PATH true|false | text PATH "TEXT" | outcome RESULT | timescale S
+// at T expect store KEY N | active PATH true|false | text PATH "TEXT" | outcome RESULT | timescale S |
+//        banner SLOT true|false | picture PATH NAME | color PATH R G B [A] | position PATH X Y Z
 void parseExpect(LineParser& p, const std::vector<Token>& w, ScriptAction& a) {
     using C = ScriptAction::Check;
-    const char* kinds = "store, active, text, outcome or timescale";
+    const char* kinds = "store, active, text, outcome, timescale, banner, picture, color or position";
     if (w.size() < 4) p.fail(std::string("expect needs what to check: ") + kinds);
     const std::string& kind = w[3].text;
     auto shape = [&](size_t n, const std::string& form) {
@@ -145,6 +149,21 @@ void parseExpect(LineParser& p, const std::vector<Token>& w, ScriptAction& a) {
     auto subject = [&](const char* what) {
         a.target = w[4].text;
         if (a.target.empty()) p.fail("expect " + kind + " needs " + what);
+    };
+    auto flag = [&](const std::string& v, bool quoted) {
+        if (quoted || (v != "true" && v != "false"))
+            p.fail("expect " + kind + " takes true or false, not " + rt::inQuotes(v));
+        return v == "true";
+    };
+    // The numbers from word `from` on, each within [lo, hi].
+    auto numbers = [&](size_t from, double lo, double hi) {
+        for (size_t i = from; i < w.size(); ++i) {
+            auto v = w[i].quoted ? std::nullopt : parseDecimal(w[i].text);
+            if (!v || *v < lo || *v > hi)
+                p.fail("expect " + kind + " takes numbers from " + number(lo) + " to " + number(hi) + ", not " +
+                       rt::inQuotes(w[i].text));
+            a.numbers.push_back(*v);
+        }
     };
     if (w[3].quoted) p.fail("unknown expectation " + rt::inQuotes(kind) + " (" + kinds + ")");
     if (kind == "store") {
@@ -159,10 +178,7 @@ void parseExpect(LineParser& p, const std::vector<Token>& w, ScriptAction& a) {
         a.check = C::Active;
         shape(6, "an object and true or false: expect active PATH true|false");
         subject("an object name or path");
-        const std::string& v = w[5].text;
-        if (w[5].quoted || (v != "true" && v != "false"))
-            p.fail("expect active takes true or false, not " + rt::inQuotes(v));
-        a.on = v == "true";
+        a.on = flag(w[5].text, w[5].quoted);
     } else if (kind == "text") {
         a.check = C::Text;
         shape(6, "an object and a text: expect text PATH \"TEXT\"");
@@ -183,6 +199,27 @@ void parseExpect(LineParser& p, const std::vector<Token>& w, ScriptAction& a) {
             p.fail("expect timescale takes a number from 0 to " + number(kMaxTimeScale) + ", not " +
                    rt::inQuotes(w[4].text));
         a.value = *v;
+    } else if (kind == "banner") {
+        a.check = C::Banner;
+        shape(6, "a banner slot and true or false: expect banner SLOT true|false");
+        subject("a banner slot (top, top-left, ..., bottom-right-large)");
+        a.on = flag(w[5].text, w[5].quoted);
+    } else if (kind == "picture") {
+        a.check = C::Picture;
+        shape(6, "an object and a picture's name (\"\" for none): expect picture PATH NAME");
+        subject("an object name or path");
+        a.text = w[5].text;
+    } else if (kind == "color") {
+        a.check = C::Color;
+        if (w.size() != 8 && w.size() != 9) p.fail("expect color takes an object and 3 or 4 numbers: expect color PATH R G B [A]");
+        subject("an object name or path");
+        numbers(5, 0, 1);
+        if (a.numbers.size() == 3) a.numbers.push_back(1);
+    } else if (kind == "position") {
+        a.check = C::Position;
+        shape(8, "an object and 3 numbers: expect position PATH X Y Z");
+        subject("an object name or path");
+        numbers(5, -1e7, 1e7);
     } else {
         p.fail("unknown expectation " + rt::inQuotes(kind) + " (" + kinds + ")");
     }
@@ -435,6 +472,24 @@ std::string traced(const std::string& text) {
 
 const char* yesNo(bool on) { return on ? "true" : "false"; }
 
+// Values as the trace shows them: to 1/`per` ("color" to a thousandth, "camera" to a tenth).
+std::vector<double> rounded(std::vector<double> v, double per) {
+    for (double& x : v) x = std::round(x * per) / per + 0.0;
+    return v;
+}
+
+bool near(const std::vector<double>& a, const std::vector<double>& b, double tolerance) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > tolerance) return false;
+    return a.size() == b.size();
+}
+
+std::string numbers(const std::vector<double>& v) {
+    std::string out;
+    for (double x : v) out += (out.empty() ? "" : " ") + number(x);
+    return out;
+}
+
 } // namespace
 
 void Script::check(rt::Runtime& rt, const ScriptAction& a) {
@@ -492,6 +547,51 @@ void Script::check(rt::Runtime& rt, const ScriptAction& a) {
         ok = now == a.text;
         break;
     }
+    case C::Banner: {
+        subject = "banner " + target;
+        bool shown = rt.system<rt::AdDisplay>().bannerShown(a.target);
+        expected = a.on, actual = shown;
+        expectedText = yesNo(a.on), actualText = yesNo(shown);
+        ok = shown == a.on;
+        break;
+    }
+    case C::Picture:
+        subject = "picture " + target;
+        expected = a.text, expectedText = rt::inQuotes(a.text);
+        if (rt::SceneObject* o = object()) {
+            if (auto* image = o->getComponent<rt::Image>()) {
+                std::string now = image->picture.alive() ? image->picture->name() : std::string();
+                actual = now, actualText = rt::inQuotes(now);
+                ok = now == a.text;
+            } else {
+                actualText = "object " + rt::inQuotes(a.target) + " has no Image";
+            }
+        }
+        break;
+    case C::Color:
+        subject = "color " + target;
+        expected = a.numbers, expectedText = numbers(a.numbers);
+        if (rt::SceneObject* o = object()) {
+            const rt::Renderer* r = o->getComponent<rt::Renderer>();
+            if (const rt::Material* m = r ? r->drawn() : nullptr) {
+                std::vector<double> now{m->color.r, m->color.g, m->color.b, m->color.a};
+                actual = rounded(now, 1000), actualText = numbers(rounded(now, 1000));
+                ok = near(now, a.numbers, 0.005);
+            } else {
+                actualText = "object " + rt::inQuotes(a.target) + (r ? "'s Renderer has no material" : " has no Renderer");
+            }
+        }
+        break;
+    case C::Position:
+        subject = "position " + target;
+        expected = a.numbers, expectedText = numbers(a.numbers);
+        if (rt::SceneObject* o = object()) {
+            rt::Vec3 p = o->transform().position();
+            std::vector<double> now{p.x, p.y, p.z};
+            actual = rounded(now, 10), actualText = numbers(rounded(now, 10));
+            ok = near(now, a.numbers, 0.05);
+        }
+        break;
     case C::TimeScale: {
         subject = "timescale";
         double v = rt.time().timeScale();

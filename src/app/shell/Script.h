@@ -26,8 +26,9 @@ struct ScriptAction {
     enum class Kind { Press, Call, Hold, Release, Key, TimeScale, Stop, Expect, Ad };
     enum class Control { Throttle, Brake, Steering, Handbrake };
     // What an expectation reads: a saved integer, an object's activity, a label's text, the
-    // level's outcome, the time scale.
-    enum class Check { Store, Active, Text, Outcome, TimeScale };
+    // level's outcome, the time scale; what the player sees of a banner slot, an image's
+    // picture, a renderer's colour, an object's place.
+    enum class Check { Store, Active, Text, Outcome, TimeScale, Banner, Picture, Color, Position };
 
     Kind kind = Kind::Stop;
     double at = 0;            // real seconds from the start of the run
@@ -43,15 +44,18 @@ struct ScriptAction {
     // expect: what is read (the key or the object in `target`) and the value expected of it.
     Check check = Check::Store;
     int32_t number = 0;       // expect store
-    bool on = false;          // expect active
-    std::string text;         // expect text: the label's text; expect outcome: its name
+    bool on = false;          // expect active, expect banner
+    std::string text;         // expect text: the label's text; expect outcome: its name; expect picture
+    std::vector<double> numbers; // expect color: r g b a; expect position: x y z
 };
 
 // The timed actions of a headless (or scripted window) run, one per line:
 //   at T press NAME | call PATH Type.operation [ARG] | hold INPUT VALUE | release INPUT |
 //        key ACTION | timescale S | stop |
 //        expect store KEY N | expect active PATH true|false | expect text PATH "TEXT" |
-//        expect outcome completed|failed|none | expect timescale S
+//        expect outcome completed|failed|none | expect timescale S |
+//        expect banner SLOT true|false | expect picture PATH NAME | expect color PATH R G B [A] |
+//        expect position PATH X Y Z
 // Times are real seconds from the start, never decreasing; '#' starts a comment; a name with
 // spaces is written in double quotes. docs/sim.md describes each action.
 class Script {

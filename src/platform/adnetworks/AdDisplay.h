@@ -4,7 +4,7 @@
 // the window reads it:
 //
 //   auto& ads = runtime.system<rt::AdDisplay>();
-//   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});
+//   ads.showBanner("top-left", "Primary banner 1", {0, 0, 320, 50});   // traced: "banner"
 //   ads.showInterstitial({true, "Primary interstitial", false, 5.0, 0}, [this](Answer a) { ... });
 //
 // The window (render's AdOverlay) draws each shown banner with its house ad at the screen's edge
@@ -18,6 +18,7 @@
 
 #include "platform/core/Fwd.h"
 #include "platform/core/Rect.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/System.h"
 
 namespace rt {
@@ -49,27 +50,33 @@ public:
         double remaining() const { return playedOut() ? 0 : duration - played; }
     };
 
-    explicit AdDisplay(Runtime&) {}
+    explicit AdDisplay(Runtime& rt) : trace_(rt.trace()) {}
 
-    // Shows or replaces the banner of a slot.
+    // Shows or replaces the banner of a slot. A banner that appears, and one that goes, is traced
+    // ("banner": `slot`, `shown`), as the player sees it: a banner asked to show before its ad
+    // has arrived appears when the ad does.
     void showBanner(const std::string& slot, std::string label, Rect rect, Creative creative = {}) {
-        for (Banner& b : banners_)
-            if (b.slot == slot) {
-                b.label = std::move(label);
-                b.rect = rect;
-                b.creative = std::move(creative);
-                return;
-            }
+        if (Banner* b = find(slot)) {
+            b->label = std::move(label);
+            b->rect = rect;
+            b->creative = std::move(creative);
+            return;
+        }
         banners_.push_back({slot, std::move(label), rect, std::move(creative)});
+        trace_.event("banner", {{"slot", slot}, {"shown", true}});
     }
     void hideBanner(const std::string& slot) {
-        for (size_t i = 0; i < banners_.size(); ++i)
-            if (banners_[i].slot == slot) {
-                banners_.erase(banners_.begin() + long(i));
-                return;
-            }
+        if (Banner* b = find(slot)) {
+            banners_.erase(banners_.begin() + (b - banners_.data()));
+            trace_.event("banner", {{"slot", slot}, {"shown", false}});
+        }
     }
     const std::vector<Banner>& banners() const { return banners_; }
+    bool bannerShown(const std::string& slot) const {
+        for (const Banner& b : banners_)
+            if (b.slot == slot) return true;
+        return false;
+    }
 
     // Covers the game with `ad`; `onAnswer` hears what the player does about it.
     void showInterstitial(Interstitial ad, std::function<void(Answer)> onAnswer = {}) {
@@ -95,6 +102,13 @@ public:
     const Interstitial& interstitial() const { return interstitial_; }
 
 private:
+    Banner* find(const std::string& slot) {
+        for (Banner& b : banners_)
+            if (b.slot == slot) return &b;
+        return nullptr;
+    }
+
+    Trace& trace_;
     std::vector<Banner> banners_;
     Interstitial interstitial_;
     std::function<void(Answer)> onAnswer_;

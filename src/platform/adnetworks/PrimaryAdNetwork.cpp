@@ -42,7 +42,12 @@ void PrimaryAdNetwork::initialize(std::function<void()> onComplete) {
 
 std::unique_ptr<AdBanner> PrimaryAdNetwork::create(const std::string& adUnitId, AdBanner::Size size,
                                                    AdBanner::Position position) {
-    const std::string slot = "primary-banner-" + std::to_string(++bannersMade_);
+    // The slot is named by its place, as a script checks it: "top", "top-left", ...,
+    // "bottom-right-large"; a second banner at one place gets "-2", and so on.
+    static const char* const kPlaces[] = {"top", "top-left", "top-right", "bottom-left", "bottom-right"};
+    std::string place = std::string(kPlaces[int(position)]) + (size == AdBanner::Size::MediumRectangle ? "-large" : "");
+    const int made = ++bannersMade_[place];
+    const std::string slot = made == 1 ? place : place + "-" + std::to_string(made);
     return std::make_unique<PrimaryBanner>(*this, display(), slot, adUnitId, size, position);
 }
 

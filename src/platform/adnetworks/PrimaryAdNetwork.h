@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,7 @@ private:
     RequestConfiguration requestConfig_;
     bool initStarted_ = false;
     bool initialized_ = false;
-    int bannersMade_ = 0;
+    std::map<std::string, int> bannersMade_; // by place
 };
 
 } // namespace rt

@@ -37,6 +37,10 @@ Runtime::~Runtime() {
     // No commit here: an orderly exit has flushed the store, and the writes of a frame that a
     // fatal error cut short must not be saved half done.
     current_ = this; // waits made in components' last callbacks read this runtime's clock
+    // Taking the scenes apart is no part of a run (banners hiding, sounds stopping): nothing of
+    // it is traced, and a listener or a stream that went before the runtime is never reached.
+    trace_.setListener(nullptr);
+    trace_.setSink(nullptr);
     uninstallScene(scene_);
     uninstallScene(persistent_);
     for (auto& e : sequences_)

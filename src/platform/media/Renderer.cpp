@@ -1,10 +1,17 @@
 #include "platform/media/Renderer.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rt {
+
+namespace {
+// A colour channel as the trace shows it: to a thousandth, so 0.8f reads 0.8.
+double traced(float channel) { return std::round(double(channel) * 1000) / 1000; }
+} // namespace
 
 void Renderer::setMaterials(std::vector<Ref<Material>> m) {
     materials_ = std::move(m);
@@ -29,6 +36,16 @@ Material& Renderer::material() {
         }
     }
     return *instance_;
+}
+
+void Renderer::setColor(Color c) {
+    material().color = c;
+    if (running() && runtime().trace().on())
+        runtime().trace().event("color", {{"object", object().path()},
+                                          {"material", materials_.empty() || !materials_[0].alive()
+                                                           ? std::string()
+                                                           : materials_[0]->name()},
+                                          {"color", std::vector<double>{traced(c.r), traced(c.g), traced(c.b), traced(c.a)}}});
 }
 
 const Material* Renderer::drawn(size_t slot) const {

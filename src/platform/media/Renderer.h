@@ -40,6 +40,9 @@ public:
     // The first slot's material, as this object's own copy: changing its colour changes only
     // this renderer. Made on first use.
     Material& material();
+    // Sets the colour of this object's copy of the first slot's material (material().color);
+    // during play it is traced ("color").
+    void setColor(Color c);
     // What is drawn in slot i: this object's copy for slot 0 if one was made.
     const Material* drawn(size_t slot = 0) const;
 

@@ -10,7 +10,8 @@ namespace rt {
 class Image : public Widget {
 public:
     Ref<Picture> picture;
-    void setPicture(Ref<Picture> p) { picture = std::move(p); }
+    // Set by game code while its scene runs, it is traced ("picture"), shown or not.
+    void setPicture(Ref<Picture> p);
     static void describe(TypeBuilder<Image>& t);
 };
 

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "app/shell/Script.h"
+#include "platform/adnetworks/AdDisplay.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Outcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/media/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 using shell::Script;
@@ -169,8 +172,15 @@ TEST(ScriptParseTest, EachBadLineNamesFileLineAndFault) {
         {"at 1 call Menu Target.Add 3000000000", "Target.Add needs a whole-number argument"},
         {"at 1 call Menu Target.Say", "Target.Say needs a text argument"},
         {"at 1 call Menu Target.Say a b", "call takes at most one argument"},
-        {"at 1 expect", "expect needs what to check: store, active, text, outcome or timescale"},
-        {"at 1 expect speed 3", "unknown expectation 'speed' (store, active, text, outcome or timescale)"},
+        {"at 1 expect", "expect needs what to check: store, active, text, outcome, timescale, banner, picture, color or position"},
+        {"at 1 expect speed 3", "unknown expectation 'speed' (store, active, text, outcome, timescale, banner"},
+        {"at 1 expect banner top yes", "expect banner takes true or false, not 'yes'"},
+        {"at 1 expect banner top", "expect banner takes a banner slot and true or false"},
+        {"at 1 expect picture Count", "expect picture takes an object and a picture's name"},
+        {"at 1 expect color Block 1 0", "expect color takes an object and 3 or 4 numbers"},
+        {"at 1 expect color Block 2 0 0", "expect color takes numbers from 0 to 1, not '2'"},
+        {"at 1 expect position Block 1 2", "expect position takes an object and 3 numbers"},
+        {"at 1 expect position Block 1 2 z", "expect position takes numbers from"},
         {"at 1 expect store Cash", "expect store takes a key and a whole number: expect store KEY VALUE"},
         {"at 1 expect store Cash 1.5", "expect store needs a whole number (a saved value), not '1.5'"},
         {"at 1 expect store Cash 3000000000", "expect store needs a whole number"},
@@ -346,9 +356,16 @@ TEST_F(ScriptApplyTest, NamingAMissingObjectOrOneWithoutTheComponentIsAnError) {
 TEST_F(ScriptApplyTest, AnExpectationIsTracedAndOneThatFailsNamesWhatItFound) {
     rt.setStore(std::make_unique<rt::MemoryStore>());
     rt.store().write("Cash", 6234);
-    rt.createObject("Hud").addChild("Title").addComponent<rt::Text>().text = "Level 1";
+    rt::SceneObject& hud = rt.createObject("Hud");
+    hud.addChild("Title").addComponent<rt::Text>().text = "Level 1";
     rt.system<rt::Outcome>().completed("test level");
     rt.setTimeScale(0.5);
+    rt.system<rt::AdDisplay>().showBanner("top", "Ad", {});
+    auto& go = rt.activeScene().addAsset(std::make_unique<rt::Picture>("count_go", "go.png"));
+    hud.addChild("Count").addComponent<rt::Image>().setPicture(&go);
+    rt::SceneObject& block = rt.createObject("Block");
+    block.transform().setPosition({1.5f, -2, 3});
+    block.addComponent<rt::Renderer>().setColor({1, 0, 0.8f, 1});
     struct Case {
         const char* line;
         const char* failure; // "" when it holds
@@ -372,6 +389,18 @@ TEST_F(ScriptApplyTest, AnExpectationIsTracedAndOneThatFailsNamesWhatItFound) {
         {"at 0 expect outcome none", "expect outcome: expected none, found completed", R"("none")", R"("completed")"},
         {"at 0 expect timescale 0.5", "", "0.5", "0.5"},
         {"at 0 expect timescale 1", "expect timescale: expected 1, found 0.5", "1.0", "0.5"},
+        {"at 0 expect banner top true", "", "true", "true"},
+        {"at 0 expect banner top-left true", "expect banner top-left: expected true, found false", "true", "false"},
+        {"at 0 expect picture Hud/Count count_go", "", R"("count_go")", R"("count_go")"},
+        {"at 0 expect picture Hud/Count \"\"", "expect picture Hud/Count: expected '', found 'count_go'", R"("")",
+         R"("count_go")"},
+        {"at 0 expect picture Title x", "found object 'Title' has no Image", R"("x")", "null"},
+        {"at 0 expect color Block 1 0 0.8", "", "[1.0, 0.0, 0.8, 1.0]", "[1.0, 0.0, 0.8, 1.0]"},
+        {"at 0 expect color Block 0 1 0 0.5", "expect color Block: expected 0 1 0 0.5, found 1 0 0.8 1",
+         "[0.0, 1.0, 0.0, 0.5]", "[1.0, 0.0, 0.8, 1.0]"},
+        {"at 0 expect position Block 1.5 -2 3.04", "", "[1.5, -2.0, 3.04]", "[1.5, -2.0, 3.0]"},
+        {"at 0 expect position Block 1.5 -2 3.2", "expect position Block: expected 1.5 -2 3.2, found 1.5 -2 3",
+         "[1.5, -2.0, 3.2]", "[1.5, -2.0, 3.0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

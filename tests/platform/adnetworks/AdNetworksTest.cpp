@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         rt.trace().setListener([this](const std::string& line) {
             if (line.find("\"event\":\"ad\"") != std::string::npos) adLines.push_back(line);
+            if (line.find("\"event\":\"banner\"") != std::string::npos) bannerLines.push_back(line);
         });
     }
     void frames(int n) {
@@ -36,7 +37,7 @@ protected:
     rt::Runtime rt;
     rt::AdNetworks& ads = rt.system<rt::AdNetworks>();
     rt::AdDisplay& display = rt.system<rt::AdDisplay>();
-    std::vector<std::string> adLines;
+    std::vector<std::string> adLines, bannerLines;
 };
 
 // ---- primary network ------------------------------------------------------------------------
@@ -287,6 +288,8 @@ TEST_F(AdNetworksTest, FillDrawsRepeatWithTheSeedAndLeaveTheGamesRandomAlone) {
 
 // ---- banners --------------------------------------------------------------------------------
 
+// The trace tells a banner as the player sees it: when it appears (its ad arrived while it was
+// asked to show), not when it is asked, and when it goes; its slot is named by its place.
 TEST_F(AdNetworksTest, ABannerAppearsAtItsPlaceOnceShownAndLoaded) {
     using P = rt::AdBanner::Position;
     using S = rt::AdBanner::Size;
@@ -294,24 +297,36 @@ TEST_F(AdNetworksTest, ABannerAppearsAtItsPlaceOnceShownAndLoaded) {
         S size;
         P position;
         rt::Rect rect;
+        const char* slot;
     };
     const Case cases[] = {
-        {S::Standard, P::Top, {480, 0, 320, 50}},
-        {S::Standard, P::BottomRight, {960, 670, 320, 50}},
-        {S::MediumRectangle, P::TopRight, {980, 0, 300, 250}},
-        {S::MediumRectangle, P::BottomLeft, {0, 470, 300, 250}},
+        {S::Standard, P::Top, {480, 0, 320, 50}, "top"},
+        {S::Standard, P::BottomRight, {960, 670, 320, 50}, "bottom-right"},
+        {S::MediumRectangle, P::TopRight, {980, 0, 300, 250}, "top-right-large"},
+        {S::MediumRectangle, P::BottomLeft, {0, 470, 300, 250}, "bottom-left-large"},
+        {S::Standard, P::Top, {480, 0, 320, 50}, "top-2"}, // a second banner at one place
     };
     ads.configure(quick(), quick());
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        bannerLines.clear();
         auto banner = ads.primary().create("b", c.size, c.position);
         banner->show(); // before its ad arrives
         banner->loadAd();
         EXPECT_TRUE(display.banners().empty());
+        EXPECT_TRUE(bannerLines.empty());
         frames(30);
         ASSERT_EQ(display.banners().size(), 1u);
         EXPECT_EQ(display.banners()[0].rect, c.rect);
+        EXPECT_TRUE(display.bannerShown(c.slot));
+        banner->show(); // shown already: nothing to tell
+        banner->hide();
         banner->hide();
         EXPECT_TRUE(display.banners().empty());
+        const std::string slot = std::string("\"slot\":\"") + c.slot + "\"";
+        ASSERT_EQ(bannerLines.size(), 2u);
+        EXPECT_NE(bannerLines[0].find("\"shown\":true," + slot), std::string::npos) << bannerLines[0];
+        EXPECT_NE(bannerLines[1].find("\"shown\":false," + slot), std::string::npos) << bannerLines[1];
     }
 }
 
