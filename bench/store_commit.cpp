@@ -1,9 +1,8 @@
 // What a durable save costs: one commit of the store as the game makes it (synchronous=FULL, the
 // WAL synced before the commit returns) beside the same transaction under synchronous=NORMAL,
-// which syncs only at checkpoints. Per commit of the writes of a level's end (the unlock and the
-// cash) and of a purchase (flag and cash); a level makes one to three such commits (its end, and
-// from the front end the menu's defaults and a purchase), so the cost per level is that figure
-// times three at most.
+// which syncs only at checkpoints. A commit of a level's end: the unlock and the cash. The whole
+// game played through the front end makes about six commits per level (docs/performance.md), so
+// the cost per level is about six times the figure.
 //   bench_store_commit
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -227,8 +227,8 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     // FULL: every commit syncs the WAL before it returns, so a level's pay, an unlock or a
     // purchase that the game was told is saved is still there after a power cut or an OS crash.
     // NORMAL would sync only at checkpoints, which in a long session means losing all of it. A
-    // commit costs about a millisecond more (bench/store_commit, docs/performance.md), and a level
-    // makes one to three.
+    // commit waits about 1.5 ms for the disk (bench/store_commit, docs/performance.md), and a
+    // level played through the front end makes about six.
     rc = query(out.db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return failRc(rc);
     // Take the write lock once, as every commit will: a WAL that SQLite could open only for
