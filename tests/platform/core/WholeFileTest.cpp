@@ -72,8 +72,10 @@ TEST_F(WholeFileTest, WhatIsNotARegularFileIsRefusedForWhatItIs) {
 
 TEST_F(WholeFileTest, NoFileHandleLeftGivesTheSystemsReason) {
     std::ofstream(at("a.txt")) << "x";
-    // Every handle in use: the next open fails with EMFILE. The limit goes back before anything
-    // else runs, as the sanitizers need two handles for a check of their own (docs/fuzzing.md).
+    // Every handle in use: the next open fails with EMFILE. UBSan needs two free handles for a
+    // check of its own (docs/fuzzing.md): the read runs once with room first, so that its checks
+    // are made and kept, and the limit goes back before anything else runs.
+    WholeFile::read(at("a.txt"), 16);
     rlimit before{};
     getrlimit(RLIMIT_NOFILE, &before);
     int next = dup(0);

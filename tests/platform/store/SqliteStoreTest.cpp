@@ -507,7 +507,10 @@ const Passing kPassings[] = {
      }},
     {"NoFileHandleLeftForTheFile", "Too many open files", [](const std::string& p) {
          return storetest::errorInChild([&] {
-             // Room for the lock file, none for the save file itself.
+             // Room for the lock file, none for the save file itself, and none for UBSan either,
+             // which needs two handles to check a virtual call it has not met before
+             // (docs/fuzzing.md): the test body opened this store once with room, so the calls of
+             // the open are known to it, and the limit goes back before the error is read.
              int next = dup(0);
              close(next);
              rlimit before{};
