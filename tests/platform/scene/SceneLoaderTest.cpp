@@ -80,8 +80,6 @@ protected:
         write("assets/audio/broken.wav", "RIFX not a wave file at all");
         write("assets/pictures/logo.png", "png");
         write("assets/pictures/icon.png", "png");
-        mkfifo((root() + "/assets/audio/pipe.wav").c_str(), 0644);
-        std::filesystem::create_symlink("/dev/zero", root() + "/assets/audio/zero.wav");
     }
 
     std::unique_ptr<rt::Scene> load(const std::string& text) {
@@ -198,8 +196,6 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
          "clip 'x': file '/etc/passwd' must be a relative path inside assets/"},
         {"declared clip missing", R"({"format": 1, "clips": [{"name": "x", "file": "audio/x.wav"}], "objects": []})",
          "clip 'x': no file assets/audio/x.wav"},
-        {"declared clip a FIFO", R"({"format": 1, "clips": [{"name": "p", "file": "audio/pipe.wav"}], "objects": []})",
-         "clip 'p': file assets/audio/pipe.wav: a FIFO, not a regular file"},
         {"declared clip malformed", R"({"format": 1, "clips": [{"name": "b", "file": "audio/broken.wav"}], "objects": []})",
          "clip 'b' file assets/audio/broken.wav: not a RIFF/WAVE file"},
         {"bad button call", withObjects(R"([{"name": "Root", "components": [{"type": "Probe"},
@@ -215,6 +211,18 @@ TEST_F(SceneLoaderTest, MalformedScenesGiveOneMessageNamingThePlace) {
         EXPECT_EQ(message.rfind("scenes/Bad.json: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << "got: " << message;
     }
+}
+
+// A sound file that is a FIFO or a link to a device would block the load or read without end: it
+// is named for what it is, listed in the scene or not.
+TEST_F(SceneLoaderTest, AnAssetFileThatIsNotARegularFileIsNamedForWhatItIs) {
+    ASSERT_EQ(mkfifo((root() + "/assets/audio/pipe.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", root() + "/assets/audio/zero.ogg");
+    EXPECT_EQ(errorOf(R"({"format": 1, "clips": [{"name": "p", "file": "audio/pipe.ogg"}], "objects": []})"),
+              "scenes/Bad.json: clip 'p': file assets/audio/pipe.ogg: a FIFO, not a regular file");
+    EXPECT_NE(errorOf(R"({"format": 1, "objects": [{"name": "Root", "components": [{"type": "Probe", "clip": "zero"}]}]})")
+                  .find("no clip named 'zero' (not in \"clips\"; file assets/audio/zero.ogg: a device, not a regular file)"),
+              std::string::npos);
 }
 
 // Input echoed in a message is cut and escaped, so a hostile file cannot flood the terminal or
