@@ -1,5 +1,6 @@
 #pragma once
-// Reading a file that the game takes in whole (a scene file, a script, a settings file, a sound):
+// Reading a file that the game takes in whole (a scene file, a script, a settings file, a sound,
+// a model):
 // only a regular file, and only up to a size the caller names. A FIFO would block the game for
 // good and a device (/dev/zero) would read until memory runs out; both are refused before a byte
 // is read, and so is a file larger than the cap.
@@ -27,6 +28,7 @@ public:
     static constexpr uint64_t kScriptLimit = 16u << 20;   // runner scripts
     static constexpr uint64_t kSceneLimit = 256u << 20;   // scene files (a level scene is 2 MB)
     static constexpr uint64_t kSoundLimit = 256u << 20;   // sound clips
+    static constexpr uint64_t kModelLimit = 256u << 20;   // glTF binaries
 
     // The reason given when nothing is there.
     static constexpr const char* kNoSuchFile = "no such file";

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/WholeFile.h"
 #include "platform/scene/PlainDocument.h"
 
 #define TINYGLTF_IMPLEMENTATION
@@ -41,11 +42,13 @@ struct Failure {
 };
 
 std::vector<unsigned char> readFile(const std::string& path, const Failure& fail) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot open the file");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail("cannot read the file");
-    return bytes;
+    std::string text;
+    try {
+        text = WholeFile::read(path, WholeFile::kModelLimit);
+    } catch (const WholeFileError& e) {
+        fail(e.what());
+    }
+    return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 uint32_t word(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
