@@ -230,6 +230,10 @@ void openChecked(const std::string& path, bool create, Opened& out) {
     // commit waits about 1.5 ms for the disk (bench/store_commit, docs/performance.md), and a
     // level played through the front end makes about six.
     rc = query(out.db, "PRAGMA synchronous=FULL");
+    // A new store's first page (the switch to WAL) reached the file unsynced, and SQLite drops the
+    // WAL of a file that a power cut left empty, with every commit in it: one checkpoint now puts
+    // the new store on the disk whole, at the cost of a sync or two once.
+    if (rc == SQLITE_OK && fresh) rc = query(out.db, "PRAGMA wal_checkpoint(FULL)");
     if (rc != SQLITE_OK) return failRc(rc);
     // Take the write lock once, as every commit will: a WAL that SQLite could open only for
     // reading, or another program holding the file, shows here rather than at a level's end.
