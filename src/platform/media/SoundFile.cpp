@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/core/WholeFile.h"
 #include "platform/media/WavHeader.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -17,10 +16,15 @@
 namespace rt {
 namespace {
 
+// Only a regular file, at most WholeFile::kSoundLimit: a FIFO or a device never reaches the decoder.
 std::vector<unsigned char> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WavError("cannot open the file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        bytes = WholeFile::read(path, WholeFile::kSoundLimit);
+    } catch (const WholeFileError& e) {
+        throw WavError(e.what());
+    }
+    return {bytes.begin(), bytes.end()};
 }
 
 bool isOgg(const unsigned char* bytes, size_t size) { return size >= 4 && std::memcmp(bytes, "OggS", 4) == 0; }

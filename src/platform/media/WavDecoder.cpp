@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/WholeFile.h"
 #include "platform/media/WavHeader.h"
 
 namespace rt {
