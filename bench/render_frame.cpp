@@ -14,7 +14,8 @@
 //   Screen                one hidden window with its ImGui layer and offscreen frame
 //   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
 //   BM_RouteLevel         the game's largest route level driven by the autopilot from its start
-//                         to its end, frame and drawing, at full size and the software default
+//                         to its end, frame and drawing, at full size and the software default,
+//                         drawn High (low:0) or Low (low:1)
 //   BM_DriverFloor        a clear and one textured triangle over the frame: the driver's floor
 //   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
@@ -302,6 +303,7 @@ void BM_RouteLevel(benchmark::State& state) {
     const int level = int(state.range(0));
     const float scale = float(state.range(1)) / 100;
     const int every = std::max<int>(1, int(state.range(2)));
+    const RenderQuality quality = state.range(3) ? RenderQuality::Low : RenderQuality::High;
     constexpr int kFramesPerSecond = 60;
     constexpr int kMaxFrames = 60 * 60 * 10; // a level that never ends stops after ten minutes
     for (auto _ : state) {
@@ -323,6 +325,7 @@ void BM_RouteLevel(benchmark::State& state) {
         }
         GameView view(*screen.imgui, session.scenes().root() + "/assets");
         view.scene().setRenderScale(scale);
+        view.scene().setQuality(quality);
         screen.target->bind();
         for (int i = 0; i < 3; ++i) view.draw(rt, offscreenFrame()); // build the shaders
         glFinish();
@@ -333,6 +336,8 @@ void BM_RouteLevel(benchmark::State& state) {
         int64_t outcomes = 0;
         int redraws = 0;
         double casters = 0, copied = 0;
+        int bakes = 0;
+        double bakeMs = 0;
         for (; frames < kMaxFrames; ++frames) {
             bool drawn = (frames / kFramesPerSecond) % every == 0;
             double c0 = processCpuClock();
@@ -346,6 +351,10 @@ void BM_RouteLevel(benchmark::State& state) {
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 cpu += processCpuClock() - c0;
                 redraws += view.scene().stats().shadowRedraws;
+                if (view.scene().stats().bakes) {
+                    ++bakes;
+                    bakeMs += ms.back();
+                }
                 casters += view.scene().stats().shadowCasters;
                 copied += view.scene().stats().shadowCopied;
             } else {
@@ -361,6 +370,9 @@ void BM_RouteLevel(benchmark::State& state) {
         // The share of the shadow map copied from its kept part, on average.
         state.counters["shadow_copy_pct"] = ms.empty() ? 0 : 100.0 * copied / double(ms.size());
         state.counters["cpu_ms"] = cpu * 1000 / double(std::max<size_t>(ms.size(), 1));
+        // Low: the light map's bakes among the timed frames, and those frames' mean time.
+        state.counters["bakes"] = bakes;
+        state.counters["bake_frame_ms"] = bakes ? bakeMs / bakes : 0;
         reportPercentiles(state, ms);
         if (!ms.empty()) state.counters["max_ms"] = ms.back();
     }
@@ -369,9 +381,11 @@ void BM_RouteLevel(benchmark::State& state) {
     state.counters["peak_rss_mb"] = double(u.ru_maxrss) / 1024; // the process's, so far
 }
 BENCHMARK(BM_RouteLevel)
-    ->ArgNames({"level", "scale", "every"})
-    ->Args({8, 100, 8})
-    ->Args({8, int(std::lround(ResolutionGovernor::startScaleFor("llvmpipe") * 100)), 8})
+    ->ArgNames({"level", "scale", "every", "low"})
+    ->Args({8, 100, 8, 0})
+    ->Args({8, int(std::lround(ResolutionGovernor::startScaleFor("llvmpipe") * 100)), 8, 0})
+    ->Args({8, 100, 8, 1})
+    ->Args({8, 50, 8, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

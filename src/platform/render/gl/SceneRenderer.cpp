@@ -12,14 +12,19 @@
 //                           casters by mesh
 //   the frame               render scale, culling and sorting, opaque shapes, sky, transparent
 //                           shapes
+//   the Low frame           the light map baked when the still world changes, shapes by
+//                           still or moving and mesh, sky, transparent shapes, the moving
+//                           shapes' shadows; the light map's colour pass
 #include "platform/render/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/gl/BakedLight.h"
 #include "platform/render/gl/DriverScope.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/render/gl/LowShaders.h"
 #include "platform/render/gl/NoiseTexture.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/SceneShaders.h"
@@ -37,6 +42,12 @@ constexpr GLsizei kInstanceStride = kFloatsPerInstance * sizeof(float);
 constexpr float kHugeRadius = 60;        // metres: a shape this big is ground, drawn last
 constexpr float kFogMaxDistance = 550;   // the fog is nearly opaque here or at 90% of far
 constexpr int kNoiseTextureUnit = 1;     // the shadow map has ShadowMap::kTextureUnit
+constexpr int kLightMapUnit = 2;         // the Low drawing's light map
+// Low: shapes wider than this (grounds, long roads) have their fog worked out per pixel: between
+// vertices this far apart it would not bend as it should.
+constexpr float kFogPerPixelAbove = 24;
+// Low: moving shapes nearer than this get a shadow (a flat one on the ground).
+constexpr float kMoverShadowReach = 90;
 
 // Shapes first, then the primitives of models by the order they were read in.
 int64_t meshKey(const DrawItem& d) {
@@ -175,7 +186,7 @@ const SceneRenderer::Mesh& SceneRenderer::meshFor(const DrawItem& d, bool coarse
         .first->second;
 }
 
-void SceneRenderer::appendInstance(const DrawItem& d) {
+void SceneRenderer::appendInstance(const DrawItem& d, float extra) {
     const Mat4& m = d.model;
     float v[kFloatsPerInstance] = {
         m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3),
@@ -183,7 +194,7 @@ void SceneRenderer::appendInstance(const DrawItem& d) {
         m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3),
         d.color.r, d.color.g, d.color.b, d.color.a,
         d.secondColor.r, d.secondColor.g, d.secondColor.b, d.secondColor.a,
-        float(int(d.pattern)), d.emissive ? 1.0f : 0.0f, 0, 0,
+        float(int(d.pattern)), d.emissive ? 1.0f : 0.0f, extra, 0,
     };
     instanceData_.insert(instanceData_.end(), v, v + kFloatsPerInstance);
 }
@@ -221,7 +232,12 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern, bool emissive, bool flat) 
         surface.frame = frameNumber_;
         const GlProgram& p = surface.program;
         glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
-        shadowMap_.setSurfaceUniforms(p);
+        if (bakeLight_) {
+            glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, bakeLight_->m);
+            glUniform1i(p.uniform("uShadowMap"), ShadowMap::kTextureUnit);
+        } else {
+            shadowMap_.setSurfaceUniforms(p);
+        }
         setVec3(p.uniform("uCameraPos"), frame_.cameraPosition);
         setVec3(p.uniform("uToSun"), frame_.toSun);
         setColor(p.uniform("uSunColor"), frame_.sun);
@@ -258,16 +274,18 @@ void SceneRenderer::drawBatches(size_t begin, size_t end, bool surfaces) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters) {
+void SceneRenderer::drawCasters(std::vector<const DrawItem*>& casters, bool coarse) { drawInstanced(casters, coarse, nullptr); }
+
+void SceneRenderer::drawInstanced(std::vector<const DrawItem*>& casters, bool coarse, const std::function<float(const DrawItem&)>& extra) {
     // By mesh, so that each mesh is one instanced draw.
     std::stable_sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return meshKey(*a) < meshKey(*b); });
     instanceData_.clear();
     batches_.clear();
     for (size_t i = 0; i < casters.size(); ++i) {
-        const Mesh& mesh = meshFor(*casters[i], true);
+        const Mesh& mesh = meshFor(*casters[i], coarse);
         if (batches_.empty() || batches_.back().mesh != &mesh) batches_.push_back({&mesh, Pattern::Plain, false, true, i, 0});
         ++batches_.back().count;
-        appendInstance(*casters[i]);
+        appendInstance(*casters[i], extra ? extra(*casters[i]) : 0.0f);
     }
     if (casters.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -320,6 +338,10 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         glClearColor(view.skyHorizon.r * 0.35f, view.skyHorizon.g * 0.4f, view.skyHorizon.b * 0.5f, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (quality_ == RenderQuality::Low) {
+        drawLow(list, width, height, time);
         return;
     }
 
@@ -401,28 +423,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
 
     ++frameNumber_;
     frame_.shadows = shadows;
-    frame_.cameraPosition = view.cameraPosition;
-    frame_.toSun = toSun;
-    frame_.sun = sun;
-    frame_.zenith = view.skyZenith;
-    frame_.horizon = view.skyHorizon;
-    // The sky's light: 1.3 ambient times a mix from the ground's bounce (a share of the horizon,
-    // warmed) on a face down to the zenith on a face up, linear in the normal's y.
-    auto sum = [](const Color& a, const Color& b, float sa, float sb) {
-        return Color{a.r * sa + b.r * sb, a.g * sa + b.g * sb, a.b * sa + b.b * sb, 1};
-    };
-    Color bounce = sum(view.skyHorizon, Color{0.12f, 0.1f, 0.06f, 1}, 0.55f, 1);
-    float sky = 1.3f * view.ambient * 0.5f;
-    frame_.ambientBase = sum(view.skyZenith, bounce, sky, sky);
-    frame_.ambientUp = sum(view.skyZenith, bounce, sky, -sky);
-    // The sun: 0.95 of it on a lit face, and a wrap of 0.15 (ndl / 2 + 1 / 2) on every face.
-    frame_.sunDiffuse = sum(sun, sun, 0.95f, 0);
-    frame_.sunWrap = sum(sun, sun, 0.075f, 0);
-    // The fog: up to a quarter of the way from the horizon's colour to the sun's towards it.
-    frame_.fogGlow = sum(sun, view.skyHorizon, 0.25f, -0.25f);
-    float fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
-    frame_.fogDensity2 = fogDensity * fogDensity;
-    frame_.time = float(std::fmod(time, 3600.0));
+    setFrameUniforms(view, toSun, sun, time);
     glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
     glBindTexture(GL_TEXTURE_2D, noiseTexture_);
     shadowMap_.bindTexture();
@@ -462,6 +463,31 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     glUseProgram(0);
 }
 
+void SceneRenderer::setFrameUniforms(const ViewSetup& view, const Vec3& toSun, const Color& sun, double time) {
+    frame_.cameraPosition = view.cameraPosition;
+    frame_.toSun = toSun;
+    frame_.sun = sun;
+    frame_.zenith = view.skyZenith;
+    frame_.horizon = view.skyHorizon;
+    // The sky's light: 1.3 ambient times a mix from the ground's bounce (a share of the horizon,
+    // warmed) on a face down to the zenith on a face up, linear in the normal's y.
+    auto sum = [](const Color& a, const Color& b, float sa, float sb) {
+        return Color{a.r * sa + b.r * sb, a.g * sa + b.g * sb, a.b * sa + b.b * sb, 1};
+    };
+    Color bounce = sum(view.skyHorizon, Color{0.12f, 0.1f, 0.06f, 1}, 0.55f, 1);
+    float sky = 1.3f * view.ambient * 0.5f;
+    frame_.ambientBase = sum(view.skyZenith, bounce, sky, sky);
+    frame_.ambientUp = sum(view.skyZenith, bounce, sky, -sky);
+    // The sun: 0.95 of it on a lit face, and a wrap of 0.15 (ndl / 2 + 1 / 2) on every face.
+    frame_.sunDiffuse = sum(sun, sun, 0.95f, 0);
+    frame_.sunWrap = sum(sun, sun, 0.075f, 0);
+    // The fog: up to a quarter of the way from the horizon's colour to the sun's towards it.
+    frame_.fogGlow = sum(sun, view.skyHorizon, 0.25f, -0.25f);
+    float fogDensity = std::sqrt(3.0f) / std::min(view.farPlane * 0.9f, kFogMaxDistance);
+    frame_.fogDensity2 = fogDensity * fogDensity;
+    frame_.time = float(std::fmod(time, 3600.0));
+}
+
 void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun) {
     // Sky, where no shape is.
     glEnable(GL_DEPTH_TEST);
@@ -484,4 +510,267 @@ void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Colo
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
+
+// ---- the Low frame ------------------------------------------------------------------------------
+
+GlProgram& SceneRenderer::lowProgram(bool baked, bool fogPerPixel, bool windows) {
+    if (!lowBuilt_) {
+        moverShadow_ = GlProgram("mover shadow", shaders::kMoverShadowVertex, shaders::kMoverShadowFragment);
+        lowBuilt_ = true;
+    }
+    int key = (windows ? 4 : 0) + (baked ? 2 : 0) + (fogPerPixel ? 1 : 0);
+    if (low_[key].program.id() == 0) {
+        DriverScope driver;
+        std::string defines = std::string("#define BAKED ") + (baked ? "1" : "0") + "\n#define FOG_PIXEL " + (fogPerPixel ? "1" : "0") +
+                              "\n#define WINDOWS " + (windows ? "1" : "0") + "\n";
+        std::string name = std::string("low surface") + (baked ? " baked" : "") + (fogPerPixel ? " fog per pixel" : "") +
+                           (windows ? " windows" : "");
+        low_[key] = Surface{GlProgram(name, shaders::kLowVertex, shaders::kLowFragment, defines), 0};
+    }
+    Surface& surface = low_[key];
+    surface.program.use();
+    if (surface.frame != frameNumber_) {
+        surface.frame = frameNumber_;
+        const GlProgram& p = surface.program;
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+        setVec3(p.uniform("uCameraPos"), frame_.cameraPosition);
+        setVec3(p.uniform("uToSun"), frame_.toSun);
+        setColor(p.uniform("uSkyZenith"), frame_.zenith);
+        setColor(p.uniform("uSkyHorizon"), frame_.horizon);
+        setColor(p.uniform("uAmbientBase"), frame_.ambientBase);
+        setColor(p.uniform("uAmbientUp"), frame_.ambientUp);
+        setColor(p.uniform("uSunDiffuse"), frame_.sunDiffuse);
+        setColor(p.uniform("uSunWrap"), frame_.sunWrap);
+        setColor(p.uniform("uFogGlow"), frame_.fogGlow);
+        glUniform1f(p.uniform("uFogDensity2"), frame_.fogDensity2);
+        if (baked) baked_->use(p, kLightMapUnit);
+    }
+    return surface.program;
+}
+
+void SceneRenderer::drawLow(const DrawList& list, int width, int height, double time) {
+    const ViewSetup& view = list.view();
+    Mat4 proj = Mat4::perspective(view.fieldOfView, float(width) / float(height), view.nearPlane, view.farPlane);
+    viewProj_ = proj * Mat4::view(view.cameraPosition, view.cameraRotation);
+    skyInverse_ = viewProj_.inverse();
+    Vec3 toSun = -view.sunDirection;
+    Color sun = {view.sunColor.r * view.sunIntensity, view.sunColor.g * view.sunIntensity, view.sunColor.b * view.sunIntensity, 1};
+    setFrameUniforms(view, toSun, sun, time);
+    lowProgram(false, false, false); // builds the first programs on the first Low frame
+
+    // The still world's light, baked when it changed.
+    if (!baked_) baked_ = std::make_unique<BakedLight>();
+    if (baked_->sort(list)) {
+        stats_.bakes = baked_->bake(
+            list, [this](std::vector<const DrawItem*>& items) { drawCasters(items, false); },
+            [this](std::vector<const DrawItem*>& items, const Mat4& vp, const Mat4& lightVp, const Vec3& eye) {
+                bakeSurfaces(items, vp, lightVp, eye);
+            },
+            bakeAll_ ? baked_->waitingTiles() : BakedLight::kTilesPerFrame, bakeAll_);
+    }
+    bakeAll_ = false;
+    ++frameNumber_;
+    const bool haveMap = baked_->valid();
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+
+    // Visible shapes: opaque ones by still or moving and mesh, near to far, the ground last;
+    // then the transparent ones far to near.
+    Plane planes[6];
+    frustumPlanes(viewProj_, planes);
+    const DrawItem* first = list.items().empty() ? nullptr : &list.items()[0];
+    auto stillAt = [&](const DrawItem* d) { return haveMap && baked_->still(size_t(d - first)); };
+    sorted_.clear();
+    for (const DrawItem& d : list.items()) {
+        if (!sphereVisible(planes, d.centre, d.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        sorted_.push_back(&d);
+    }
+    auto transparentBegin = std::stable_partition(sorted_.begin(), sorted_.end(), [](const DrawItem* d) { return !d->transparent(); });
+    size_t opaqueCount = size_t(transparentBegin - sorted_.begin());
+    Vec3 eye = view.cameraPosition;
+    auto fogPixelAt = [](const DrawItem* d) { return d->radius > kFogPerPixelAbove; };
+    std::sort(sorted_.begin(), transparentBegin, [&](const DrawItem* a, const DrawItem* b) {
+        bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
+        if (ha != hb) return hb;
+        bool sa = stillAt(a), sb = stillAt(b);
+        if (sa != sb) return sb;
+        int64_t ka = meshKey(*a), kb = meshKey(*b);
+        if (ka != kb) return ka < kb;
+        bool wa = a->pattern == Pattern::Windows, wb = b->pattern == Pattern::Windows;
+        if (wa != wb) return wb;
+        bool fa = fogPixelAt(a), fb = fogPixelAt(b);
+        if (fa != fb) return fb;
+        bool ca = coarseAt(*a, eye), cb = coarseAt(*b, eye);
+        if (ca != cb) return cb;
+        return (a->centre - eye).lengthSquared() < (b->centre - eye).lengthSquared();
+    });
+    std::stable_sort(transparentBegin, sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return (a->centre - eye).lengthSquared() > (b->centre - eye).lengthSquared();
+    });
+    stats_.drawn = int(sorted_.size());
+
+    instanceData_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < sorted_.size(); ++i) {
+        const DrawItem& d = *sorted_[i];
+        const Mesh& mesh = meshFor(d, coarseAt(d, eye));
+        bool still = stillAt(&d), fogPixel = fogPixelAt(&d);
+        Pattern pattern = d.pattern == Pattern::Windows ? Pattern::Windows : Pattern::Plain;
+        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().baked != still ||
+            batches_.back().fogPixel != fogPixel || batches_.back().pattern != pattern || i == opaqueCount)
+            batches_.push_back({&mesh, pattern, false, isFlat(d), i, 0, still, fogPixel});
+        ++batches_.back().count;
+        appendInstance(d, still && baked_->inMap(size_t(&d - first)) ? 1.0f : 0.0f);
+    }
+    if (!sorted_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    }
+    auto drawLowBatches = [&](size_t begin, size_t end) {
+        int current = -1;
+        for (size_t i = begin; i < end; ++i) {
+            const Batch& b = batches_[i];
+            bool windows = b.pattern == Pattern::Windows;
+            int program = (windows ? 4 : 0) + (b.baked ? 2 : 0) + (b.fogPixel ? 1 : 0);
+            if (program != current) {
+                lowProgram(b.baked, b.fogPixel, windows);
+                current = program;
+            }
+            bindInstances(*b.mesh, b.first);
+            DriverScope driver;
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+            ++stats_.drawCalls;
+        }
+        glBindVertexArray(0);
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // the view mirrors (see Mat4::view)
+    size_t firstTransparent = batches_.size();
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (batches_[i].first >= opaqueCount) {
+            firstTransparent = i;
+            break;
+        }
+    drawLowBatches(0, firstTransparent);
+    glDisable(GL_CULL_FACE);
+    drawSky(view, toSun, sun);
+    if (firstTransparent < batches_.size()) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawLowBatches(firstTransparent, batches_.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+    glFrontFace(GL_CCW);
+    if (ShadowMap::wanted(view)) drawMoverShadows(list);
+    glActiveTexture(GL_TEXTURE0 + kLightMapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+}
+
+void SceneRenderer::drawMoverShadows(const DrawList& list) {
+    // The moving shapes near the camera (the still ones' shadows are in the light map).
+    const DrawItem* first = list.items().empty() ? nullptr : &list.items()[0];
+    const bool haveMap = baked_->valid();
+    std::vector<const DrawItem*> movers;
+    const Vec3 eye = list.view().cameraPosition;
+    for (const DrawItem& d : list.items()) {
+        if (!d.castShadows || d.transparent() || (haveMap && baked_->still(size_t(&d - first)))) continue;
+        if ((d.centre - eye).lengthSquared() > kMoverShadowReach * kMoverShadowReach) continue;
+        movers.push_back(&d);
+    }
+    stats_.moverShadows = int(movers.size());
+    if (movers.empty()) return;
+    // As dark as the High look's shadow on the ground: the sun's share of an up face's light.
+    const FrameUniforms& f = frame_;
+    float ndl = std::max(f.toSun.y, 0.0f);
+    auto luminance = [](float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; };
+    float skyLight = luminance(f.ambientBase.r + f.ambientUp.r + f.sunWrap.r * (ndl + 1), f.ambientBase.g + f.ambientUp.g + f.sunWrap.g * (ndl + 1),
+                               f.ambientBase.b + f.ambientUp.b + f.sunWrap.b * (ndl + 1));
+    float lit = skyLight + luminance(f.sunDiffuse.r, f.sunDiffuse.g, f.sunDiffuse.b) * ndl;
+    float alpha = lit > 1e-4f ? std::clamp(1 - skyLight / lit, 0.0f, 0.9f) : 0.0f;
+
+    moverShadow_.use();
+    glUniformMatrix4fv(moverShadow_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+    setVec3(moverShadow_.uniform("uCameraPos"), f.cameraPosition);
+    setVec3(moverShadow_.uniform("uToSun"), f.toSun);
+    glUniform1f(moverShadow_.uniform("uAlpha"), alpha);
+    glUniform1f(moverShadow_.uniform("uFogDensity2"), f.fogDensity2);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each on the ground where the sun casts its centre (found from the ground under it, then
+    // under where that puts the shadow: a bus in the air over a gap casts on the road beyond);
+    // the shapes of one bus lie over the same ground.
+    const Vec3 toSun = f.toSun;
+    drawInstanced(movers, true, [&](const DrawItem& d) {
+        if (!haveMap || toSun.y <= 0.02f) return 0.0f;
+        float h = baked_->groundUnder(d.centre);
+        Vec3 at = d.centre - toSun * ((d.centre.y - h) / toSun.y);
+        at.y = d.centre.y;
+        return baked_->groundUnder(at);
+    });
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::bakeSurfaces(std::vector<const DrawItem*>& items, const Mat4& viewProj, const Mat4& lightViewProj, const Vec3& eye) {
+    // The High programs, through the bake's view and shadow map, without fog.
+    Mat4 keptViewProj = viewProj_;
+    FrameUniforms keptFrame = frame_;
+    viewProj_ = viewProj;
+    frame_.shadows = true;
+    frame_.cameraPosition = eye;
+    frame_.fogDensity2 = 0;
+    bakeLight_ = &lightViewProj;
+    ++frameNumber_;
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->pattern != b->pattern) return a->pattern < b->pattern;
+        if (a->emissive != b->emissive) return b->emissive;
+        return meshKey(*a) < meshKey(*b);
+    });
+    instanceData_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& d = *items[i];
+        const Mesh& mesh = meshFor(d, false);
+        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().pattern != d.pattern || batches_.back().emissive != d.emissive)
+            batches_.push_back({&mesh, d.pattern, d.emissive, isFlat(d), i, 0});
+        ++batches_.back().count;
+        appendInstance(d);
+    }
+    if (!items.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+        drawBatches(0, batches_.size(), true);
+        glActiveTexture(GL_TEXTURE0 + kNoiseTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    bakeLight_ = nullptr;
+    ++frameNumber_;
+    viewProj_ = keptViewProj;
+    frame_ = keptFrame;
+}
+
 } // namespace rt

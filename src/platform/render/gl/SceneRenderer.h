@@ -10,10 +10,16 @@
 // with fog towards the horizon colour, at a render scale the caller may lower (the window does
 // when frames are slow, see ResolutionGovernor). Needs a current OpenGL context.
 //
+// That is the High drawing. The Low one, for weak graphics (drawLow), has the still world's
+// sun, shadows and patterns baked once into a light map (BakedLight), works out light and fog
+// per vertex (LowShaders.h), lights the moving shapes live and gives them a flat shadow each on
+// the ground; it has no shadow map pass.
+//
 // It is built for a software rasteriser as much as for a GPU: one shader per pattern (both
 // sides of a branch cost), coarse meshes far away and in the shadow map (vertices are worked on
 // one thread), no exp/pow in the shaders, noise from a texture.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +33,11 @@
 
 namespace rt {
 
+class BakedLight;
+
+// How the scene is drawn: High per pixel with the shadow map, Low for weak graphics.
+enum class RenderQuality { High, Low };
+
 struct RenderStats {
     int drawCalls = 0;
     int drawn = 0;       // shapes in the main passes after culling
@@ -34,6 +45,8 @@ struct RenderStats {
     int shadowCasters = 0;
     int shadowRedraws = 0; // 1 when the kept part of the shadow map was drawn again
     float shadowCopied = 0; // the share of the shadow map copied from its kept part
+    int bakes = 0;          // Low: tiles of the light map baked in this frame
+    int moverShadows = 0;   // Low: the moving shapes given a shadow
 };
 
 class SceneRenderer {
@@ -62,6 +75,15 @@ public:
     void setRenderScale(float s);
     float renderScale() const { return renderScale_; }
 
+    // High by default. Low builds its programs the first time it draws.
+    void setQuality(RenderQuality q) { quality_ = q; }
+    // Low: bake the whole light map in the next frame instead of a few tiles a frame (a
+    // screenshot, which draws one frame).
+    void bakeWholeMapNext() { bakeAll_ = true; }
+    RenderQuality quality() const { return quality_; }
+    // The Low drawing's light map, once it has drawn (null before).
+    const BakedLight* bakedLight() const { return baked_.get(); }
+
     const RenderStats& stats() const { return stats_; }
     DrawList& drawList() { return list_; }
     // The world -> clip matrix of the last frame drawn.
@@ -79,6 +101,8 @@ private:
         bool emissive;
         bool flat; // a mesh of flat faces (a box or a plane)
         size_t first, count; // instances in instanceData_
+        bool baked = false;    // Low: of the still world, in the light map
+        bool fogPixel = false; // Low: large, its fog per pixel
     };
     struct Surface {
         GlProgram program;
@@ -97,13 +121,24 @@ private:
     const Mesh& meshFor(const DrawItem& d, bool coarse);
     Mesh upload(const void* vertices, size_t vertexCount, size_t stride, const std::vector<uint16_t>& indices);
     void bindInstances(const Mesh& mesh, size_t firstInstance);
-    void appendInstance(const DrawItem& d);
+    // `extra`: the instance's fourth parameter (Low: 1 when it takes the light map).
+    void appendInstance(const DrawItem& d, float extra = 0);
     void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
     // The surface program of a pattern, lit or emissive, for flat-faced or round meshes and this
     // frame's shadow setting, built on first use, in use and with this frame's uniforms.
     GlProgram& surfaceFor(Pattern pattern, bool emissive, bool flat);
-    // The shadow map's casters, with its depth program in use.
-    void drawCasters(std::vector<const DrawItem*>& casters);
+    // The shadow map's casters, with its depth program in use (coarse meshes where there are).
+    void drawCasters(std::vector<const DrawItem*>& casters, bool coarse = true);
+    // The same, each instance's fourth parameter from `extra` (0 without).
+    void drawInstanced(std::vector<const DrawItem*>& items, bool coarse, const std::function<float(const DrawItem&)>& extra);
+    // The lighting's and the fog's terms of a frame (frame_).
+    void setFrameUniforms(const ViewSetup& view, const Vec3& toSun, const Color& sun, double time);
+    // The Low drawing's frame, its surface programs and the moving shapes' shadows.
+    void drawLow(const DrawList& list, int width, int height, double time);
+    GlProgram& lowProgram(bool baked, bool fogPerPixel, bool windows);
+    void drawMoverShadows(const DrawList& list);
+    // The light map's colour pass (BakedLight::DrawSurfaces).
+    void bakeSurfaces(std::vector<const DrawItem*>& items, const Mat4& viewProj, const Mat4& lightViewProj, const Vec3& eye);
     void drawSky(const ViewSetup& view, const Vec3& toSun, const Color& sun);
     void drawScene(const DrawList& list, int width, int height, double time);
 
@@ -126,6 +161,14 @@ private:
     RenderStats stats_;
     float renderScale_ = 1;
     std::unique_ptr<OffscreenTarget> scaled_; // the smaller frame when renderScale_ < 1
+
+    RenderQuality quality_ = RenderQuality::High;
+    std::unique_ptr<BakedLight> baked_;
+    Surface low_[8];        // Low surface programs: moving or BAKED, fog per vertex or pixel, windows
+    GlProgram moverShadow_;
+    bool lowBuilt_ = false;
+    bool bakeAll_ = false;
+    const Mat4* bakeLight_ = nullptr; // while baking: the bake's shadow map, not shadowMap_
 };
 
 } // namespace rt
