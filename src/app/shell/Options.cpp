@@ -75,7 +75,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-        bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch";
+        bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch" || name == "--graphics";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
         bool simOnly = name == "--pose-every" || name == "--after-outcome";
@@ -84,7 +84,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
-            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch"};
+            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch", "--graphics"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
@@ -128,6 +128,11 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         else if (name == "--after-outcome") o.afterOutcome = secondsValue(name, v, 0, true, kMaxSeconds);
         else if (name == "--screenshot") o.screenshot = v;
         else if (name == "--at") o.at = secondsValue(name, v, 0, true, kMaxSeconds);
+        else if (name == "--graphics") {
+            if (v != "auto" && v != "high" && v != "low")
+                throw UsageError("--graphics: " + rt::inQuotes(v) + " is not one of auto, high and low");
+            o.graphics = v;
+        }
     }
     if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
     if (o.afterOutcome && !o.autopilot)
@@ -170,7 +175,8 @@ std::string Options::usage(Program program) {
     if (program == Program::Window)
         u += "  --screenshot FILE write a PNG of the window to FILE\n"
              "  --at S            take the screenshot S seconds into the run (default: at the end)\n"
-             "  --touch           show the touch controls; the mouse's left button is one finger\n";
+             "  --touch           show the touch controls; the mouse's left button is one finger\n"
+             "  --graphics Q      draw with quality auto, high or low (instead of the settings')\n";
     u += "  --help            show this text\n";
     if (program == Program::Sim)
         u += "\nExit codes: 0 the run ended as asked, 1 a level failed or the autopilot did not finish,\n"

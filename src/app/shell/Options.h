@@ -50,6 +50,7 @@ public:
     std::string screenshot;             // --screenshot FILE (PNG)
     std::optional<double> at;           // --at S: real seconds into the run for the screenshot
     bool touch = false;                 // --touch: the touch controls, the mouse as one finger
+    std::string graphics;               // --graphics auto|high|low: instead of the settings' choice
 
     // Reads the arguments after the program name; throws UsageError.
     static Options parse(const std::vector<std::string>& args, Program program = Program::Sim);

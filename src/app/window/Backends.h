@@ -7,6 +7,7 @@
 #include "platform/render/window/TouchScreen.h"
 #include "platform/render/window/WindowHost.h"
 #include "platform/store/PlayerStore.h"
+#include "platform/store/StorageArea.h"
 
 namespace window {
 
@@ -18,6 +19,9 @@ struct Backends {
     std::unique_ptr<rt::GamepadSource> gamepad;
     std::unique_ptr<rt::TouchScreen> touchScreen;
     std::unique_ptr<rt::PlayerStore> store;
+    // Where the graphics choice outlives the page (a browser's local storage: its data folder
+    // goes with the page); none on the desktop, whose settings file is kept.
+    std::unique_ptr<rt::StorageArea> settingsStorage;
     // The sound device, with the clips under `assetsDir`; `notice` says when it plays silently.
     std::unique_ptr<rt::AudioOutput> (*openAudio)(const std::string& assetsDir, std::string& notice) = nullptr;
 

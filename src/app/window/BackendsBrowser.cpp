@@ -3,6 +3,7 @@
 #include "app/window/Backends.h"
 
 #include "platform/render/audio/OpenAlOutput.h"
+#include "platform/store/BrowserStorageArea.h"
 
 namespace window {
 
@@ -12,6 +13,7 @@ Backends Backends::forThisSystem() {
     b.gamepad = rt::GamepadSource::browser();
     b.touchScreen = rt::TouchScreen::browser();
     b.store = rt::PlayerStore::browser();
+    b.settingsStorage = std::make_unique<rt::BrowserStorageArea>();
     b.openAudio = rt::OpenAlOutput::openDevice;
     return b;
 }

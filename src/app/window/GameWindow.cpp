@@ -38,6 +38,7 @@
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/render/window/InputMapper.h"
 #include "platform/render/window/InputSources.h"
+#include "platform/render/window/QualityGovernor.h"
 #include "platform/render/window/ResolutionGovernor.h"
 #include "platform/render/window/Settings.h"
 #include "platform/render/window/Window.h"
@@ -54,6 +55,8 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1; // a stall must not turn into one huge step
 constexpr double kMinFrameSeconds = 1e-4;
 constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
+// The graphics choice's item in the browser's storage.
+constexpr const char* kGraphicsItem = "busgame-settings:graphicsQuality";
 
 void say(const std::string& line) { std::cerr << "busgame: " << line << '\n'; }
 
@@ -84,6 +87,7 @@ struct GameWindow::Parts {
     rt::TouchControls touch;
     bool touchShown = false; // the touch controls show with --touch and on a device with a touch screen
     rt::ResolutionGovernor governor;
+    rt::QualityGovernor quality; // High or Low drawing, by the graphics choice
     rt::Settings settings;
     std::string settingsDir; // "" when there is no data folder to keep them in
     bool settingsDirty = false;
@@ -165,6 +169,15 @@ std::optional<int> GameWindow::start() {
         std::string notice;
         if (!p.settingsDir.empty()) p.settings = rt::Settings::load(p.settingsDir, notice);
         if (!notice.empty()) say(notice);
+        if (backends_.settingsStorage) {
+            try {
+                auto word = backends_.settingsStorage->getItem(kGraphicsItem);
+                if (word && rt::QualityGovernor::parse(*word)) p.settings.graphicsQuality = *word;
+                else if (word) say("the kept graphics choice \"" + *word + "\" is not auto, high or low; using " + p.settings.graphicsQuality);
+            } catch (const std::exception& e) {
+                say(std::string("the kept graphics choice cannot be read: ") + e.what());
+            }
+        }
 
         rt::WindowConfig wc;
         wc.width = screenshot ? kScreenshotWidth : p.settings.windowWidth;
@@ -207,6 +220,7 @@ std::optional<int> GameWindow::start() {
             p.governor = rt::ResolutionGovernor(rt::ResolutionGovernor::startScaleFor(p.window->rendererName()));
             p.view->scene().setRenderScale(p.governor.scale());
         }
+        chooseQuality(false);
         if (screenshot) {
             p.offscreen = std::make_unique<rt::OffscreenTarget>(kScreenshotWidth, kScreenshotHeight);
             if (!p.offscreen->complete()) {
@@ -240,12 +254,33 @@ void GameWindow::applySettings(const rt::Settings& before) {
     if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
     if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
     p.audio->setVolume(s.volume);
+    if (s.graphicsQuality != before.graphicsQuality) chooseQuality(true);
     p.settingsDirty = true;
+}
+
+void GameWindow::chooseQuality(bool fromPanel) {
+    Parts& p = *parts_;
+    // The command line's choice until the player makes one in the settings panel. A screenshot
+    // draws High unless told otherwise: a picture must not depend on the machine taking it.
+    std::string word = p.settings.graphicsQuality;
+    if (!fromPanel && !options_.graphics.empty()) word = options_.graphics;
+    else if (!fromPanel && !options_.screenshot.empty()) word = "high";
+    auto choice = rt::QualityGovernor::parse(word).value_or(rt::QualityGovernor::Choice::Auto);
+    p.quality = rt::QualityGovernor(choice, p.window->rendererName());
+    p.view->scene().setQuality(p.quality.quality());
 }
 
 void GameWindow::saveSettings() {
     Parts& p = *parts_;
-    if (!p.settingsDirty || p.settingsDir.empty()) return;
+    if (!p.settingsDirty) return;
+    if (backends_.settingsStorage) {
+        try {
+            backends_.settingsStorage->setItem(kGraphicsItem, p.settings.graphicsQuality);
+        } catch (const std::exception& e) {
+            say(std::string("the graphics choice is not kept: ") + e.what());
+        }
+    }
+    if (p.settingsDir.empty()) return;
     std::string error;
     if (!p.settings.save(p.settingsDir, error)) say("settings not saved: " + error);
     p.settingsDirty = false;
@@ -263,6 +298,7 @@ int GameWindow::takeScreenshot() {
     shot.followed = p.followed;
     if (p.touchShown) shot.touch = &p.touch;
     p.offscreen->bind();
+    p.view->scene().bakeWholeMapNext(); // one frame: the whole light map in it
     p.view->draw(p.session->runtime(), shot);
     std::string error;
     bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
@@ -391,10 +427,13 @@ bool GameWindow::frame() {
     frame.pointerDown = raw.pointerDown;
     frame.touch = p.touchShown ? &p.touch : nullptr;
     p.view->draw(rt, frame);
+    double drawn = win.drawSeconds(frameStart, sincePrevious);
+    float scaleDrawn = p.view->scene().renderScale();
     if (p.settings.dynamicResolution)
-        p.view->scene().setRenderScale(p.governor.update(win.drawSeconds(frameStart, sincePrevious)));
+        p.view->scene().setRenderScale(p.governor.update(drawn));
     else
         p.view->scene().setRenderScale(1);
+    p.view->scene().setQuality(p.quality.update(drawn, scaleDrawn));
     win.swapBuffers();
     return true;
 }

@@ -46,6 +46,8 @@ private:
     struct Parts;
     bool frame();
     void applySettings(const rt::Settings& before);
+    // High or Low drawing from --graphics or the settings (`fromPanel`: the settings alone).
+    void chooseQuality(bool fromPanel);
     void saveSettings();
     int takeScreenshot();
     static int failureCode(std::exception_ptr failure);

@@ -68,6 +68,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(w.program, Options::Program::Window);
     EXPECT_FALSE(w.touch);
     EXPECT_TRUE(Options::parse(words("--touch --scene GamePlay"), Options::Program::Window).touch);
+    EXPECT_EQ(w.graphics, "");
+    EXPECT_EQ(Options::parse(words("--graphics low"), Options::Program::Window).graphics, "low");
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
@@ -98,6 +100,7 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         {"--autopilot=yes", "--autopilot takes no value"},
         {"--screenshot a.png", "--screenshot is an option of the window game"},
         {"--touch", "--touch is an option of the window game"},
+        {"--graphics low", "--graphics is an option of the window game"},
         {"--pose-every 0", "--pose-every: 0 is out of range (more than 0"},
         {"--pose-every often", "--pose-every: 'often' is not a number of seconds"},
         {"--autopilot --after-outcome -1", "--after-outcome: -1 is out of range (at least 0"},
@@ -130,6 +133,14 @@ TEST(OptionsTest, BadCommandLinesNameTheOptionAndTheFault) {
         ADD_FAILURE() << "the window accepted --touch=on";
     } catch (const UsageError& e) {
         EXPECT_NE(std::string(e.what()).find("--touch takes no value"), std::string::npos) << e.what();
+    }
+    for (const char* bad : {"--graphics medium", "--graphics Low", "--graphics="}) {
+        try {
+            Options::parse(words(bad), Options::Program::Window);
+            ADD_FAILURE() << "the window accepted " << bad;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find("--graphics"), std::string::npos) << e.what();
+        }
     }
     EXPECT_THROW(Options::parse({"--data-dir", ""}), UsageError);
 }

@@ -16,6 +16,26 @@ struct SizeChoice {
 };
 constexpr SizeChoice kSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
 
+// Graphics: Auto (by the machine and the frame rate), High (the full look) or Low (light baked
+// once, for weak graphics), as three buttons in a row, the chosen one lit.
+bool graphicsRow(Settings& s) {
+    static constexpr const char* kWords[] = {"auto", "high", "low"};
+    static constexpr const char* kLabels[] = {"Auto", "High", "Low"};
+    bool changed = false;
+    ImGui::TextUnformatted("Graphics");
+    for (int i = 0; i < 3; ++i) {
+        ImGui::SameLine(i == 0 ? 170.0f : 0.0f);
+        bool chosen = s.graphicsQuality == kWords[i];
+        if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (ImGui::Button(kLabels[i], {72, 0}) && !chosen) {
+            s.graphicsQuality = kWords[i];
+            changed = true;
+        }
+        if (chosen) ImGui::PopStyleColor();
+    }
+    return changed;
+}
+
 } // namespace
 
 bool SettingsPanel::draw(Settings& s) {
@@ -52,6 +72,7 @@ bool SettingsPanel::draw(Settings& s) {
         changed |= ImGui::Checkbox("Full screen (F11)", &s.fullscreen);
         changed |= ImGui::Checkbox("Vertical sync", &s.vsync);
         changed |= ImGui::Checkbox("Draw the scene smaller when frames are slow", &s.dynamicResolution);
+        changed |= graphicsRow(s);
 
         ImGui::Separator();
         ImGui::TextUnformatted("Keys");

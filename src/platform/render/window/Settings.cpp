@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/WholeFile.h"
+#include "platform/render/window/QualityGovernor.h"
 
 namespace rt {
 
@@ -41,6 +42,14 @@ float readFloat(const nlohmann::json& j, const char* field, float low, float hig
     return float(d);
 }
 
+// One of QualityGovernor's words.
+std::string readQuality(const nlohmann::json& j, const char* field, const std::string& fallback) {
+    if (!j.contains(field)) return fallback;
+    const auto& v = j.at(field);
+    if (!v.is_string() || !QualityGovernor::parse(v.get<std::string>())) bad(field, "\"auto\", \"high\" or \"low\"", v);
+    return v.get<std::string>();
+}
+
 bool readBool(const nlohmann::json& j, const char* field, bool fallback) {
     if (!j.contains(field)) return fallback;
     const auto& v = j.at(field);
@@ -52,7 +61,8 @@ bool readBool(const nlohmann::json& j, const char* field, bool fallback) {
 
 bool Settings::operator==(const Settings& o) const {
     return windowWidth == o.windowWidth && windowHeight == o.windowHeight && fullscreen == o.fullscreen &&
-           vsync == o.vsync && dynamicResolution == o.dynamicResolution && volume == o.volume && steeringSensitivity == o.steeringSensitivity;
+           vsync == o.vsync && dynamicResolution == o.dynamicResolution && volume == o.volume && steeringSensitivity == o.steeringSensitivity &&
+           graphicsQuality == o.graphicsQuality;
 }
 
 nlohmann::json Settings::toJson() const {
@@ -62,7 +72,8 @@ nlohmann::json Settings::toJson() const {
             {"vsync", vsync},
             {"dynamicResolution", dynamicResolution},
             {"volume", volume},
-            {"steeringSensitivity", steeringSensitivity}};
+            {"steeringSensitivity", steeringSensitivity},
+            {"graphicsQuality", graphicsQuality}};
 }
 
 Settings Settings::fromJson(const nlohmann::json& j) {
@@ -75,6 +86,7 @@ Settings Settings::fromJson(const nlohmann::json& j) {
     s.dynamicResolution = readBool(j, "dynamicResolution", s.dynamicResolution);
     s.volume = readFloat(j, "volume", 0, 1, s.volume);
     s.steeringSensitivity = readFloat(j, "steeringSensitivity", kMinSensitivity, kMaxSensitivity, s.steeringSensitivity);
+    s.graphicsQuality = readQuality(j, "graphicsQuality", s.graphicsQuality);
     return s;
 }
 

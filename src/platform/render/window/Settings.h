@@ -19,6 +19,7 @@ public:
     bool dynamicResolution = true;    // draw the 3D scene smaller while frames are slow
     float volume = 0.8f;              // 0 silent .. 1 full
     float steeringSensitivity = 1.0f; // times the steering keys and stick (0.25 .. 2)
+    std::string graphicsQuality = "auto"; // "auto", "high" or "low" (QualityGovernor)
 
     bool operator==(const Settings& o) const;
 

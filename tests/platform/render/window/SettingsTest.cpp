@@ -21,6 +21,7 @@ TEST(SettingsTest, SavedSettingsComeBackAndAMissingFileGivesDefaultsQuietly) {
     s.dynamicResolution = false;
     s.volume = 0.25f;
     s.steeringSensitivity = 1.5f;
+    s.graphicsQuality = "low";
     std::string error;
     ASSERT_TRUE(s.save(dir.file("new/folder"), error)) << error; // makes the folder
     EXPECT_EQ(Settings::load(dir.file("new/folder"), notice), s);
@@ -75,5 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"wrong_type", R"({"fullscreen": "yes"})", "\"fullscreen\" must be true or false"},
                       BadCase{"out_of_range", R"({"volume": 3})", "\"volume\" must be a number from 0 to 1"},
                       BadCase{"fractional_size", R"({"windowWidth": 1280.5})", "\"windowWidth\" must be a whole number"},
-                      BadCase{"tiny_window", R"({"windowHeight": 10})", "\"windowHeight\" must be a whole number from 180"}),
+                      BadCase{"tiny_window", R"({"windowHeight": 10})", "\"windowHeight\" must be a whole number from 180"},
+                      BadCase{"unknown_quality", R"({"graphicsQuality": "ultra"})", "\"graphicsQuality\" must be \"auto\", \"high\" or \"low\""},
+                      BadCase{"quality_not_a_word", R"({"graphicsQuality": 2})", "\"graphicsQuality\" must be"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
