@@ -3,6 +3,9 @@
 // the UI at 1280 x 720), compared at half size within a tolerance. Speed work on the shaders
 // changes the shading a little; losing the road, the shadows or a pass must not get through.
 //
+// Each moment has a picture of the High drawing and one of the Low drawing (NAME-low.png), and
+// Low is held close to High (LowLooksLikeHigh says how close and why).
+//
 // To make the pictures again after a deliberate change of look, run the program with
 // BUSGAME_LOOK_WRITE=1: it writes them into the source tree's look/ folder instead of comparing.
 #include <gtest/gtest.h>
@@ -92,6 +95,16 @@ struct Difference {
     // Within the look: shading may move a little everywhere, and a few edges may fall on other
     // pixels, but no part of the picture may change its colour.
     bool sameLook() const { return mean <= 3.0 && changedShare <= 0.01; }
+
+    // Low against High. Low has no highlights, its light is worked out per vertex, its ground's
+    // patterns and shadows come from a light map of a quarter metre a texel (softer lines and
+    // shadow edges), and the walls take no shadow of other houses: that moves the shading
+    // everywhere by a few levels and a few percent of the pixels (edges, the houses' shaded
+    // walls) by more. A missing shadow of the houses or the bus, a missing road or lost
+    // windows moves far more than that (LowLooksLikeHigh shows it).
+    bool closeToHigh() const { return mean <= kLowMean && changedShare <= kLowChanged; }
+    static constexpr double kLowMean = 7.0;
+    static constexpr double kLowChanged = 0.06;
 };
 
 std::ostream& operator<<(std::ostream& os, const Difference& d) {
@@ -138,12 +151,18 @@ protected:
             rt.frame(kStep);
             view->frameDone(rt);
             view->follow(rt, kStep);
+            // The last frames before the moment are drawn Low too, as a player's would be, so
+            // that it has seen what moves (which casts a shadow of its own) and what stands; ten
+            // of them, as slow motion moves the bodies only every fourth frame.
+            if (rt.time().realTime() + 1e-9 >= m.at - 10.5 * kStep) draw(false, RenderQuality::Low);
         }
     }
 
     // The frame as the window's screenshot draws it; `again` collects the scene anew (after a
     // change to it) without moving anything on.
-    Picture draw(bool again = false) {
+    Picture draw(bool again = false, RenderQuality quality = RenderQuality::High) {
+        view->scene().setQuality(quality);
+        view->scene().bakeWholeMapNext(); // one frame drawn: all of the Low light map in it
         FrameRequest f;
         f.width = kWidth;
         f.height = kHeight;
@@ -165,11 +184,13 @@ protected:
 TEST_F(LookTest, MomentsOfTheLevelsLookAsTheirPictures) {
     const bool write = std::getenv("BUSGAME_LOOK_WRITE") != nullptr;
     for (const Moment& m : kMoments) {
-        SCOPED_TRACE(m.name);
-        runTo(m);
-        if (HasFatalFailure()) return;
-        Picture shot = draw();
-        std::string path = kLookDir + "/" + m.name + ".png";
+      runTo(m);
+      if (HasFatalFailure()) return;
+      for (RenderQuality quality : {RenderQuality::High, RenderQuality::Low}) {
+        std::string name = std::string(m.name) + (quality == RenderQuality::Low ? "-low" : "");
+        SCOPED_TRACE(name);
+        Picture shot = draw(false, quality);
+        std::string path = kLookDir + "/" + name + ".png";
         if (write) {
             std::filesystem::create_directories(kLookDir);
             std::string error;
@@ -182,10 +203,11 @@ TEST_F(LookTest, MomentsOfTheLevelsLookAsTheirPictures) {
         EXPECT_TRUE(d.sameLook()) << d;
         if (!d.sameLook()) {
             // Kept next to the test program, to be looked at beside the reference.
-            std::string now = (std::filesystem::current_path() / (std::string(m.name) + "-now.png")).string(), error;
+            std::string now = (std::filesystem::current_path() / (name + "-now.png")).string(), error;
             Screenshot::writePng(now, shot.rgba, Picture::kW, Picture::kH, error);
             ADD_FAILURE() << "drawn now: " << now;
         }
+      }
     }
 }
 
@@ -227,6 +249,57 @@ TEST_F(LookTest, TheToleranceTakesShadingButNotMissingShadowsOrRoads) {
     for (Renderer* r : roads) r->setEnabled(false);
     Difference noRoads = Difference::of(draw(true), shot);
     EXPECT_FALSE(noRoads.sameLook()) << noRoads;
+}
+
+// Low is close to High at every moment, and the closeness still catches a Low that lost the
+// still world's shadows, the moving shapes' shadows, the roads or the windows.
+TEST_F(LookTest, LowLooksLikeHigh) {
+    for (const Moment& m : kMoments) {
+        SCOPED_TRACE(m.name);
+        runTo(m);
+        if (HasFatalFailure()) return;
+        Picture high = draw(false, RenderQuality::High);
+        Difference d = Difference::of(draw(true, RenderQuality::Low), high);
+        EXPECT_TRUE(d.closeToHigh()) << d;
+    }
+
+    runTo(kMoments[0]);
+    if (HasFatalFailure()) return;
+    Picture high = draw(false, RenderQuality::High);
+    Runtime& rt = session->runtime();
+    Light* sun = nullptr;
+    std::vector<Renderer*> roads;
+    std::vector<Material*> windows;
+    std::vector<SceneObject*> all;
+    for (size_t i = 0; i < rt.activeScene().rootCount(); ++i) all.push_back(&rt.activeScene().root(i));
+    while (!all.empty()) {
+        SceneObject* o = all.back();
+        all.pop_back();
+        if (!sun) sun = o->getComponent<Light>();
+        for (Renderer* r : o->getComponents<Renderer>())
+            for (const auto& mat : r->materials()) {
+                if (mat.alive() && mat->pattern == "road") roads.push_back(r);
+                if (mat.alive() && mat->pattern == "windows") windows.push_back(mat.get());
+            }
+        for (size_t i = 0; i < o->childCount(); ++i) all.push_back(&o->child(i));
+    }
+    ASSERT_TRUE(sun);
+    ASSERT_FALSE(roads.empty());
+    ASSERT_FALSE(windows.empty());
+    EXPECT_TRUE(Difference::of(draw(true, RenderQuality::Low), high).closeToHigh());
+
+    sun->shadows = false;
+    Difference noShadows = Difference::of(draw(true, RenderQuality::Low), high);
+    EXPECT_FALSE(noShadows.closeToHigh()) << "no shadows: " << noShadows;
+    sun->shadows = true;
+    for (Renderer* r : roads) r->setEnabled(false);
+    Difference noRoads = Difference::of(draw(true, RenderQuality::Low), high);
+    EXPECT_FALSE(noRoads.closeToHigh()) << "no roads: " << noRoads;
+    for (Renderer* r : roads) r->setEnabled(true);
+    for (Material* w : windows) w->pattern = "plain";
+    Difference noWindows = Difference::of(draw(true, RenderQuality::Low), high);
+    EXPECT_FALSE(noWindows.closeToHigh()) << "no windows: " << noWindows;
+    for (Material* w : windows) w->pattern = "windows";
 }
 
 } // namespace
