@@ -433,7 +433,7 @@ bool GameWindow::frame() {
         p.view->scene().setRenderScale(p.governor.update(drawn));
     else
         p.view->scene().setRenderScale(1);
-    p.view->scene().setQuality(p.quality.update(drawn, scaleDrawn));
+    p.view->scene().setQuality(p.quality.update(drawn, scaleDrawn, !p.settings.dynamicResolution));
     win.swapBuffers();
     return true;
 }

@@ -42,7 +42,7 @@ QualityGovernor::QualityGovernor(Choice choice, std::string_view renderer) : cho
     quality_ = choice == Choice::Low || (choice == Choice::Auto && weakRenderer(renderer)) ? RenderQuality::Low : RenderQuality::High;
 }
 
-RenderQuality QualityGovernor::update(double seconds, float renderScale) {
+RenderQuality QualityGovernor::update(double seconds, float renderScale, bool fixedScale) {
     if (choice_ != Choice::Auto || !std::isfinite(seconds) || seconds < 0) return quality_;
     // A hitch (a scene load, a bake) counts as no worse than a slow frame.
     seconds = std::min(seconds, 3 * kBudget);
@@ -53,9 +53,9 @@ RenderQuality QualityGovernor::update(double seconds, float renderScale) {
     RenderQuality next = quality_;
     bool call;
     if (quality_ == RenderQuality::High)
-        call = renderScale <= ResolutionGovernor::kMinScale + 1e-3f && average_ > kBudget * kStepDownAbove;
+        call = (fixedScale || renderScale <= ResolutionGovernor::kMinScale + 1e-3f) && average_ > kBudget * kStepDownAbove;
     else
-        call = !steppedDown_ && renderScale >= ResolutionGovernor::kMaxScale - 1e-3f && average_ < kBudget * kStepUpBelow;
+        call = !steppedDown_ && (fixedScale || renderScale >= ResolutionGovernor::kMaxScale - 1e-3f) && average_ < kBudget * kStepUpBelow;
     run_ = call ? run_ + 1 : 0;
     if (run_ >= (quality_ == RenderQuality::High ? kFramesBeforeDown : kFramesBeforeUp))
         next = quality_ == RenderQuality::High ? RenderQuality::Low : RenderQuality::High;

@@ -36,8 +36,9 @@ public:
     QualityGovernor(Choice choice, std::string_view renderer);
 
     // One frame's drawing time in seconds and the render scale it was drawn at; returns the
-    // quality for the next frame.
-    RenderQuality update(double seconds, float renderScale);
+    // quality for the next frame. `fixedScale`: no resolution governor works under it (the
+    // player turned it off), so the scale is as low as it goes and as high.
+    RenderQuality update(double seconds, float renderScale, bool fixedScale = false);
     RenderQuality quality() const { return quality_; }
     Choice choice() const { return choice_; }
     int changes() const { return changes_; }

@@ -57,6 +57,15 @@ TEST(QualityGovernorTest, HighStepsDownOnlyWhenSlowAtTheFloorScaleAndThenStaysLo
     EXPECT_EQ(g.changes(), 1);
 }
 
+// With the resolution governor turned off the scale stays at full size: slow frames step down
+// all the same.
+TEST(QualityGovernorTest, WithoutTheResolutionGovernorSlowFramesStepDownAtFullSize) {
+    QualityGovernor g(Choice::Auto, "AMD Radeon RX 6600");
+    RenderQuality q = g.quality();
+    for (int i = 0; i < QualityGovernor::kFramesBeforeDown; ++i) q = g.update(0.030, 1.0f, true);
+    EXPECT_EQ(q, RenderQuality::Low);
+}
+
 TEST(QualityGovernorTest, AWeakGuessStepsUpWhenLowIsFastAtFullSize) {
     QualityGovernor g(Choice::Auto, "llvmpipe");
     // Fast, but drawn smaller: no proof yet.
