@@ -201,6 +201,7 @@ TEST_F(SaveFolderTest, ATraceThatWouldOverwriteTheSaveIsRefusedWhateverItsSpelli
     fs::create_directories(dir / "sub");
     fs::create_symlink(store, dir / "trace-link.jsonl");
     const std::string original = slurp(store);
+    const std::string wal = slurp(store + "-wal"); // kept by the session that committed
     const std::string lock = store + rt::SqliteStore::kLockSuffix;
     struct Case {
         std::string trace, named;
@@ -210,15 +211,17 @@ TEST_F(SaveFolderTest, ATraceThatWouldOverwriteTheSaveIsRefusedWhateverItsSpelli
         {(dir / "sub/../data/progress.db").string(), store},
         {fs::relative(store, fs::current_path()).string(), store},
         {(dir / "trace-link.jsonl").string(), store},
-        {store + "-wal", store + "-wal"}, // not there while no game runs
+        {store + "-wal", store + "-wal"},
         {store + "-shm", store + "-shm"},
+        {store + "-journal", store + "-journal"}, // never there in WAL mode
         {lock, lock},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
         expectRefused(run({"--scene", "Demo", "--data-dir", data, "--trace", c.trace, "--seconds", "0.1"}), c.named);
         EXPECT_EQ(slurp(store), original);
-        EXPECT_FALSE(fs::exists(store + "-wal"));
+        EXPECT_EQ(slurp(store + "-wal"), wal);
+        EXPECT_FALSE(fs::exists(store + "-journal"));
     }
     // Standard output sent to the save file by the caller: too late to save what the shell cut,
     // but nothing more is written into it.

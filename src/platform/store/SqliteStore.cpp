@@ -473,7 +473,18 @@ SqliteStore::SqliteStore(std::string path, FolderLock lock, sqlite3* db,
     rollback_ = prepare("ROLLBACK");
 }
 
-SqliteStore::~SqliteStore() = default;
+// Closing folds the WAL into the file (a checkpoint: two syncs) and deletes it, and the next
+// commit makes a new WAL (a sync for its header, one for the folder, one for the commit). After a
+// session that committed, the WAL stays instead: every commit in it is already on the disk, the
+// next open reads it back, and the next commit adds to it with one sync. Only a WAL grown past
+// kKeptWalBytes is folded in at close, so that an open never has much of it to read.
+SqliteStore::~SqliteStore() {
+    if (!wroteThisSession_) return;
+    const char* file = sqlite3_db_filename(db_.get(), "main");
+    struct stat st {};
+    bool small = file && ::stat((std::string(file) + "-wal").c_str(), &st) == 0 && st.st_size <= kKeptWalBytes;
+    if (small) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
 
 SqliteStore::Statement SqliteStore::prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
@@ -534,6 +545,7 @@ void SqliteStore::commit() {
 
     for (const auto& [key, value] : pending_) committed_[key] = value;
     pending_.clear();
+    wroteThisSession_ = true;
 }
 
 } // namespace rt

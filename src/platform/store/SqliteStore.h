@@ -23,6 +23,9 @@ namespace rt {
 class SqliteStore final : public Store {
 public:
     static constexpr const char* kLockSuffix = ".lock";
+    // A WAL up to this size stays beside the file after a session that committed (see the
+    // destructor); a larger one is folded into the file when the store closes.
+    static constexpr long kKeptWalBytes = 256 * 1024;
 
     // Opens the store at `path`, creating the file and its parent folders as needed. A symbolic
     // link is followed: the file it names is the store, its companions and lock lie beside that
@@ -54,6 +57,9 @@ public:
 
     // Pending writes are dropped, not committed: committing here could save half of a frame's
     // writes (a bought item without the cash that paid for it). Call flush() first to keep them.
+    // After a session that committed, the -wal and -shm stay beside the file (up to
+    // kKeptWalBytes of WAL): the commits in it are on the disk already, and keeping it spares
+    // the checkpoint now and a new WAL's syncs at the next commit.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -99,6 +105,7 @@ private:
     std::unordered_map<std::string, int32_t> committed_;
     // Ordered so that a commit writes its rows in a repeatable order.
     std::map<std::string, int32_t> pending_;
+    bool wroteThisSession_ = false;
 };
 
 } // namespace rt

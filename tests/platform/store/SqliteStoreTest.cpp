@@ -22,6 +22,10 @@ using storetest::writeBytes;
 
 namespace {
 
+// A session that committed leaves its WAL beside the file; a plain connection folds it in and
+// removes it, so that the file alone holds everything, as a test that damages it wants.
+void foldWal(const std::string& path) { RawDb(path).exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+
 class SqliteStoreTest : public testing::Test {
 protected:
     storetest::TempFolder dir;
@@ -91,6 +95,41 @@ TEST_F(SqliteStoreTest, AReturnedCommitSurvivesAPowerCut) {
         EXPECT_EQ(back->read("Cash"), 7500);
         EXPECT_EQ(back->read("LevelsUnlocked"), 1);
     }
+}
+
+// A session that committed leaves its WAL: the next session reads it back, and its first commit
+// adds to it with a single sync (no new WAL's header, no checkpoint of the last session's at
+// close). A WAL grown past the kept size is folded into the file when the store closes.
+TEST_F(SqliteStoreTest, AKeptWalIsReadBackAndCostsTheNextCommitOneSync) {
+    namespace fs = storetest::fs;
+    {
+        auto s = SqliteStore::open(path);
+        s->write("Cash", 1500);
+        s->commit();
+    }
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    {
+        DiskFaultVfs vfs;
+        auto s = reopen();
+        EXPECT_EQ(s->read("Cash"), 1500);
+        s->write("Cash", 2500);
+        s->commit();
+        s.reset();
+        EXPECT_EQ(vfs.syncs("-wal"), 1);
+        EXPECT_EQ(vfs.syncs(".db"), 0);
+    }
+    EXPECT_EQ(reopen()->read("Cash"), 2500);
+    EXPECT_EQ(RawDb(path).value("Cash"), 2500) << "another reader sees the WAL too";
+
+    {
+        auto s = reopen();
+        for (int i = 0; i < 4000; ++i) s->write("a key long enough to fill the pages quickly " + std::to_string(i), i);
+        s->commit();
+    }
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    auto s = reopen();
+    EXPECT_EQ(s->read("a key long enough to fill the pages quickly 3999"), 3999);
+    EXPECT_EQ(s->read("Cash"), 2500);
 }
 
 // SQLite tells a full disk without the system's error: the message says it all the same.
@@ -340,9 +379,12 @@ struct Damage {
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 void makeStoreWithRows(const std::string& path, int rows) {
-    auto s = SqliteStore::open(path);
-    for (int i = 0; i < rows; ++i) s->write("route." + std::to_string(i) + ".best", i);
-    s->commit();
+    {
+        auto s = SqliteStore::open(path);
+        for (int i = 0; i < rows; ++i) s->write("route." + std::to_string(i) + ".best", i);
+        s->commit();
+    }
+    foldWal(path);
 }
 
 const Damage kDamages[] = {
@@ -540,6 +582,7 @@ TEST_P(PassingTroubleTest, IsAnErrorNamingFileAndCauseAndMovesNothing) {
         s->write("Cash", 1500);
         s->commit();
     }
+    foldWal(path); // the trouble is the file's, not a companion's
     const std::string original = readBytes(path);
 
     std::string error = GetParam().open(path);
@@ -584,9 +627,12 @@ TEST_P(NotAPlainFileTest, IsRefusedByNameBeforeSqliteOpensIt) {
     const Blocker& b = GetParam();
     const bool companion = *b.suffix != 0;
     if (companion) {
-        auto s = SqliteStore::open(path);
-        s->write("Cash", 1500);
-        s->commit();
+        {
+            auto s = SqliteStore::open(path);
+            s->write("Cash", 1500);
+            s->commit();
+        }
+        foldWal(path); // the companions' names are free, as after a checkpoint
     }
     const std::string taken = path + b.suffix;
     b.make(taken);
