@@ -1,5 +1,6 @@
 #include "platform/media/SoundFile.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -43,11 +44,84 @@ Vorbis openVorbis(const unsigned char* bytes, size_t size, stb_vorbis_info& info
     return v;
 }
 
+// ---- the length from the Ogg pages ----------------------------------------------------------
+// stb_vorbis gives a stream's length only once it has opened the stream, and opening sets up
+// every codebook of the setup header: most of a scene load's time went there, for a number that
+// sits in the last page. For a file of whole, sound pages from its first byte to its last, that
+// number is read here directly. Anything else -- a page whose checksum fails, bytes after the
+// last page, a second stream, an identification header stb_vorbis would refuse -- goes to
+// stb_vorbis as before, so its answer and its messages stay what they were.
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, most significant bit first, no
+// inversion, over the page with its checksum field zeroed.
+struct OggCrcTable {
+    uint32_t entries[256];
+    constexpr OggCrcTable() : entries() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            entries[i] = r;
+        }
+    }
+};
+constexpr OggCrcTable kOggCrc;
+
+uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The stream's sample count and rate, or false when the file is not one that this reading can
+// vouch for (stb_vorbis then reads it).
+bool lengthFromPages(const unsigned char* bytes, size_t size, uint32_t& samples, uint32_t& rate) {
+    constexpr size_t kHeader = 27;
+    size_t at = 0;
+    uint32_t serial = 0;
+    uint64_t granule = 0;
+    bool ended = false;
+    for (int page = 0; at < size; ++page) {
+        if (ended || size - at < kHeader || std::memcmp(bytes + at, "OggS", 4) != 0 || bytes[at + 4] != 0) return false;
+        const unsigned char* h = bytes + at;
+        const unsigned flags = h[5];
+        const size_t segments = h[26];
+        if (size - at - kHeader < segments) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += h[kHeader + i];
+        const size_t length = kHeader + segments + body;
+        if (size - at < length) return false;
+        uint32_t crc = 0;
+        for (size_t i = 0; i < length; ++i) {
+            unsigned char b = (i >= 22 && i < 26) ? 0 : h[i];
+            crc = (crc << 8) ^ kOggCrc.entries[((crc >> 24) ^ b) & 0xff];
+        }
+        if (crc != le32(h + 22)) return false;
+        if (page == 0) {
+            // Only the identification header: 30 bytes, first of its stream.
+            const unsigned char* id = h + kHeader + segments;
+            if (!(flags & 0x02) || segments != 1 || body != 30 || std::memcmp(id, "\x01vorbis", 7) != 0 ||
+                le32(id + 7) != 0 || id[11] < 1 || id[11] > 2 || le32(id + 12) == 0 || !(id[29] & 1))
+                return false;
+            const unsigned small = id[28] & 0x0f, large = id[28] >> 4;
+            if (small < 6 || small > 13 || large < 6 || large > 13 || small > large) return false;
+            serial = le32(h + 14);
+            rate = le32(id + 12);
+        } else if ((flags & 0x02) || le32(h + 14) != serial) {
+            return false;
+        }
+        granule = uint64_t(le32(h + 6)) | uint64_t(le32(h + 10)) << 32;
+        ended = flags & 0x04;
+        at += length;
+    }
+    // stb_vorbis's length is the last page's position; a full 32 bits or more it saturates.
+    if (!ended || granule == 0 || granule >= 0xfffffffeu) return false;
+    samples = uint32_t(granule);
+    return true;
+}
+
 } // namespace
 
 double SoundFile::seconds(const std::string& path) {
     std::vector<unsigned char> bytes = readAll(path);
     if (!isOgg(bytes.data(), bytes.size())) return WavHeader::parse(bytes.data(), bytes.size()).seconds();
+    uint32_t pageSamples = 0, pageRate = 0;
+    if (lengthFromPages(bytes.data(), bytes.size(), pageSamples, pageRate)) return double(pageSamples) / pageRate;
     stb_vorbis_info info{};
     Vorbis v = openVorbis(bytes.data(), bytes.size(), info);
     unsigned samples = stb_vorbis_stream_length_in_samples(v.get());

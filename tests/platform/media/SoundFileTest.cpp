@@ -3,6 +3,7 @@
 #include "platform/media/SoundFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,12 @@ std::string clip(const std::string& name) {
 std::vector<unsigned char> bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string written(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::string path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    return path;
 }
 
 } // namespace
@@ -62,4 +69,48 @@ TEST(SoundFileTest, DamagedOggFilesSayWhatIsWrong) {
     PcmSound s = SoundFile::decode(half.data(), half.size());
     EXPECT_GT(s.frames(), 0u);
     EXPECT_LT(s.frames(), 17640u);
+}
+
+// A clip's length is read from its last page without setting up the decoder; it is the length
+// the decoder gives, for every clip of the game.
+TEST(SoundFileTest, EveryClipsLengthIsTheLengthItDecodesTo) {
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(clip(""))) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        PcmSound s = SoundFile::decode(entry.path().string());
+        EXPECT_EQ(SoundFile::seconds(entry.path().string()), double(s.frames()) / s.sampleRate);
+        ++clips;
+    }
+    EXPECT_GT(clips, 10);
+}
+
+// Files that are not whole, clean streams are read by the decoder's own search for the last
+// page, as before: bytes after the stream change nothing, a damaged or missing last page gives
+// the length up to the page before it, and headers alone are an error.
+TEST(SoundFileTest, TheLengthOfAFileThatIsNotAWholeStream) {
+    // lets_go: two pages of sound, the first ending at sample 19840, the last at 27033.
+    std::vector<unsigned char> whole = bytesOf(clip("lets_go.ogg"));
+    const double full = 27033.0 / 22050.0, firstPage = 19840.0 / 22050.0;
+    ASSERT_EQ(SoundFile::seconds(clip("lets_go.ogg")), full);
+
+    std::vector<unsigned char> trailing = whole;
+    for (char c : std::string("not a page")) trailing.push_back(static_cast<unsigned char>(c));
+    std::vector<unsigned char> badLastPage = whole;
+    badLastPage[badLastPage.size() - 1] ^= 0x55; // its checksum no longer holds
+    std::vector<unsigned char> cut(whole.begin(), whole.end() - 100);
+    const struct {
+        const char* name;
+        const std::vector<unsigned char>& bytes;
+        double seconds;
+    } cases[] = {{"trailing.ogg", trailing, full}, {"bad-last-page.ogg", badLastPage, firstPage}, {"cut.ogg", cut, firstPage}};
+    for (const auto& c : cases) {
+        std::string path = written(c.name, c.bytes);
+        EXPECT_EQ(SoundFile::seconds(path), c.seconds) << c.name;
+        std::filesystem::remove(path);
+    }
+
+    std::string headers = written("headers.ogg", std::vector<unsigned char>(whole.begin(), whole.begin() + 3500));
+    EXPECT_THROW(SoundFile::seconds(headers), WavError);
+    std::filesystem::remove(headers);
 }
