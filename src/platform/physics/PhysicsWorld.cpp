@@ -38,9 +38,14 @@ namespace {
 constexpr float kNewContactDistance = 0.005f;
 constexpr float kMinSize = 0.01f;
 
-// A dynamic body slower than these for Bullet's deactivation time (2 s) is at rest and may sleep.
+// A dynamic body slower than these for kRestTime is at rest and may sleep.
 constexpr float kSleepSpeed = 0.1f; // m/s
 constexpr float kSleepSpin = 0.1f;  // rad/s
+// Bullet's own 2 s kept every course's hurdles in the solver for their first two seconds, a
+// quarter of a hurdle level's run, and let a row of rollers that touch each other sleep only
+// when all of them had been slow for 2 s at once, which their jolts on the ground rarely allow.
+// Every autopilot level plays out the same with 0.5 s (and with 0.1 s).
+constexpr float kRestTime = 0.5f; // s
 
 // Which pairs of objects meet at all. Anything a trigger volume can report needs a pair even
 // when no solid response follows, so the rules are ours, not Bullet's group masks (which would,
@@ -119,6 +124,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner, Runtime& r)
         : self(owner), rt(r), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Bullet reads the rest time from a global of its own, the same for every world.
+        ::gDeactivationTime = kRestTime;
         // Static and sleeping objects keep their boxes; we refresh the ones we move.
         world.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -34,7 +34,7 @@ struct RaycastHit {
 // - Game code that moves a body's transform teleports the body (its velocity is kept). A
 //   kinematic body follows its transform each step and pushes what it meets with the speed of
 //   that motion, unless the move is faster than kTeleportSpeed, which counts as a teleport.
-// - Sleeping: a dynamic body slower than 0.1 m/s and 0.1 rad/s for 2 s rests; when everything
+// - Sleeping: a dynamic body slower than 0.1 m/s and 0.1 rad/s for 0.5 s rests; when everything
 //   its box meets rests too it sleeps (RigidBody::sleeping()): Bullet leaves it out of the
 //   steps, its pose stays and its velocity reads zero. Its contacts keep their state (a
 //   resting pair stays touching, a volume it sleeps in reports it staying). Kinematic bodies and

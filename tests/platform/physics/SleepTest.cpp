@@ -63,6 +63,11 @@ class SleepTest : public ::testing::Test, public BoxOnGround {};
 
 TEST_F(SleepTest, ABodyAtRestSleepsWhereItIsAndKeepsItsContact) {
     auto& log = box.object().addComponent<ContactLog>();
+    // Half a second of rest, not the 2 s of Bullet's own default.
+    run(25);
+    EXPECT_FALSE(box.sleeping());
+    run(20);
+    EXPECT_TRUE(box.sleeping());
     ASSERT_TRUE(runUntilAsleep(box));
     Vec3 slept = at(box);
     run(120);
