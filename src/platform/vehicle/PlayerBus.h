@@ -9,8 +9,8 @@
 namespace rt {
 
 // VehicleController::findPlayer for callers that ask every frame (the HUD, the engine's sound):
-// the scene is walked for the player's buses only when it changed or a component started
-// running since the last walk; in between, the buses found then are checked in the same order.
+// the scene is walked for the player's buses only when it changed or a vehicle started running
+// since the last walk; in between, the buses found then are checked in the same order.
 class PlayerBus {
 public:
     VehicleController* find(Runtime& rt);

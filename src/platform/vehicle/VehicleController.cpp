@@ -3,6 +3,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -166,7 +167,16 @@ void VehicleController::publishWheels() {
     }
 }
 
-void VehicleController::enabled() { drive_->join(runtime().system<PhysicsWorld>()); }
+namespace {
+std::atomic<uint64_t> vehicleStarts{0};
+} // namespace
+
+uint64_t VehicleController::startsRunning() { return vehicleStarts.load(std::memory_order_relaxed); }
+
+void VehicleController::enabled() {
+    vehicleStarts.fetch_add(1, std::memory_order_relaxed);
+    drive_->join(runtime().system<PhysicsWorld>());
+}
 
 void VehicleController::disabled() {
     drive_->leave();

@@ -73,6 +73,9 @@ public:
     // The one definition of the player; PlayerBus gives the same answer to callers that ask
     // every frame.
     static VehicleController* findPlayer(Runtime& rt);
+    // How many times a vehicle (of any runtime) has started running: a bus comes into a scene
+    // only that way, so a list of the scene's buses is out of date only when this has moved.
+    static uint64_t startsRunning();
 
     void wake() override;
     void start() override;
