@@ -59,7 +59,10 @@ std::string WholeFile::read(const std::string& path, uint64_t limit) {
 
     // In one read where the size allows (a level scene is megabytes); the loop stops at the end
     // of the file, and a file that grows past the cap while it is read is refused all the same.
-    std::string text(size_t(st.st_size), '\0');
+    // One byte more than the file holds, so that the read that finds its end has room to ask
+    // for: a buffer of exactly the size had to grow (a copy of megabytes, in fresh pages) only
+    // to be told there is nothing more.
+    std::string text(size_t(st.st_size) + 1, '\0');
     size_t got = 0;
     for (;;) {
         if (got == text.size()) {
