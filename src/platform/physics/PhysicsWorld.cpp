@@ -510,6 +510,16 @@ struct PhysicsWorld::Impl {
         return bi.preLinear + bi.preAngular.cross(p - bi.preCentre);
     }
 
+    // The one collider every point of an object's side stands for, if there is one: a
+    // stand-alone object's, or the only child of a body's compound.
+    static Collider* soleCollider(const ProxyInfo* info) {
+        if (info->collider) return info->collider;
+        if (!info->body || info->placeholder) return nullptr;
+        const btCompoundShape& compound = *implOf(*info->body).compound;
+        return compound.getNumChildShapes() == 1 ? static_cast<Collider*>(compound.getChildShape(0)->getUserPointer())
+                                                 : nullptr;
+    }
+
     void scanContacts() {
         contacts.beginStep();
         int n = dispatcher.getNumManifolds();
@@ -520,6 +530,23 @@ struct PhysicsWorld::Impl {
             const ProxyInfo* a = proxyInfo(m->getBody0());
             const ProxyInfo* b = proxyInfo(m->getBody1());
             if (!a || !b) continue;
+            // Most manifolds are one collider against one (a hurdle on the ground, asleep or
+            // not): every point names the same pair, so the pair is the first point's that may
+            // start or keep it, exactly as the walk below finds it.
+            Collider* sa = soleCollider(a);
+            Collider* sb = soleCollider(b);
+            if (sa && sb) {
+                if (sa == sb) continue;
+                bool trigger = implOf(*sa).built.isTrigger || implOf(*sb).built.isTrigger;
+                uint32_t ia = implOf(*sa).id, ib = implOf(*sb).id;
+                int p = 0;
+                if (m->getContactPoint(0).getDistance() > kNewContactDistance && !contacts.touchedLastStep(ia, ib, trigger))
+                    while (++p < points && m->getContactPoint(p).getDistance() > kNewContactDistance) {}
+                if (p == points) continue;
+                btVector3 at = m->getContactPoint(p).getPositionWorldOnB();
+                contacts.add(sa, sb, ia, ib, trigger, fromBt(at), fromBt(velocityAt(b, at) - velocityAt(a, at)));
+                continue;
+            }
             Collider* lastA = nullptr;
             Collider* lastB = nullptr;
             for (int p = 0; p < points; ++p) {
