@@ -53,15 +53,28 @@ Vorbis openVorbis(const unsigned char* bytes, size_t size, stb_vorbis_info& info
 // stb_vorbis as before, so its answer and its messages stay what they were.
 
 // The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, most significant bit first, no
-// inversion, over the page with its checksum field zeroed.
+// inversion, over the page with its checksum field zeroed. Four bytes at a time: entries[k][b]
+// is the checksum of byte b followed by k zero bytes.
 struct OggCrcTable {
-    uint32_t entries[256];
+    uint32_t entries[4][256];
     constexpr OggCrcTable() : entries() {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i << 24;
             for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
-            entries[i] = r;
+            entries[0][i] = r;
         }
+        for (int k = 1; k < 4; ++k)
+            for (uint32_t i = 0; i < 256; ++i)
+                entries[k][i] = (entries[k - 1][i] << 8) ^ entries[0][entries[k - 1][i] >> 24];
+    }
+    uint32_t byte(uint32_t crc, unsigned char b) const { return (crc << 8) ^ entries[0][((crc >> 24) ^ b) & 0xff]; }
+    uint32_t run(uint32_t crc, const unsigned char* p, size_t n) const {
+        for (; n >= 4; p += 4, n -= 4) {
+            uint32_t x = crc ^ (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
+            crc = entries[3][x >> 24] ^ entries[2][(x >> 16) & 0xff] ^ entries[1][(x >> 8) & 0xff] ^ entries[0][x & 0xff];
+        }
+        for (; n > 0; ++p, --n) crc = byte(crc, *p);
+        return crc;
     }
 };
 constexpr OggCrcTable kOggCrc;
@@ -86,11 +99,10 @@ bool lengthFromPages(const unsigned char* bytes, size_t size, uint32_t& samples,
         for (size_t i = 0; i < segments; ++i) body += h[kHeader + i];
         const size_t length = kHeader + segments + body;
         if (size - at < length) return false;
-        uint32_t crc = 0;
-        for (size_t i = 0; i < length; ++i) {
-            unsigned char b = (i >= 22 && i < 26) ? 0 : h[i];
-            crc = (crc << 8) ^ kOggCrc.entries[((crc >> 24) ^ b) & 0xff];
-        }
+        const unsigned char zeros[4] = {0, 0, 0, 0};
+        uint32_t crc = kOggCrc.run(0, h, 22);
+        crc = kOggCrc.run(crc, zeros, 4);
+        crc = kOggCrc.run(crc, h + 26, length - 26);
         if (crc != le32(h + 22)) return false;
         if (page == 0) {
             // Only the identification header: 30 bytes, first of its stream.
