@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
@@ -23,13 +23,15 @@ Runtime& Component::runtime() const {
 
 std::string Component::typeName() const {
     // Demangled once a type: a level scene attaches thousands of components, each described by it.
+    // Kept by the address of the type's record (a type_index would hash its whole mangled name at
+    // every look); a type with two records would only be demangled twice.
     static std::mutex mutex;
-    static std::unordered_map<std::type_index, std::string> names;
-    std::type_index type(typeid(*this));
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::type_info* type = &typeid(*this);
     std::lock_guard<std::mutex> lock(mutex);
     auto known = names.find(type);
     if (known != names.end()) return known->second;
-    const char* mangled = typeid(*this).name();
+    const char* mangled = type->name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string n = status == 0 && d ? d.get() : mangled;

@@ -1,6 +1,8 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/internal/RuntimeInternal.h"
@@ -74,7 +76,12 @@ void SceneObject::refreshHierarchy(bool parentActive) {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
-    c->describeAs("component " + c->typeName() + " on object '" + name_ + "'");
+    // Written into one buffer of the right size: thousands of components are attached in a load.
+    const std::string type = c->typeName();
+    std::string description;
+    description.reserve(type.size() + name_.size() + 24);
+    description.append("component ").append(type).append(" on object '").append(name_).push_back('\'');
+    c->describeAs(std::move(description));
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (scene_ && scene_->installed()) RuntimeInternal::componentAttached(*scene_->runtime(), ref);
