@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/GameManager1.h"
+#include "levels/LevelEnd.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
 #include "platform/media/Renderer.h"
@@ -38,7 +39,7 @@ void CheckPointManager1::collisionBegan(const rt::Contact& c) {
     if (rt::Renderer* r = other.getComponent<rt::Renderer>()) r->setColor(kHitColour);
     --hit;
     ShowHitsLeft();
-    if (hit == 0) GM().LevelFailed();
+    if (hit == 0) GM().LevelFailedBecause(LevelEnd::kThirdHit);
 }
 
 void CheckPointManager1::triggerEntered(const rt::Contact& c) {

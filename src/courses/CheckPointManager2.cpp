@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "courses/FailZone.h"
 #include "levels/GameManager2.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
@@ -54,7 +55,10 @@ void CheckPointManager2::triggerEntered(const rt::Contact& c) {
         coins += kCoinValue;
         GM().m_Coin_Lable->text = std::to_string(coins);
     }
-    if (volume.compareTag(kTagClose)) GM().LevelFailed();
+    if (volume.compareTag(kTagClose)) {
+        const FailZone* zone = volume.getComponent<FailZone>();
+        GM().LevelFailedBecause(FailZone::Reason(zone ? zone->kind : ""));
+    }
     if (volume.compareTag(kTagGo)) startSequence(Gooo());
     if (volume.compareTag(kTagPick)) startSequence(SlowMo());
     if (volume.compareTag(kTagDrop)) {

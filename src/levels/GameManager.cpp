@@ -69,7 +69,9 @@ void GameManager::update() {
     } else {
         m_timerLabel->text = kTimeUpLabel;
         m_startTimer = false;
-        LevelFailed();
+        // A bus whose tank ran dry stood still until the time ran out: the panel says so.
+        const rt::VehicleController* vehicle = ActiveBus.alive() ? ActiveBus->getComponent<rt::VehicleController>() : nullptr;
+        LevelFailedBecause(vehicle && vehicle->fuel <= 0 ? LevelEnd::kOutOfFuel : LevelEnd::kTimeUp);
     }
 }
 
@@ -95,7 +97,14 @@ void GameManager::LevelFailed() {
     MainSound->pause();
     if (isComp || isFail) return;
     isFail = true;
+    LevelEnd::Say(FailedReason, failWhy_);
     LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
+}
+
+void GameManager::LevelFailedBecause(const std::string& why) {
+    failWhy_ = why;
+    LevelFailed();
+    failWhy_.clear();
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
@@ -151,6 +160,7 @@ void GameManager::describe(rt::TypeBuilder<GameManager>& t) {
     t.field("Mp3333", &GameManager::Mp3333);
     t.field("aui", &GameManager::aui);
     t.field("busHorn", &GameManager::busHorn);
+    t.field("FailedReason", &GameManager::FailedReason);
     t.op("LevelComp", &GameManager::LevelComp);
     t.op("LevelFailed", &GameManager::LevelFailed);
     t.op("GameMangerUIFunc", &GameManager::GameMangerUIFunc);

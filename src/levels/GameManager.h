@@ -60,10 +60,14 @@ public:
     std::vector<rt::Ref<rt::AudioClip>> Mp3333;
     rt::Ref<rt::AudioSource> aui;
     rt::Ref<rt::AudioSource> busHorn;
+    // The failed panel's line saying why (empty in the scene; optional).
+    rt::Ref<rt::Text> FailedReason;
 
     // Operations.
     void LevelComp();
     void LevelFailed();
+    // LevelFailed with the reason its panel gives (a LevelEnd text); a plain LevelFailed gives none.
+    void LevelFailedBecause(const std::string& why);
     void GameMangerUIFunc(std::string Btn_Name);
     void DooorOpen();
     void ChangingMp3();
@@ -75,6 +79,7 @@ public:
     static void describe(rt::TypeBuilder<GameManager>& t);
 
 private:
+    std::string failWhy_; // the reason of the failure being handled
     int GetLeftMinutes();
     int GetLeftSeconds();
     void SetTopBanner(bool shown); // through the ad facade, when one exists

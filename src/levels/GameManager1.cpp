@@ -25,6 +25,7 @@ constexpr int kSkyChoices = 3;         // only the first three skies are drawn f
 constexpr int kMusicTracks = 4;        // levels cycle through the first four tracks
 constexpr int kLastLevelWithMusic = 10;
 constexpr double kEngineStartDelay = 1.5; // real seconds: a pause does not hold the engine start
+constexpr double kOpeningAfterEngine = 3;  // real seconds the opening card stays once the engine runs
 
 rt::Renderer& RendererOf(rt::SceneObject& o) {
     rt::Renderer* r = o.getComponent<rt::Renderer>();
@@ -64,6 +65,7 @@ void GameManager1::start() {
     bus.setLocalPosition(start->transform().localPosition());
     bus.setLocalRotation(start->transform().localRotation());
     Bus->setActive(true);
+    if (levelno >= 0 && size_t(levelno) < Opening.size()) LevelEnd::Say(OpeningText, Opening[size_t(levelno)]);
     startSequence(StartLevels());
 }
 
@@ -93,6 +95,11 @@ rt::Sequence GameManager1::StartLevels() {
     rt::VehicleController* bus = engine->target();
     if (!bus || (!bus->engineRunning() && !bus->engineStarting())) engine->click();
     SetTopBanner(true);
+    // The opening card says what to do and that the engine starts by itself; it goes once the
+    // player has seen the engine start.
+    if (!OpeningPanel.alive()) co_return;
+    co_await rt::Wait::real(kOpeningAfterEngine);
+    OpeningPanel->setActive(false);
 }
 
 // ---- end states -------------------------------------------------------------------------------
@@ -117,7 +124,14 @@ void GameManager1::LevelFailed() {
     MainSound->pause();
     if (isComp || isFail) return;
     isFail = true;
+    LevelEnd::Say(FailedReason, failWhy_);
     LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
+}
+
+void GameManager1::LevelFailedBecause(const std::string& why) {
+    failWhy_ = why;
+    LevelFailed();
+    failWhy_.clear();
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
@@ -164,6 +178,10 @@ void GameManager1::describe(rt::TypeBuilder<GameManager1>& t) {
     t.field("pintudepan1", &GameManager1::pintudepan1);
     t.field("pintudepan2", &GameManager1::pintudepan2);
     t.field("pintudepan3", &GameManager1::pintudepan3);
+    t.field("FailedReason", &GameManager1::FailedReason);
+    t.field("OpeningPanel", &GameManager1::OpeningPanel);
+    t.field("OpeningText", &GameManager1::OpeningText);
+    t.field("Opening", &GameManager1::Opening);
     t.op("LevelComp", &GameManager1::LevelComp);
     t.op("LevelFailed", &GameManager1::LevelFailed);
     t.op("GameMangerUIFunc", &GameManager1::GameMangerUIFunc);

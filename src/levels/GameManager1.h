@@ -14,6 +14,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Material.h"
 #include "platform/scene/Fwd.h"
+#include "platform/ui/Text.h"
 
 class GameManager1 : public rt::Component {
 public:
@@ -49,9 +50,18 @@ public:
     rt::Ref<rt::SceneObject> BusBody, BusD, BusUPTires, D02, D022, pintudepan;
     Materials BusBody1, BusBody2, BusBody3, BusD1, BusD2, BusD3, BusUPTires1, BusUPTires2, BusUPTires3, D021, D0221,
         D023, pintudepan1, pintudepan2, pintudepan3;
+    // The failed panel's line saying why (optional), and the opening card: shown from the
+    // start, its words for the level (Opening, one per level) in OpeningText, hidden a few real
+    // seconds after the engine has started (all optional).
+    rt::Ref<rt::Text> FailedReason;
+    rt::Ref<rt::SceneObject> OpeningPanel;
+    rt::Ref<rt::Text> OpeningText;
+    std::vector<std::string> Opening;
 
     void LevelComp();
     void LevelFailed();
+    // LevelFailed with the reason its panel gives (a LevelEnd text); a plain LevelFailed gives none.
+    void LevelFailedBecause(const std::string& why);
     void GameMangerUIFunc(std::string Btn_Name);
     rt::Sequence StartLevels();
 
@@ -60,6 +70,7 @@ public:
     static void describe(rt::TypeBuilder<GameManager1>& t);
 
 private:
+    std::string failWhy_; // the reason of the failure being handled
     void Paint();
     void SetTopBanner(bool shown); // through the ad facade, when one exists
 };

@@ -3,7 +3,7 @@
 //   constants        waits, the continue's price and lift, the scene list position
 //   set-up           start(), Paint
 //   count-down       StartLevels, StartEngine, StartMusic
-//   end states       LevelComp, LevelFailed
+//   end states       LevelComp, LevelFailed, LevelFailedBecause, EarnedText
 //   continues        Coinsss, VideoRD, NoCash, PutBusAtCheck
 //   buttons          GameMangerUIFunc, the top banner, the video button's ad
 #include "levels/GameManager2.h"
@@ -76,6 +76,7 @@ void GameManager2::start() {
     bus.setLocalEulerAngles(StartingPoint->transform().localEulerAngles());
     Bus->setActive(true);
     Check = StartingPoint;
+    if (levelno >= 0 && size_t(levelno) < Opening.size()) LevelEnd::Say(OpeningText, Opening[size_t(levelno)]);
     startSequence(StartLevels());
 }
 
@@ -160,7 +161,9 @@ void GameManager2::LevelComp() {
     // the same level shows the panel again but pays nothing more.
     if (!paid_) {
         paid_ = true;
-        SavedProgress::AddCash(runtime().store(), "Cash", int64_t(CheckPointManager2::coins) * kCoinPerCash);
+        const int64_t pay = int64_t(CheckPointManager2::coins) * kCoinPerCash;
+        SavedProgress::AddCash(runtime().store(), "Cash", pay);
+        LevelEnd::Say(Earned, EarnedText(pay, CheckPointManager2::coins));
         SavedProgress::KeepBest(runtime().store(), mode.BestKey(levelno), CheckPointManager2::coins);
         LevelEnd::Tell(runtime(), rt::Outcome::Result::Completed, levelno, Busno);
     }
@@ -171,7 +174,18 @@ void GameManager2::LevelComp() {
 void GameManager2::LevelFailed() {
     if (isComp || isFail) return;
     isFail = true;
+    LevelEnd::Say(FailedReason, failWhy_);
     LevelEnd::Ended(runtime(), *LevelFailedPanal, rt::Outcome::Result::Failed, levelno, Busno);
+}
+
+void GameManager2::LevelFailedBecause(const std::string& why) {
+    failWhy_ = why;
+    LevelFailed();
+    failWhy_.clear();
+}
+
+std::string GameManager2::EarnedText(int64_t cash, int coins) {
+    return LevelEnd::EarnedText(cash) + " for " + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
 }
 
 // ---- continues ------------------------------------------------------------------------------
@@ -279,6 +293,10 @@ void GameManager2::describe(rt::TypeBuilder<GameManager2>& t) {
     t.field("pintudepan3", &GameManager2::pintudepan3);
     t.field("Wings", &GameManager2::Wings);
     t.field("FireWork1", &GameManager2::FireWork1);
+    t.field("FailedReason", &GameManager2::FailedReason);
+    t.field("Earned", &GameManager2::Earned);
+    t.field("OpeningText", &GameManager2::OpeningText);
+    t.field("Opening", &GameManager2::Opening);
     t.op("LevelComp", &GameManager2::LevelComp);
     t.op("LevelFailed", &GameManager2::LevelFailed);
     t.op("GameMangerUIFunc", &GameManager2::GameMangerUIFunc);

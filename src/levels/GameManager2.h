@@ -4,6 +4,7 @@
 // and sound, answers the panel buttons, owns the two end states and the two continues after a
 // failure (for 50 coins, or free from the video button). The course reactions on the bus
 // (CheckPointManager2) reach it through `Instance`.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,21 @@ public:
     std::vector<rt::Ref<rt::Material>> pintudepan1, pintudepan2, pintudepan3;
     std::vector<rt::Ref<rt::Material>> Wings;
     std::vector<rt::Ref<rt::SceneObject>> FireWork1;
+    // The failed panel's line saying why, the complete panel's line with what the coins paid,
+    // and the opening card's words for the level (Opening, one per level, in OpeningText; the
+    // card shows with the count-down). All optional.
+    rt::Ref<rt::Text> FailedReason;
+    rt::Ref<rt::Text> Earned;
+    rt::Ref<rt::Text> OpeningText;
+    std::vector<std::string> Opening;
 
     // Operations.
     void LevelComp();
     void LevelFailed();
+    // LevelFailed with the reason its panel gives (a LevelEnd text); a plain LevelFailed gives none.
+    void LevelFailedBecause(const std::string& why);
+    // The complete panel's words for a payment: "+ $60 for 30 coins".
+    static std::string EarnedText(int64_t cash, int coins);
     void GameMangerUIFunc(std::string Btn_Name);
     void Coinsss();
     void VideoRD();
@@ -74,6 +86,7 @@ public:
     static void describe(rt::TypeBuilder<GameManager2>& t);
 
 private:
+    std::string failWhy_; // the reason of the failure being handled
     void Paint();
     void StartEngine();
     void StartMusic();

@@ -23,3 +23,9 @@ void LevelEnd::Ended(rt::Runtime& runtime, rt::SceneObject& panel, rt::Outcome::
     ShowPanel(runtime, panel);
     Tell(runtime, result, levelno, busno);
 }
+
+void LevelEnd::Say(rt::Ref<rt::Text>& label, const std::string& words) {
+    if (label.alive()) label->text = words;
+}
+
+std::string LevelEnd::EarnedText(long long cash) { return "+ $" + std::to_string(cash); }

@@ -2,6 +2,7 @@
 
 #include "courses/CheckPointManager2.h"
 #include "courses/CoinSpin.h"
+#include "courses/FailZone.h"
 #include "levels/GameManager.h"
 #include "levels/GameManager2.h"
 #include "platform/scene/TypeRegistry.h"
@@ -11,4 +12,5 @@ void registerLevelsTypes(rt::TypeRegistry& r) {
     r.add<GameManager2>("GameManager2");
     r.add<CheckPointManager2>("CheckPointManager2");
     r.add<CoinSpin>("CoinSpin");
+    r.add<FailZone>("FailZone");
 }

@@ -15,6 +15,7 @@
 #include "actors/WayPointScript.h"
 #include "frontend/Modes.h"
 #include "levels/GameManager.h"
+#include "levels/LevelEnd.h"
 #include "platform/core/MathConstants.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/ListEntry.h"
@@ -192,7 +193,7 @@ void CheckPointManager::triggerStayed(const rt::Contact& c) { SetGatesByTag(*c.o
 void CheckPointManager::triggerLeft(const rt::Contact& c) { SetGatesByTag(*c.other, false); }
 
 void CheckPointManager::collisionBegan(const rt::Contact& c) {
-    if (c.other->compareTag(kTagDamage)) GM().LevelFailed();
+    if (c.other->compareTag(kTagDamage)) GM().LevelFailedBecause(LevelEnd::kDamage);
     if (c.other->compareTag(kTagPesMode1) && check) startSequence(PesMODE123());
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "levels/LevelEnd.h"
 #include "route/RouteWorld.h"
 
 namespace {
@@ -164,6 +165,7 @@ TEST(RouteCollisions, DamageFailsTheLevelWhileAPickUpGoesOnToItsEnd) {
     w.collide(w.volume("Damage"));
     EXPECT_TRUE(w.gm->isFail);
     EXPECT_TRUE(w.failedPanel->activeSelf());
+    EXPECT_EQ(w.gm->FailedReason->text, LevelEnd::kDamage) << "the panel says why";
     w.gm->DooorOpen();
     EXPECT_GT(w.runUntil([&] { return w.controls->activeSelf(); }), 0);
     EXPECT_EQ(w.lastPrompt(), "pick");

@@ -16,6 +16,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Store.h"
 #include "progress/Selection.h"
 #include "route/CheckPointManager.h"
@@ -154,6 +155,7 @@ private:
         gm->DoorOPCL = doorButton;
         gm->LevelCompeletePanal = completePanel;
         gm->LevelFailedPanal = failedPanel;
+        gm->FailedReason = &failedPanel->addChild("Reason").addComponent<rt::Text>();
         gm->StartButton = startButton;
         gm->MainSound = &rt.createObject("MainSound").addComponent<rt::AudioSource>();
         for (int i = 0; i < opt.pesModes; ++i) gm->PesMode.push_back(&hidden("PesMode" + std::to_string(i)));

@@ -16,6 +16,8 @@ void restartAndMenu(SceneWriter& w, Id panel, const std::string& prefix, double 
     uiButton(w, panel, prefix + "Menu", buttonAt(top + kButtonStep), "Menu", call("Menu"), "H");
 }
 
+Id failedReason(SceneWriter& w, Id panel, UiRect r) { return uiText(w, panel, "Reason", r, "", 26); }
+
 Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call) {
     Id p = uiPanel(w, canvas, "PausedPanel", {440, 180, 400, 360}, kPaused, kAlpha, false);
     uiText(w, p, "Title", {460, 200, 360, 60}, "Paused", 36);
@@ -39,6 +41,7 @@ Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std:
 Id failedPanel(SceneWriter& w, Id canvas, const PanelCall& call) {
     Id p = uiPanel(w, canvas, "FailedPanel", {390, 180, 500, 340}, kFailed, kAlpha, false);
     uiText(w, p, "Title", {410, 200, 460, 60}, "Level failed", 38);
+    failedReason(w, p, {410, 256, 460, 40});
     restartAndMenu(w, p, "Failed", 300, call);
     w.add(p, "GamePlayAds", Json::object());
     return p;

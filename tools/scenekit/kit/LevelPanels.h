@@ -19,7 +19,10 @@ void restartAndMenu(SceneWriter& w, Id panel, const std::string& prefix, double 
 Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call);
 Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std::string& reward, double rewardSize,
                  const PanelCall& call);
-// The failed panel with nothing but Restart and Menu; a mode with continues builds its own.
+// The failed panel's line under its title, empty until the level controller says why
+// (its FailedReason), named "Reason".
+Id failedReason(SceneWriter& w, Id panel, UiRect r);
+// The failed panel with its reason line, Restart and Menu; a mode with continues builds its own.
 Id failedPanel(SceneWriter& w, Id canvas, const PanelCall& call);
 
 } // namespace scenekit

@@ -168,6 +168,7 @@ void CoinSceneBuilder::hazard(Id parent, const CoursePath& path, const Hazard& h
                             {"size", vec({kHazardWidth, 4, h.length})},
                             {"center", vec({0, 2, 0})},
                             {"isTrigger", true}});
+    w_.add(id, "FailZone", {{"kind", h.kind}}); // the failed panel names the fall
     if (h.kind == "water") {
         modelBox(w_, id, "Water", {0, 0.03, 0}, {kHazardWidth, 1, h.length}, "water", "Water"); // made 0.05 thick
     } else if (h.kind == "gap") {

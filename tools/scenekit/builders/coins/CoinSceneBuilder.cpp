@@ -1,6 +1,7 @@
 // The scene in order, its materials, and the level controller's wiring.
 #include "CoinSceneBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "kit/AdFacade.h"
@@ -18,6 +19,7 @@ const char* const kLists[5][3] = {{"BusBody1", "BusBody2", "BusBody3"},
                                   {"BusUPTires1", "BusUPTires2", "BusUPTires3"},
                                   {"D021", "D0221", "D023"},
                                   {"pintudepan1", "pintudepan2", "pintudepan3"}};
+constexpr int kCoinWorth = 5; // the coin counter's gain per coin picked up
 } // namespace
 
 CoinSceneBuilder::CoinSceneBuilder(CoinLevels levels) : spec_(std::move(levels)) {
@@ -56,7 +58,10 @@ Json CoinSceneBuilder::build() {
                {"Two", "count_two"},
                {"One", "count_one"},
                {"Go", "count_go"},
-               {"m_Coin_Lable", w_.path(coinLabel_)}};
+               {"m_Coin_Lable", w_.path(coinLabel_)},
+               {"FailedReason", w_.path(failedPanel_) + "/Reason"},
+               {"Earned", w_.path(earned_)},
+               {"OpeningText", w_.path(openingText_)}};
     for (size_t i = 0; i < parts_.size(); ++i) gm[kParts[i]] = w_.path(parts_[i]);
     for (int part = 0; part < 5; ++part)
         for (int v = 0; v < 3; ++v) {
@@ -68,6 +73,23 @@ Json CoinSceneBuilder::build() {
     for (const Paint& p : spec_.paints) wings.push_back(p.name + "Wing");
     gm["Wings"] = wings;
     gm["FireWork1"] = fireworks;
+    // The opening card's words: the coins on the road and what to keep out of.
+    Json opening = Json::array();
+    for (const LevelSpec& l : spec_.levels) {
+        int coins = 0; // on the road; each adds kCoinWorth to the coin counter, which pays twice
+        for (const CoinLine& c : l.coins) coins += c.count;
+        std::vector<std::string> kinds;
+        for (const Hazard& h : l.hazards) {
+            std::string k = h.kind == "water" ? "the water" : h.kind == "gap" ? "the gaps" : "the edge";
+            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+        }
+        std::string keepOut;
+        for (size_t i = 0; i < kinds.size(); ++i) keepOut += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+        std::string line2 = keepOut.empty() ? "Stay on the road to the finish." : "Keep clear of " + keepOut + ".";
+        opening.push_back(std::to_string(coins) + " coins on the road, +" + std::to_string(kCoinWorth) +
+                          " each: the finish pays double.\n" + line2);
+    }
+    gm["Opening"] = opening;
     w_.add(gameManager_, "GameManager2", gm);
     return w_.toJson();
 }

@@ -21,6 +21,8 @@ const char* const kFloors[] = {"Grass", "FloorSand", "FloorClay"};
 const char* const kParts[] = {"BusBody", "BusD", "BusUPTires", "D02", "D022", "pintudepan"};
 // Four music tracks: the levels play them in turn.
 const char* const kTracks[] = {"course_1", "radio_1", "radio_2", "radio_3"};
+// The hits a level allows: the third fails it.
+constexpr int kHits = 3;
 
 std::string paintMaterial(const char* part, size_t variant) { return std::string("Paint") + part + std::to_string(variant + 1); }
 
@@ -51,7 +53,11 @@ Json SampleScene1Builder::build() {
                {"MainSound", w_.path(music_)},
                {"Floor", w_.path(floor_)},
                {"StartEng", w_.path(startEng_)},
-               {"MS", Json::array({kTracks[0], kTracks[1], kTracks[2], kTracks[3]})}};
+               {"MS", Json::array({kTracks[0], kTracks[1], kTracks[2], kTracks[3]})},
+               {"FailedReason", w_.path(failedPanel_) + "/Reason"},
+               {"OpeningPanel", w_.path(opening_)},
+               {"OpeningText", w_.path(openingText_)},
+               {"Opening", openingTexts()}};
     for (size_t i = 0; i < 6; ++i) gm[kParts[i]] = w_.path(parts_[i]);
     // D02 and D022 are the two decals: one list per variant serves both.
     const char* lists[] = {"BusBody", "BusD", "BusUPTires", "D02", "pintudepan"};
@@ -136,10 +142,30 @@ void SampleScene1Builder::userInterface() {
                                  {"label", "Engine"},
                                  {"onClick", buttonCall(w_, startEng_, "DashboardButton", "click")}});
 
+    // The opening card, up from the start until a few seconds after the engine has started:
+    // what to do, in the level's own words (the controller's Opening), and the controls. No
+    // button, so the driving keys drive from the first frame. Over the sky, clear of the top
+    // row, the touch controls' columns and the dashboard.
+    opening_ = uiPanel(w_, canvas_, "OpeningPanel", {340, 96, 600, 244}, {0.08, 0.1, 0.14}, 0.88);
+    uiText(w_, opening_, "Title", {360, 104, 560, 46}, "Hurdle course", 34);
+    openingText_ = uiText(w_, opening_, "Goal", {360, 152, 560, 102}, "", 26);
+    uiText(w_, opening_, "Keys", {360, 262, 560, 68}, "Arrows or WASD: drive and steer\nSpace: handbrake   Esc: pause",
+           "Hold GAS to drive, BRAKE to slow\nSteer with the arrows at the left", 26);
+
     PanelCall ui = [this](const std::string& arg) { return call(arg); };
     pausedPanel_ = pausedPanel(w_, canvas_, ui);
     completePanel_ = completePanel(w_, canvas_, "Course complete!", "+ $2500", 30, ui);
     failedPanel_ = failedPanel(w_, canvas_, ui);
+}
+
+Json SampleScene1Builder::openingTexts() const {
+    Json out = Json::array();
+    for (const LevelSpec& l : spec_.levels) {
+        std::string goal = l.rivalKmh ? "Beat the rival van to the finish arch." : "Drive through the finish arch.";
+        out.push_back(goal + "\n" + std::to_string(kHits - 1) + " hits to spare: the third ends the run.\n" +
+                      "The engine starts by itself.");
+    }
+    return out;
 }
 
 void SampleScene1Builder::bus() {
@@ -158,7 +184,7 @@ void SampleScene1Builder::bus() {
     w_.inactive(finCam_).position(finCam_, {9, 4, 10}).rotation(finCam_, {14, 222, 0});
     w_.add(finCam_, "Camera", {{"fieldOfView", 55}, {"depth", 1}});
     w_.add(bus_, "CheckPointManager1", {{"hitSound", w_.path(hitSound_)},
-                                        {"hit", 3},
+                                        {"hit", kHits},
                                         {"FinCam", w_.path(finCam_)},
                                         {"hitLabel", w_.path(hitLabel_)}});
 }

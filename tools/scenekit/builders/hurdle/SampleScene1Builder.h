@@ -45,13 +45,14 @@ private:
     static void checkClearance(size_t n, const std::vector<Hurdle>& hs, const std::vector<V3>& line);
 
     Json call(const std::string& arg) const; // GameMangerUIFunc(arg)
+    Json openingTexts() const;               // the opening card's words, one per level
 
     HurdleLevels spec_;
     SceneWriter w_;
 
     Id gameManager_ = -1, env_ = -1, floor_ = -1, canvas_ = -1, controls_ = -1, driveCam_ = -1, bus_ = -1;
     Id pausedPanel_ = -1, completePanel_ = -1, failedPanel_ = -1, startEng_ = -1, hitLabel_ = -1;
-    Id music_ = -1, hitSound_ = -1, finCam_ = -1;
+    Id music_ = -1, hitSound_ = -1, finCam_ = -1, opening_ = -1, openingText_ = -1;
     std::vector<Id> levels_, pars_, parts_;
 };
 

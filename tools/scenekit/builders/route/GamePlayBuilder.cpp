@@ -52,7 +52,8 @@ Json GamePlayBuilder::build() {
             {"inst", w_.path(instText_)},
             {"Mp3333", Json::array({"radio_1", "radio_2", "radio_3"})},
             {"aui", w_.path(radio_)},
-            {"busHorn", w_.path(hornSource_)}});
+            {"busHorn", w_.path(hornSource_)},
+            {"FailedReason", w_.path(failedPanel_) + "/Reason"}});
     Json groups = Json::array();
     for (auto& r : levels_) groups.push_back(w_.path(r.chain));
     w_.add(w_.root("PathManagerChain"), "MyPathManager", {{"CheckPointManager", groups}});
