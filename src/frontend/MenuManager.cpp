@@ -179,8 +179,20 @@ void MenuManager::StartLevel(const Mode& m, int n) {
     levelStarting_ = true;
     Selection::Of(runtime()).*m.levelSlot = n;
     store.write("Levels_no", n);
+    ShowTip(m);
     Loading->setActive(true);
     startSequence(LevelSequence(m.scene));
+}
+
+// The loading panel's tip for the mode about to load, written before the panel shows.
+void MenuManager::ShowTip(const Mode& m) {
+    if (!LoadingHint.alive()) return;
+    const std::vector<Mode>& all = Modes::All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (&all[i] != &m) continue;
+        if (i < LoadingTips.size()) LoadingHint->text = LoadingTips[i];
+        if (i < LoadingTouchTips.size()) LoadingHint->touchText = LoadingTouchTips[i];
+    }
 }
 
 rt::Sequence MenuManager::LevelSequence(std::string scene) {
@@ -353,6 +365,9 @@ void MenuManager::describe(rt::TypeBuilder<MenuManager>& t) {
     t.field("CarSelection", &MenuManager::CarSelection);
     t.field("ModePanal", &MenuManager::ModePanal);
     t.field("Loading", &MenuManager::Loading);
+    t.field("LoadingHint", &MenuManager::LoadingHint);
+    t.field("LoadingTips", &MenuManager::LoadingTips);
+    t.field("LoadingTouchTips", &MenuManager::LoadingTouchTips);
     t.field("CashPanal", &MenuManager::CashPanal);
     t.field("CarSel", &MenuManager::CarSel);
     t.field("CarSel1", &MenuManager::CarSel1);

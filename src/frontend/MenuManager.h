@@ -26,6 +26,10 @@ public:
     rt::Ref<rt::SceneObject> CarSelection; // the garage
     rt::Ref<rt::SceneObject> ModePanal;
     rt::Ref<rt::SceneObject> Loading;
+    // The loading panel's tip, and its words per mode in the order of Modes::All(): for keys,
+    // and for a touch screen (all optional; a mode without one keeps the label's words).
+    rt::Ref<rt::Text> LoadingHint;
+    std::vector<std::string> LoadingTips, LoadingTouchTips;
     rt::Ref<rt::SceneObject> CashPanal;    // not enough cash
     // The showroom.
     std::vector<rt::Ref<rt::SceneObject>> CarSel;  // garage buses of mode 1
@@ -111,6 +115,7 @@ private:
     void Glide(Garage g);
     bool Owned(const rt::SceneObject& bus);
     void StartLevel(const Mode& m, int n);
+    void ShowTip(const Mode& m);
     rt::Sequence LevelSequence(std::string scene);
     rt::Sequence BannerSequence();
     void OpenPage(const std::string& url);

@@ -127,6 +127,38 @@ TEST_P(ModesTest, ItsGarageCardShowsTheVehiclesItsLevelSceneDrives) {
     }
 }
 
+// A level start of the row shows the loading panel with the mode's own tip: how its engine
+// starts (the player's on a route, by itself on the hurdle course, at GO on the coin run), in
+// keys for a keyboard and in touches for a touch screen.
+TEST_P(ModesTest, ItsLevelStartShowsTheModesOwnTip) {
+    const Mode& m = GetParam();
+    rt.loadSceneNow("FrontEnd");
+    rt.frame(kDt);
+    MenuManager* menu = rt.findObjectOfType<MenuManager>(true);
+    ASSERT_NE(menu, nullptr);
+    (menu->*m.levelPanelField)->setActive(true);
+    rt.frame(kDt);
+    rt::SceneObject* level0 = rt.find((menu->*m.levelPanelField)->path() + "/0");
+    ASSERT_TRUE(level0 && level0->getComponent<rt::Button>()->click()) << m.button;
+    rt.frame(kDt);
+    ASSERT_TRUE(menu->Loading->activeInHierarchy()) << m.button;
+    ASSERT_TRUE(menu->LoadingHint.alive()) << m.button;
+    const std::string keys = menu->LoadingHint->text, touch = menu->LoadingHint->touchText;
+    const std::string button = m.button;
+    auto has = [](const std::string& t, const char* w) { return t.find(w) != std::string::npos; };
+    if (button == "M1") {
+        EXPECT_TRUE(has(keys, "E starts the engine")) << keys;
+        EXPECT_TRUE(has(touch, "tap Engine")) << touch;
+    } else if (button == "M2") {
+        EXPECT_TRUE(has(keys, "starts by itself") && has(touch, "starts by itself")) << keys << " | " << touch;
+    } else {
+        EXPECT_TRUE(has(keys, "waits for GO") && has(touch, "waits for GO")) << keys << " | " << touch;
+    }
+    EXPECT_FALSE(button != "M1" && has(keys, "E starts")) << keys;
+    for (const char* key : {"WASD", "Esc", "arrows", "press", "E starts", "F opens"})
+        EXPECT_FALSE(has(touch, key)) << m.button << ": " << touch;
+}
+
 // What a level button shows of each mode's best, short enough for the button.
 TEST(ModeBestsTest, EachModeSaysWhatItsBestMeasures) {
     EXPECT_EQ(Modes::Route().bestText(75), "1:15 left");

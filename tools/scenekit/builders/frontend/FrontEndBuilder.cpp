@@ -36,6 +36,11 @@ void FrontEndBuilder::controller() {
     Json prices = Json::array(), prices1 = Json::array();
     for (const ShowroomBus& b : spec_.routeBuses) prices.push_back(b.price);
     for (const ShowroomBus& b : spec_.courseBuses) prices1.push_back(b.price);
+    Json tips = Json::array(), touchTips = Json::array();
+    for (const ModeSpec& m : spec_.modes) {
+        tips.push_back(m.tip);
+        touchTips.push_back(m.touchTip);
+    }
     w_.add(menu_, "MenuManager",
            {{"LevelPanel", w_.path(levelPanels_[0])},
             {"LevelPanel1", w_.path(levelPanels_[1])},
@@ -44,6 +49,9 @@ void FrontEndBuilder::controller() {
             {"CarSelection", w_.path(garage_)},
             {"ModePanal", w_.path(modePanel_)},
             {"Loading", w_.path(loading_)},
+            {"LoadingHint", w_.path(loadingHint_)},
+            {"LoadingTips", tips},
+            {"LoadingTouchTips", touchTips},
             {"CashPanal", w_.path(cashPanel_)},
             {"CarSel", w_.paths(routeBuses_)},
             {"CarSel1", w_.paths(courseBuses_)},

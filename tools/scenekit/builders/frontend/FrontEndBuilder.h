@@ -25,6 +25,7 @@ struct ShowroomBus {
 
 struct ModeSpec {
     std::string button, label, about;
+    std::string tip, touchTip; // the loading panel's tip for the mode, for keys and for touches
     // How each bus of its garage list drives in its levels: the vehicle of that bus in the
     // mode's level description (named in "vehicles"), in list order.
     std::vector<BusSpec> vehicles;
@@ -73,7 +74,7 @@ private:
     FrontEndSpec spec_;
     SceneWriter w_;
     Id menu_ = -1, canvas_ = -1, env_ = -1, camera_ = -1, music_ = -1;
-    Id mainCanvas_ = -1, modePanel_ = -1, garage_ = -1, loading_ = -1, cashPanel_ = -1, cash_ = -1;
+    Id mainCanvas_ = -1, modePanel_ = -1, garage_ = -1, loading_ = -1, loadingHint_ = -1, cashPanel_ = -1, cash_ = -1;
     Id select_ = -1, buy_ = -1, left_ = -1, right_ = -1, price_ = -1, pricePanel_ = -1;
     Id card_ = -1;
     std::vector<Id> levelPanels_;

@@ -27,10 +27,9 @@ void FrontEndBuilder::canvas() {
     }
     loading_ = uiPanel(w_, canvas_, "LoadingPanel", {0, 70, 1280, 650}, kPanelColor, 1, false);
     uiText(w_, loading_, "Title", {340, 290, 600, 80}, "Loading...", 48);
-    // One panel for every mode: the hint holds for each (the hurdle and coin courses start the
-    // engine by themselves).
-    uiText(w_, loading_, "Hint", {290, 390, 700, 40}, "Arrows drive, Esc pauses; on a city route, E starts the engine",
-           "GAS and BRAKE drive, Pause stops; on a city route, tap Engine to start", 22);
+    // One panel for every mode; the front end puts the mode's own tip on it as a level starts
+    // (the courses start the engine by themselves, a route leaves it to the player).
+    loadingHint_ = uiText(w_, loading_, "Hint", {240, 390, 800, 40}, spec_.modes[0].tip, spec_.modes[0].touchTip, 26);
     cash_ = uiText(w_, canvas_, "Cash", {490, 10, 300, 50}, "$0", 32);
 }
 

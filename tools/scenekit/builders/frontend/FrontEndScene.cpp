@@ -67,6 +67,7 @@ FrontEndSpec FrontEndSpec::fromJson(const Json& d, const std::string& folder) {
         // The route mode's garage sells the route buses; the two courses share the others.
         const auto& list = s.modes.empty() ? s.routeBuses : s.courseBuses;
         s.modes.push_back({button, m.at("label").get<std::string>(), m.at("about").get<std::string>(),
+                           m.at("tip").get<std::string>(), m.at("touchTip").get<std::string>(),
                            vehiclesOf(list, folder + "/" + d.at("vehicles").at(button).get<std::string>())});
     }
     // Browsing wraps at four and at three buses; the first bus of a list is always owned.
