@@ -379,6 +379,7 @@ bool GameWindow::frame() {
             continue;
         }
         if (paused) continue;
+        if (rt::AdOverlay::frameKey(ads, adShown, key)) continue;
         p.view->focus().press(rt, key);
     }
     // A tap has no hover before it, so ImGui cannot have claimed the pointer yet: a tap on the
@@ -390,6 +391,7 @@ bool GameWindow::frame() {
             float rx, ry;
             uiLayout.toReference(c.x, c.y, rx, ry);
             p.view->focus().clear(); // a pointer player does not want the keys' ring
+            if (rt::AdOverlay::frameClick(ads, adShown, rx, ry)) continue;
             rt::UiRenderer::clickAt(rt, rx, ry);
         }
     }

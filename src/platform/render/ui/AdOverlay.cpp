@@ -142,7 +142,7 @@ void AdOverlay::drawBanners(const AdDisplay& ads, Painter& p, float w, float h) 
     }
 }
 
-void AdOverlay::drawFullScreen(const AdDisplay& ads, Painter& p, float px, float py) {
+void AdOverlay::drawFullScreen(const AdDisplay& ads, Painter& p, float px, float py, bool keys) {
     const AdDisplay::Interstitial& i = ads.interstitial();
     if (!i.shown) return;
     // Beyond the reference screen too, so letterbox bars and banner bands are covered. The card
@@ -164,6 +164,9 @@ void AdOverlay::drawFullScreen(const AdDisplay& ads, Painter& p, float px, float
     const float share = i.duration > 0 ? float(std::clamp(i.played / i.duration, 0.0, 1.0)) : 1.0f;
     p.fill({bar.x, bar.y, bar.w * share, bar.h}, kAdYellow, 6);
     p.text({24, 24, 700, 56}, countdownText(ads), 30, {1, 1, 1, 0.9f}, Painter::Align::Left, true);
+    if (keys)
+        p.text({bar.x, bar.y + 18, bar.w, 32}, std::string("Esc: close   ") + kActionKey + ": " + actionLabel(ads), 24,
+               {1, 1, 1, 0.7f}, Painter::Align::Left);
     button(p, kLearnMoreButton, actionLabel(ads), 28, kLearnMoreButton.contains(px, py), kAdYellow);
     button(p, kCloseButton, closeLabel(ads), 30, kCloseButton.contains(px, py), {0.85f, 0.85f, 0.85f, 1});
     if (i.errorButton)
@@ -199,15 +202,27 @@ bool AdOverlay::click(AdDisplay& ads, float x, float y) {
 bool AdOverlay::key(AdDisplay& ads, const std::string& key) {
     if (!ads.interstitial().shown) return false;
     if (KeyNames::same(key, "Escape") || KeyNames::same(key, "Backspace")) ads.answer(AdDisplay::Answer::Close);
-    else if (KeyNames::same(key, "Enter")) ads.answer(AdDisplay::Answer::Click);
+    else if (KeyNames::same(key, kActionKey)) ads.answer(AdDisplay::Answer::Click);
     else if (KeyNames::same(key, "F8") && ads.interstitial().errorButton) ads.answer(AdDisplay::Answer::PlaybackError);
     return true;
 }
 
 std::string AdOverlay::padKey(const std::string& button) {
-    if (button == "A") return "Enter";
+    // A stays the game's: a pad has no button named on the ad, so it only closes it.
     if (button == "B" || button == "Back") return "Escape";
     return "";
+}
+
+bool AdOverlay::frameKey(AdDisplay* ads, bool shownAtFrameStart, const std::string& k) {
+    if (!shownAtFrameStart) return false;
+    if (ads) key(*ads, k); // nothing once the ad has gone
+    return true;
+}
+
+bool AdOverlay::frameClick(AdDisplay* ads, bool shownAtFrameStart, float x, float y) {
+    if (!shownAtFrameStart) return false;
+    if (ads) click(*ads, x, y);
+    return true;
 }
 
 } // namespace rt

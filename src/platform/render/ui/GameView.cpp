@@ -39,7 +39,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
         AdOverlay::drawBanners(*ads, bannerPainter, w, h);
         float rx = -1e9f, ry = -1e9f;
         if (f.pointerX >= 0) layout.toReference(f.pointerX, f.pointerY, rx, ry);
-        AdOverlay::drawFullScreen(*ads, painter, rx, ry);
+        AdOverlay::drawFullScreen(*ads, painter, rx, ry, f.touch == nullptr);
     }
     if (f.touch && TouchControls::upright(w, h)) {
         Painter plainPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());

@@ -234,7 +234,7 @@ TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {
     show(true);
     auto [ex, ey] = centre(AdOverlay::kErrorButton);
     EXPECT_TRUE(UiRenderer::clickAt(rt, ex, ey));
-    for (const char* key : {"Escape", "Backspace", "Enter", "F8"}) {
+    for (const char* key : {"Escape", "Backspace", AdOverlay::kActionKey, "F8"}) {
         show(true);
         EXPECT_TRUE(UiRenderer::pressKey(rt, key)) << key; // Escape closes the ad rather than pausing the game
     }
@@ -243,8 +243,53 @@ TEST_F(UiClickTest, AFullScreenAdTakesEveryClickAndKeyAndHearsTheAnswer) {
     EXPECT_EQ(frame(), std::vector<std::string>{});
     ads.closeInterstitial(); // nothing shown: no further answer
     EXPECT_EQ(answers.size(), 7u);
-    EXPECT_EQ(AdOverlay::padKey("A"), "Enter");
+
+    // Enter and the pad's A are what a player presses for the game's Start or Next: on an ad they
+    // are swallowed and click nothing through; the pad's B closes it.
+    show(true);
+    EXPECT_TRUE(UiRenderer::pressKey(rt, "Enter"));
+    EXPECT_TRUE(ads.interstitial().shown);
+    EXPECT_EQ(AdOverlay::padKey("A"), "");
     EXPECT_EQ(AdOverlay::padKey("B"), "Escape");
+    EXPECT_EQ(answers.size(), 7u);
+    ads.hideInterstitial();
+}
+
+// The input of a frame that began under a full-screen ad is all the ad's: the click or key
+// that closes it and every one after it in that frame, so none reaches the Pause button that
+// lies under the ad's Close, nor the game's Escape or Enter.
+TEST_F(UiClickTest, TheTapOrKeyThatClosesAnAdNeverReachesWhatIsUnderIt) {
+    AdDisplay& ads = rt.system<AdDisplay>();
+    std::vector<AdDisplay::Answer> answers;
+    auto show = [&] {
+        AdDisplay::Interstitial ad;
+        ad.duration = 5;
+        ads.showInterstitial(ad, [&](AdDisplay::Answer a) { answers.push_back(a); });
+    };
+    const Rect& close = AdOverlay::kCloseButton;
+    const float cx = close.x + close.w / 2, cy = close.y + close.h / 2;
+    ASSERT_TRUE(pause->rect.contains(cx, cy));
+
+    show(); // a double tap on Close, in one frame
+    bool shownAtStart = ads.interstitial().shown;
+    EXPECT_TRUE(AdOverlay::frameClick(&ads, shownAtStart, cx, cy));
+    EXPECT_FALSE(ads.interstitial().shown);
+    EXPECT_TRUE(AdOverlay::frameClick(&ads, shownAtStart, cx, cy)) << "the second tap is the closed ad's too";
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+
+    show(); // Esc, then Enter and the pause key, in one frame
+    shownAtStart = ads.interstitial().shown;
+    for (const char* key : {"Escape", "Enter", "Escape"}) EXPECT_TRUE(AdOverlay::frameKey(&ads, shownAtStart, key)) << key;
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    using A = AdDisplay::Answer;
+    EXPECT_EQ(answers, (std::vector<A>{A::Close, A::Close}));
+
+    // The next frame began with no ad: its tap and key are the game's again.
+    shownAtStart = ads.interstitial().shown;
+    EXPECT_FALSE(AdOverlay::frameClick(&ads, shownAtStart, cx, cy));
+    EXPECT_FALSE(AdOverlay::frameKey(&ads, shownAtStart, "Escape"));
+    EXPECT_TRUE(UiRenderer::clickAt(rt, cx, cy));
+    EXPECT_EQ(frame(), std::vector<std::string>{"Pause"});
 }
 
 TEST(AdOverlayTest, CountDownAndCloseLabelFollowThePlayedTime) {
