@@ -28,10 +28,15 @@ Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call) {
 }
 
 Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std::string& reward, double rewardSize,
-                 const PanelCall& call) {
+                 const PanelCall& call, bool earnedLine) {
     Id p = uiPanel(w, canvas, "CompletePanel", {390, 160, 500, 400}, kComplete, kAlpha, false);
     uiText(w, p, "Title", {410, 180, 460, 60}, title, 38);
-    uiText(w, p, "Reward", {410, 250, 460, 50}, reward, rewardSize);
+    if (earnedLine) {
+        uiText(w, p, "Reward", {410, 236, 460, 36}, reward, rewardSize);
+        uiText(w, p, "Earned", {410, 272, 460, 42}, "", 30);
+    } else {
+        uiText(w, p, "Reward", {410, 250, 460, 50}, reward, rewardSize);
+    }
     uiButton(w, p, "Next", buttonAt(320), "Next", call("Next"), "Enter");
     restartAndMenu(w, p, "Complete", 320 + kButtonStep, call);
     w.add(p, "GamePlayAds", Json::object());

@@ -17,8 +17,10 @@ using PanelCall = std::function<Json(const std::string&)>;
 void restartAndMenu(SceneWriter& w, Id panel, const std::string& prefix, double top, const PanelCall& call);
 
 Id pausedPanel(SceneWriter& w, Id canvas, const PanelCall& call);
+// With `earnedLine`, the reward's rule moves up a little and an empty line "Earned" under it
+// takes what the level paid (its controller writes it).
 Id completePanel(SceneWriter& w, Id canvas, const std::string& title, const std::string& reward, double rewardSize,
-                 const PanelCall& call);
+                 const PanelCall& call, bool earnedLine = false);
 // The failed panel's line under its title, empty until the level controller says why
 // (its FailedReason), named "Reason".
 Id failedReason(SceneWriter& w, Id panel, UiRect r);

@@ -13,9 +13,9 @@ Id uiPanel(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 colo
     return id;
 }
 
-Id uiPrompt(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha) {
+Id uiPrompt(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha, bool shown) {
     Id id = w.child(parent, name);
-    w.inactive(id);
+    if (!shown) w.inactive(id);
     w.add(id, "Panel", {{"rect", rectJson(r)}, {"color", rgba(color, alpha)}, {"prompt", true}});
     return id;
 }

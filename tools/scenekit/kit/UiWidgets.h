@@ -19,8 +19,9 @@ Json rgba(V3 color, double alpha);
 
 // A backdrop panel; a hidden one is written inactive, for the game to show.
 Id uiPanel(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha, bool shown = true);
-// A prompt to act, hidden at first: a panel the window leaves out while a panel with buttons is up.
-Id uiPrompt(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha);
+// A prompt to act, hidden at first (or shown, with `shown`): a panel the window leaves out while
+// a panel with buttons is up.
+Id uiPrompt(SceneWriter& w, Id parent, const std::string& name, UiRect r, V3 color, double alpha, bool shown = false);
 Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& text, double fontSize);
 // A label that names keys, with the words a touch screen shows instead.
 Id uiText(SceneWriter& w, Id parent, const std::string& name, UiRect r, const std::string& text,

@@ -57,8 +57,9 @@ void CoinSceneBuilder::userInterface() {
     countDown_ = uiImage(w_, canvas_, "CountDown", {512, 232, 256, 256}, "count_three");
     w_.inactive(countDown_);
     // The opening card shows with the count-down's pictures, under them, while the bus is held:
-    // what to do in the level's own words (the controller's Opening) and the controls.
-    Id opening = uiPanel(w_, countDown_, "OpeningPanel", {290, 494, 700, 104}, {0.08, 0.1, 0.14}, 0.88);
+    // what to do in the level's own words (the controller's Opening) and the controls. A
+    // prompt: the pause panel hides it.
+    Id opening = uiPrompt(w_, countDown_, "OpeningPanel", {290, 494, 700, 104}, {0.08, 0.1, 0.14}, 0.88, true);
     openingText_ = uiText(w_, opening, "Goal", {306, 498, 668, 62}, "", 26);
     uiText(w_, opening, "Keys", {306, 562, 668, 32}, "Arrows or WASD: drive   Space: handbrake   Esc: pause",
            "Hold GAS to drive, steer with the arrows at the left", 26);
@@ -72,9 +73,8 @@ void CoinSceneBuilder::userInterface() {
 
     PanelCall ui = [this](const std::string& arg) { return call("GameMangerUIFunc", arg); };
     pausedPanel_ = pausedPanel(w_, canvas_, ui);
-    completePanel_ = completePanel(w_, canvas_, "Level complete!", "Cash: twice your coins", 26, ui);
-    // What the coins paid, under the rule, written by the controller when it pays.
-    earned_ = uiText(w_, completePanel_, "Earned", {410, 284, 460, 34}, "", 26);
+    // What the coins paid goes under the rule ("Earned"), written by the controller when it pays.
+    completePanel_ = completePanel(w_, canvas_, "Level complete!", "Cash: twice your coins", 26, ui, true);
 
     failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 150, 500, 420}, {0.3, 0.06, 0.06}, 0.92, false);
     uiText(w_, failedPanel_, "Title", {410, 164, 460, 56}, "Level failed", 38);

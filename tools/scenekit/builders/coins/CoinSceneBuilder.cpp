@@ -60,7 +60,7 @@ Json CoinSceneBuilder::build() {
                {"Go", "count_go"},
                {"m_Coin_Lable", w_.path(coinLabel_)},
                {"FailedReason", w_.path(failedPanel_) + "/Reason"},
-               {"Earned", w_.path(earned_)},
+               {"Earned", w_.path(completePanel_) + "/Earned"},
                {"OpeningText", w_.path(openingText_)}};
     for (size_t i = 0; i < parts_.size(); ++i) gm[kParts[i]] = w_.path(parts_[i]);
     for (int part = 0; part < 5; ++part)

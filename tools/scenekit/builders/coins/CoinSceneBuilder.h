@@ -56,7 +56,7 @@ private:
 
     Id gameManager_ = -1, controls_ = -1, driveCam_ = -1, slowCam_ = -1, music_ = -1, canvas_ = -1;
     Id completePanel_ = -1, failedPanel_ = -1, pausedPanel_ = -1, noCashPanel_ = -1, countDown_ = -1;
-    Id coinLabel_ = -1, engineButton_ = -1, coinContinue_ = -1, videoContinue_ = -1, earned_ = -1, openingText_ = -1;
+    Id coinLabel_ = -1, engineButton_ = -1, coinContinue_ = -1, videoContinue_ = -1, openingText_ = -1;
     std::vector<Id> popUps_;
     Id bus_ = -1;
     std::vector<Id> parts_; // BusBody, BusD, BusUPTires, D02, D022, pintudepan, LW, RW

@@ -145,8 +145,8 @@ void SampleScene1Builder::userInterface() {
     // The opening card, up from the start until a few seconds after the engine has started:
     // what to do, in the level's own words (the controller's Opening), and the controls. No
     // button, so the driving keys drive from the first frame. Over the sky, clear of the top
-    // row, the touch controls' columns and the dashboard.
-    opening_ = uiPanel(w_, canvas_, "OpeningPanel", {340, 96, 600, 244}, {0.08, 0.1, 0.14}, 0.88);
+    // row, the touch controls' columns and the dashboard; a prompt, so the pause panel hides it.
+    opening_ = uiPrompt(w_, canvas_, "OpeningPanel", {340, 96, 600, 244}, {0.08, 0.1, 0.14}, 0.88, true);
     uiText(w_, opening_, "Title", {360, 104, 560, 46}, "Hurdle course", 34);
     openingText_ = uiText(w_, opening_, "Goal", {360, 152, 560, 102}, "", 26);
     uiText(w_, opening_, "Keys", {360, 262, 560, 68}, "Arrows or WASD: drive and steer\nSpace: handbrake   Esc: pause",
