@@ -9,6 +9,7 @@
 #include "courses/CheckPointManager1.h"
 #include "levels/GameManager1.h"
 #include "levels/HurdleScene.h"
+#include "levels/LevelEnd.h"
 #include "levels/TestScenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
@@ -177,6 +178,25 @@ TEST_F(HurdleCourseTest, ARivalReachingTheRaceEndFailsTheLevelAndNothingElseDoes
     end.triggerEntered(touching(at("Rival")));
     EXPECT_TRUE(gm().isFail);
     EXPECT_TRUE(shown("UI/Failed"));
+}
+
+// The panel says what ended the run: the first cause holds, a later one changes nothing, and a
+// plain LevelFailed (a script's) gives none.
+TEST_F(HurdleCourseTest, TheFailedPanelSaysTheFirstCauseOnly) {
+    for (int i = 0; i < 3; ++i) bump("Hurdles/HurdleA");
+    at("RaceEnd").getComponent<CCCClollll>()->triggerEntered(touching(at("Rival")));
+    EXPECT_EQ(gm().FailedReason->text, LevelEnd::kThirdHit);
+
+    rt.loadSceneNow("SampleScene1");
+    step();
+    at("RaceEnd").getComponent<CCCClollll>()->triggerEntered(touching(at("Rival")));
+    EXPECT_EQ(gm().FailedReason->text, LevelEnd::kRivalFirst);
+
+    rt.loadSceneNow("SampleScene1");
+    step();
+    gm().LevelFailed();
+    EXPECT_TRUE(gm().isFail);
+    EXPECT_EQ(gm().FailedReason->text, "");
 }
 
 TEST_F(HurdleCourseTest, ARivalArrivingAfterTheCompletionOnlyPausesTheMusic) {

@@ -115,6 +115,7 @@ inline void buildHurdleScene(rt::Scene& s) {
     gm.Bus = &bus;
     gm.LevelCompeletePanal = &complete;
     gm.LevelFailedPanal = &failed;
+    gm.FailedReason = &failed.addChild("Reason").addComponent<rt::Text>();
     gm.LevelPausedPanal = &paused;
     gm.MainDriveCam = &driveCam;
     gm.MainSound = &music;
