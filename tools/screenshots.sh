@@ -2,7 +2,9 @@
 # tools/screenshots.sh [NAME...]: makes the README's pictures, docs/pictures/NAME.png (1280x720),
 # from scripted runs of the real window game under a virtual X server, so they stay true as the
 # game changes. The pictures are the lines of tools/screenshots.list; with names, only those.
-# BUSGAME_BUILD picks the build (default build/debug; build/release is faster).
+# BUSGAME_BUILD picks the build (default build/debug; build/release is faster). A line whose
+# options hold --phone is a phone's picture (844 x 390 at a pixel ratio of 2, touch): the browser
+# build in headless chromium, through tools/screenshots-phone.js (which says what it needs).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUSGAME_BUILD:-$root/build/debug}
@@ -34,10 +36,24 @@ while IFS='|' read -r name at options actions; do
         echo "$actions" | tr ';' '\n' | sed 's/^ *//' > "$script"
     fi
     rm -rf "$work/data-$name"
-    # Options word by word on purpose: they hold no blanks of their own.
-    # shellcheck disable=SC2086
-    ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-$name" \
-        ${script:+--script "$script"} --screenshot "$out/$name.png" --at "$at" $options
+    case " $options " in
+    *" --phone "*)
+        # A phone's picture: the browser build in headless chromium (tools/screenshots-phone.js),
+        # taken when the script reaches the moment.
+        options=$(echo " $options " | sed 's/ --phone / /')
+        script=$work/$name.script
+        { [ -n "$(echo "$actions" | tr -d ' ')" ] && echo "$actions" | tr ';' '\n' | sed 's/^ *//'
+          echo "at $at release handbrake"; } > "$script"
+        # shellcheck disable=SC2086
+        node "$root/tools/screenshots-phone.js" "$name" "$at" "$out/$name.png" "$script" $options
+        ;;
+    *)
+        # Options word by word on purpose: they hold no blanks of their own.
+        # shellcheck disable=SC2086
+        ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-$name" \
+            ${script:+--script "$script"} --screenshot "$out/$name.png" --at "$at" $options
+        ;;
+    esac
     echo "screenshots: docs/pictures/$name.png ($at s)"
     made=$((made + 1))
 done < "$list"
