@@ -16,6 +16,7 @@
 #include "platform/core/ListEntry.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Store.h"
+#include "platform/media/SoundLevels.h"
 #include "platform/scene/TypeRegistry.h"
 #include "progress/Selection.h"
 
@@ -25,6 +26,10 @@ constexpr double kInterstitialAfter = 2.0;  // real seconds after a level press
 constexpr double kBannersHiddenAfter = 3.0; // real seconds after the interstitial
 constexpr double kSceneLoadAfter = 1.0;     // real seconds after the banners go
 constexpr float kGlideFraction = 0.04f;     // of the remaining way, per frame
+
+// Music On/Off: the one that holds in the game's orange, the other a quiet slate.
+constexpr rt::Color kHolds{0.95f, 0.65f, 0.1f, 1};
+constexpr rt::Color kQuiet{0.3f, 0.34f, 0.42f, 1};
 
 std::string Dollars(int64_t amount) { return "$" + std::to_string(amount); }
 } // namespace
@@ -74,8 +79,18 @@ rt::Sequence MenuManager::BannerSequence() {
     ads->ShowBannerTopRightSmall();
 }
 
+// The music is on while it can be heard: switched on and with some volume (the settings' Music
+// slider at 0 shows as Off too).
+void MenuManager::ShowMusicState() {
+    const rt::SoundLevels* levels = runtime().findSystem<rt::SoundLevels>();
+    const bool on = !levels || levels->musicAudible();
+    if (MusicOnButton.alive()) MusicOnButton->color = on ? kHolds : kQuiet;
+    if (MusicOffButton.alive()) MusicOffButton->color = on ? kQuiet : kHolds;
+}
+
 void MenuManager::update() {
     Cash->text = Dollars(runtime().store().read("Cash"));
+    ShowMusicState();
     Glide(Mode1Garage());
     Glide(SharedGarage());
 }
@@ -90,8 +105,10 @@ void MenuManager::MainMenuFunc(std::string name) {
         OpenGarage(*mode);
     } else if (name == "Sound") {
         Soun->play();
+        runtime().system<rt::SoundLevels>().switchMusic(true);
     } else if (name == "Sound1") {
         Soun->pause();
+        runtime().system<rt::SoundLevels>().switchMusic(false);
     } else if (name == "Rate") {
         OpenPage(RateUrl);
     } else if (name == "PP") {
@@ -362,6 +379,8 @@ void MenuManager::describe(rt::TypeBuilder<MenuManager>& t) {
     t.field("LevelPanel1", &MenuManager::LevelPanel1);
     t.field("LevelPanel2", &MenuManager::LevelPanel2);
     t.field("MainCanvas", &MenuManager::MainCanvas);
+    t.field("MusicOnButton", &MenuManager::MusicOnButton);
+    t.field("MusicOffButton", &MenuManager::MusicOffButton);
     t.field("CarSelection", &MenuManager::CarSelection);
     t.field("ModePanal", &MenuManager::ModePanal);
     t.field("Loading", &MenuManager::Loading);

@@ -53,6 +53,9 @@ public:
     rt::Ref<rt::Text> P1;
     rt::Ref<rt::SceneObject> PP; // price panel
     rt::Ref<GarageCard> Card;    // name, marks and stats of the bus on display (optional)
+    // The main menu's Music On and Off ("Sound", "Sound1"): the one that holds is lit (optional).
+    rt::Ref<rt::Button> MusicOnButton;
+    rt::Ref<rt::Button> MusicOffButton;
     bool M1 = false, M2 = false, M3 = false; // the mode the garage serves
     // The pages "Rate", "PP" and "More" open: this game's store page, the maker's page and the
     // maker's games. Scene settings; only http and https addresses are ever opened.
@@ -120,6 +123,7 @@ private:
     rt::Sequence BannerSequence();
     void OpenPage(const std::string& url);
     void HideAllBuses();
+    void ShowMusicState();
     void ClearModeFlags();
 
     bool MoveTo = false;  // camera glide towards a spot of CamPos

@@ -75,7 +75,8 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-        bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch" || name == "--graphics";
+        bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch" || name == "--graphics" ||
+                          name == "--settings-page";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
         bool simOnly = name == "--pose-every" || name == "--after-outcome";
@@ -84,7 +85,8 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
         static const std::set<std::string> known = {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
-            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch", "--graphics"};
+            "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch", "--graphics",
+            "--settings-page"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
@@ -132,9 +134,14 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             if (v != "auto" && v != "high" && v != "low")
                 throw UsageError("--graphics: " + rt::inQuotes(v) + " is not one of auto, high and low");
             o.graphics = v;
+        } else if (name == "--settings-page") {
+            if (v != "sound" && v != "controls" && v != "display" && v != "keys")
+                throw UsageError("--settings-page: " + rt::inQuotes(v) + " is not one of sound, controls, display, keys");
+            o.settingsPage = v;
         }
     }
     if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
+    if (!o.settingsPage.empty() && o.screenshot.empty()) throw UsageError("--settings-page needs --screenshot");
     if (o.afterOutcome && !o.autopilot)
         throw UsageError("--after-outcome needs --autopilot (without it an outcome does not end the run)");
     if (o.campaign) {
@@ -176,7 +183,9 @@ std::string Options::usage(Program program) {
         u += "  --screenshot FILE write a PNG of the window to FILE\n"
              "  --at S            take the screenshot S seconds into the run (default: at the end)\n"
              "  --touch           show the touch controls; the mouse's left button is one finger\n"
-             "  --graphics Q      draw with quality auto, high or low (instead of the settings')\n";
+             "  --graphics Q      draw with quality auto, high or low (instead of the settings')\n"
+             "  --settings-page P with --screenshot, the picture shows the settings open on page P\n"
+             "                    (sound, controls, display, keys)\n";
     u += "  --help            show this text\n";
     if (program == Program::Sim)
         u += "\nExit codes: 0 the run ended as asked, 1 a level failed or the autopilot did not finish,\n"

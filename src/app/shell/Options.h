@@ -51,6 +51,7 @@ public:
     std::optional<double> at;           // --at S: real seconds into the run for the screenshot
     bool touch = false;                 // --touch: the touch controls, the mouse as one finger
     std::string graphics;               // --graphics auto|high|low: instead of the settings' choice
+    std::string settingsPage;           // --settings-page P: the screenshot shows the settings open on P
 
     // Reads the arguments after the program name; throws UsageError.
     static Options parse(const std::vector<std::string>& args, Program program = Program::Sim);

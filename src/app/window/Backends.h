@@ -4,6 +4,8 @@
 
 #include "platform/render/audio/AudioOutput.h"
 #include "platform/render/window/GamepadSource.h"
+#include "platform/render/window/SettingsPlace.h"
+#include "platform/render/window/TiltSensor.h"
 #include "platform/render/window/TouchScreen.h"
 #include "platform/render/window/WindowHost.h"
 #include "platform/store/PlayerStore.h"
@@ -22,6 +24,12 @@ struct Backends {
     // Where the graphics choice outlives the page (a browser's local storage: its data folder
     // goes with the page); none on the desktop, whose settings file is kept.
     std::unique_ptr<rt::StorageArea> settingsStorage;
+    std::unique_ptr<rt::TiltSensor> tilt;
+    // Where the player's settings for the data folder `dir` are kept.
+    std::unique_ptr<rt::SettingsPlace> (*settingsPlace)(const std::string& dir) = nullptr;
+    // The window's size, full screen and vertical sync are the player's to set (a desktop's
+    // window; a page's canvas follows the page).
+    bool ownWindow = true;
     // The sound device, with the clips under `assetsDir`; `notice` says when it plays silently.
     std::unique_ptr<rt::AudioOutput> (*openAudio)(const std::string& assetsDir, std::string& notice) = nullptr;
 

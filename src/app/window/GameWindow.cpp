@@ -23,6 +23,8 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/Runtime.h"
+#include "platform/media/SoundLevels.h"
+#include "platform/vehicle/CameraView.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/render/audio/AudioOutput.h"
 #include "platform/render/gl/GlProgram.h"
@@ -40,7 +42,10 @@
 #include "platform/render/window/InputSources.h"
 #include "platform/render/window/QualityGovernor.h"
 #include "platform/render/window/ResolutionGovernor.h"
+#include "platform/render/window/KeyNames.h"
 #include "platform/render/window/Settings.h"
+#include "platform/render/window/SettingsPlace.h"
+#include "platform/render/window/TiltSteering.h"
 #include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/TypeRegistry.h"
@@ -70,6 +75,19 @@ bool gameSoundHeld(rt::Runtime& rt) {
     return networks && ads && ads->interstitial().shown && networks->primary().appPausedWhileFullScreen();
 }
 
+// The key that switches the driving view while a bus is driven ("C"; a panel's own "C" button
+// takes it while the panel is up), and the touch screen's Camera button presses it too.
+constexpr const char* kCameraKey = "C";
+
+rt::CameraView::Mode cameraMode(rt::Settings::View v) {
+    switch (v) {
+    case rt::Settings::View::Near: return rt::CameraView::Mode::Near;
+    case rt::Settings::View::Cab: return rt::CameraView::Mode::Cab;
+    case rt::Settings::View::Chase: break;
+    }
+    return rt::CameraView::Mode::Chase;
+}
+
 } // namespace
 
 struct GameWindow::Parts {
@@ -89,8 +107,10 @@ struct GameWindow::Parts {
     rt::ResolutionGovernor governor;
     rt::QualityGovernor quality; // High or Low drawing, by the graphics choice
     rt::Settings settings;
-    std::string settingsDir; // "" when there is no data folder to keep them in
+    std::unique_ptr<rt::SettingsPlace> settingsPlace; // none when there is no data folder to keep them in
     bool settingsDirty = false;
+    unsigned soundChanges = 0;  // the game's last switch of the music, as seen (SoundLevels)
+    bool centrePending = false; // the next tilt reading becomes the neutral angle
     std::optional<std::string> reportedLoadError;
     // Between frames.
     rt::FrameRequest frame;     // the window's frames: the UI covers the window, settings over it
@@ -162,12 +182,13 @@ std::optional<int> GameWindow::start() {
         if (!options_.script.empty()) p.script = shell::Script::load(options_.script, rt::TypeRegistry::global());
 
         try {
-            p.settingsDir = rt::DataDir::resolve(options_.dataDir);
+            const std::string dir = rt::DataDir::resolve(options_.dataDir);
+            p.settingsPlace = backends_.settingsPlace ? backends_.settingsPlace(dir) : rt::SettingsPlace::folder(dir);
         } catch (const std::runtime_error& e) {
             say(std::string("settings are not kept: ") + e.what());
         }
         std::string notice;
-        if (!p.settingsDir.empty()) p.settings = rt::Settings::load(p.settingsDir, notice);
+        if (p.settingsPlace) p.settings = rt::Settings::load(*p.settingsPlace, notice);
         if (!notice.empty()) say(notice);
         if (backends_.settingsStorage) {
             try {
@@ -199,6 +220,7 @@ std::optional<int> GameWindow::start() {
         rt.log().setSink([](rt::Log::Level level, const std::string& line) {
             say(std::string(level == rt::Log::Level::Warning ? "warning: " : "") + line);
         });
+        shareSettings();
         p.session->loadFirstScene();
         if (options_.campaign) {
             auto campaign = std::make_unique<shell::CampaignPlayer>(&std::cout);
@@ -231,12 +253,20 @@ std::optional<int> GameWindow::start() {
         } else {
             p.audio = backends_.openAudio(assets, notice);
             if (!notice.empty()) say(notice);
-            p.audio->setVolume(p.settings.volume);
         }
         // The first frame measures from here.
-        p.frame.imguiWindows = [this] {
-            rt::Settings before = parts_->settings;
-            if (parts_->settingsPanel.draw(parts_->settings)) applySettings(before);
+        p.frame.imguiWindows = [this](const rt::UiLayout& layout) {
+            Parts& parts = *parts_;
+            rt::SettingsPanel::Where where;
+            where.touch = parts.touchShown;
+            where.desktopWindow = backends_.ownWindow;
+            where.tilt = backends_.tilt ? backends_.tilt->access() : rt::TiltSensor::Access::None;
+            where.tiltAngle = wheelAngle();
+            rt::Settings before = parts.settings;
+            if (parts.settingsPanel.draw(parts.settings, layout, parts.imgui->regular(), parts.imgui->bold(), where))
+                applySettings(before);
+            if (parts.settingsPanel.takeAskTilt() && backends_.tilt) backends_.tilt->ask();
+            if (parts.settingsPanel.takeSetCentre()) parts.centrePending = true;
         };
         p.dt = options_.step;
         p.last = p.window->seconds();
@@ -253,7 +283,7 @@ void GameWindow::applySettings(const rt::Settings& before) {
     if (s.fullscreen != before.fullscreen) win.setFullscreen(s.fullscreen);
     if (s.windowWidth != before.windowWidth || s.windowHeight != before.windowHeight) win.setSize(s.windowWidth, s.windowHeight);
     if (s.vsync != before.vsync && !fixedStep_) win.setVsync(s.vsync);
-    p.audio->setVolume(s.volume);
+    shareSettings();
     if (s.graphicsQuality != before.graphicsQuality) chooseQuality(true);
     p.settingsDirty = true;
 }
@@ -270,6 +300,35 @@ void GameWindow::chooseQuality(bool fromPanel) {
     p.view->scene().setQuality(p.quality.quality());
 }
 
+void GameWindow::shareSettings() {
+    Parts& p = *parts_;
+    const rt::Settings& s = p.settings;
+    rt::Runtime& rt = p.session->runtime();
+    rt::SoundLevels& levels = rt.system<rt::SoundLevels>();
+    levels.set(s.musicVolume, s.musicOn, s.effectsVolume, s.engineVolume);
+    p.soundChanges = levels.changes();
+    rt.system<rt::CameraView>().mode = cameraMode(s.view);
+}
+
+void GameWindow::followGame() {
+    // The game switched the music (the menu's Music On/Off): the settings keep it, at once.
+    Parts& p = *parts_;
+    const rt::SoundLevels& levels = p.session->runtime().system<rt::SoundLevels>();
+    if (levels.changes() == p.soundChanges) return;
+    p.soundChanges = levels.changes();
+    p.settings.musicOn = levels.musicOn();
+    p.settings.musicVolume = levels.musicVolume;
+    p.settingsDirty = true;
+    saveSettings();
+}
+
+std::optional<float> GameWindow::wheelAngle() const {
+    if (!backends_.tilt) return std::nullopt;
+    std::optional<rt::TiltSensor::Reading> r = backends_.tilt->reading();
+    if (!r) return std::nullopt;
+    return rt::TiltSteering::wheelAngle(r->beta, r->gamma, r->screenAngle);
+}
+
 void GameWindow::saveSettings() {
     Parts& p = *parts_;
     if (!p.settingsDirty) return;
@@ -280,9 +339,9 @@ void GameWindow::saveSettings() {
             say(std::string("the graphics choice is not kept: ") + e.what());
         }
     }
-    if (p.settingsDir.empty()) return;
+    if (!p.settingsPlace) return;
     std::string error;
-    if (!p.settings.save(p.settingsDir, error)) say("settings not saved: " + error);
+    if (!p.settings.save(*p.settingsPlace, error)) say("settings not saved: " + error);
     p.settingsDirty = false;
 }
 
@@ -297,6 +356,16 @@ int GameWindow::takeScreenshot() {
     shot.uiHeight = float(kScreenshotHeight);
     shot.followed = p.followed;
     if (p.touchShown) shot.touch = &p.touch;
+    if (!options_.settingsPage.empty()) {
+        // The panel as it opens on that page, over the frame the run ended on.
+        const std::string& page = options_.settingsPage;
+        p.settingsPanel.setOpen(true);
+        p.settingsPanel.setPage(page == "controls"  ? rt::SettingsPanel::Page::Controls
+                                : page == "display" ? rt::SettingsPanel::Page::Display
+                                : page == "keys"    ? rt::SettingsPanel::Page::Keys
+                                                    : rt::SettingsPanel::Page::Sound);
+        shot.imguiWindows = p.frame.imguiWindows;
+    }
     p.offscreen->bind();
     p.view->scene().bakeWholeMapNext(); // one frame: the whole light map in it
     p.view->draw(p.session->runtime(), shot);
@@ -351,18 +420,29 @@ bool GameWindow::frame() {
     const bool paused = p.settingsPanel.isOpen() || upright;
     const bool busRuns = rt::VehicleController::findPlayer(rt) != nullptr;
     if ((adShown || paused) && playerDrives) rt.input().clear();
+    // Steering by tilt, where the player chose it and the phone tells its tilt: the steering
+    // buttons give way to it. The first reading after the player set the centre becomes it.
+    const std::optional<float> wheel = wheelAngle();
+    if (p.centrePending && wheel) {
+        p.settings.tiltNeutral = std::clamp(*wheel, -90.0f, 90.0f);
+        p.centrePending = false;
+        p.settingsDirty = true;
+    }
+    const bool tiltSteers = p.touchShown && p.settings.steering == rt::Settings::Steering::Tilt && backends_.tilt &&
+                            backends_.tilt->access() == rt::TiltSensor::Access::Live;
+    if (tiltSteers && wheel) raw.tilt = rt::TiltSteering::steer(*wheel, p.settings.tiltNeutral);
     // Fingers become the keys and clicks they stand for before the keys are read, on the game's
     // UI as it is drawn: clear of the banners shown now.
     const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
                       adShown || upright   ? rt::TouchControls::Shown::None
-                      : busRuns && !paused ? rt::TouchControls::Shown::Driving
+                      : busRuns && !paused ? (tiltSteers ? rt::TouchControls::Shown::DrivingByTilt : rt::TouchControls::Shown::Driving)
                                            : rt::TouchControls::Shown::Menu,
                       uiLayout);
     rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
                                                             playerDrives && !adShown && !paused,
-                                                            !adShown && !paused && rt::ButtonFocus::worksButtons(rt));
+                                                            !adShown && (p.settingsPanel.isOpen() || (!paused && rt::ButtonFocus::worksButtons(rt))));
     if (adShown)
         for (const std::string& b : raw.gamepadPressed)
             if (std::string key = rt::AdOverlay::padKey(b); !key.empty()) mapped.buttonKeys.push_back(key);
@@ -378,8 +458,20 @@ bool GameWindow::frame() {
             p.settingsPanel.setOpen(false);
             continue;
         }
+        if (p.settingsPanel.isOpen() && !adShown) {
+            p.settingsPanel.key(key);
+            continue;
+        }
         if (paused) continue;
         if (rt::AdOverlay::frameKey(ads, adShown, key)) continue;
+        if (rt::KeyNames::same(key, kCameraKey) && busRuns && !adShown && !rt::UiRenderer::panelUp(rt)) {
+            // Chase, near, cab, and round again.
+            p.settings.view = rt::Settings::View((int(p.settings.view) + 1) % 3);
+            shareSettings();
+            p.settingsDirty = true;
+            saveSettings();
+            continue;
+        }
         p.view->focus().press(rt, key);
     }
     // A tap has no hover before it, so ImGui cannot have claimed the pointer yet: a tap on the
@@ -406,6 +498,7 @@ bool GameWindow::frame() {
             p.reportedLoadError = err;
         }
         p.view->frameDone(rt);
+        followGame();
     }
     if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) return false;
     if (p.settingsWereOpen && !p.settingsPanel.isOpen()) saveSettings();
@@ -419,7 +512,7 @@ bool GameWindow::frame() {
         return !(options_.at && rt.time().realTime() + rt::Time::kEpsilon >= *options_.at);
     }
     p.audio->sync(rt);
-    p.audio->setVolume(gameSoundHeld(rt) ? 0.0f : p.settings.volume);
+    p.audio->setVolume(gameSoundHeld(rt) ? 0.0f : 1.0f);
     rt::FrameRequest& frame = p.frame;
     frame.width = win.framebufferWidth();
     frame.height = win.framebufferHeight();

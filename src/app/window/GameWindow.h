@@ -48,6 +48,12 @@ private:
     void applySettings(const rt::Settings& before);
     // High or Low drawing from --graphics or the settings (`fromPanel`: the settings alone).
     void chooseQuality(bool fromPanel);
+    // The settings the runtime follows (the sound's levels, the driving view), from the player's.
+    void shareSettings();
+    // What the game changed of them (the menu's Music On/Off) back into the player's settings.
+    void followGame();
+    // The phone's wheel angle now (TiltSteering), when the tilt sensor has a reading.
+    std::optional<float> wheelAngle() const;
     void saveSettings();
     int takeScreenshot();
     static int failureCode(std::exception_ptr failure);

@@ -77,6 +77,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("volume", &AudioSource::volume);
     t.field("spatial", &AudioSource::spatial);
     t.field("followsTimeScale", &AudioSource::followsTimeScale);
+    t.field("music", &AudioSource::music);
 }
 
 } // namespace rt

@@ -19,6 +19,9 @@ public:
     // Slow motion sounds slow: the clip plays at a pitch that follows the time scale (held to
     // kMinPitch..kMaxPitch; a paused game, scale 0, plays at its normal pitch).
     bool followsTimeScale = false;
+    // Music (the menu's, a level's, the radio): played at the music's volume (SoundLevels);
+    // every other source at the effects' volume.
+    bool music = false;
     static constexpr float kMinPitch = 0.5f, kMaxPitch = 2;
     // The rate the clip plays at now: 1 unless it follows the time scale.
     float pitch() const;

@@ -4,5 +4,6 @@
 namespace rt {
 
 class PlayerStore;
+class StorageArea;
 
 } // namespace rt

@@ -132,7 +132,7 @@ TEST_P(TouchLayoutTest, TheControlsKeepClearOfTheHudAndEveryWidgetOfTheScene) {
         SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)));
         UiLayout layout(s.w, s.h);
         std::vector<TouchControls::Item> items = TouchControls::layout(s.w, s.h, c.shown);
-        ASSERT_EQ(items.size(), c.shown == Shown::Driving ? 6u : 1u);
+        ASSERT_EQ(items.size(), c.shown == Shown::Driving ? 7u : 1u);
         for (size_t i = 0; i < items.size(); ++i) {
             const Rect& r = items[i].rect;
             std::string name = TouchControls::label(items[i].control);

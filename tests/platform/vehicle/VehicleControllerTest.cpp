@@ -366,3 +366,45 @@ TEST(ChaseCameraTest, WithoutATargetFollowsWhicheverPlayerIsActive) {
     rt.frame(kStep);
     EXPECT_NEAR(Vec3::distance(camObj.transform().position(), {100, 5, -14}), 0, 1e-3);
 }
+
+// The player's views of the bus: the chase camera's own place by default, closer behind in the
+// near view, and in the cab at the driver's eye, fixed to the bus and looking along it.
+TEST(ChaseCameraTest, TheChosenViewPlacesTheCameraAgainstTheBus) {
+    Runtime rt;
+    addRoad(rt);
+    VehicleController& vc = addBus(rt, {0, 1.1f, 0});
+    SceneObject& bus = vc.object();
+    bus.transform().setEulerAngles({0, 90, 0}); // facing +X
+    SceneObject& camObj = rt.createObject("Camera");
+    auto& cam = camObj.addComponent<ChaseCamera>();
+    rt.frame(kStep);
+    auto behind = [&](const Vec3& c) { return Vec3::dot(bus.transform().position() - c, bus.transform().forward()); };
+    const Vec3 chase = camObj.transform().position();
+    EXPECT_NEAR(behind(chase), cam.distance, 0.2f);
+    EXPECT_NEAR(chase.y - bus.transform().position().y, cam.height, 0.2f);
+
+    rt.system<CameraView>().mode = CameraView::Mode::Near;
+    run(rt, 4);
+    const Vec3 near = camObj.transform().position();
+    EXPECT_NEAR(behind(near), CameraView::kNearDistance, 0.3f);
+    EXPECT_NEAR(near.y - bus.transform().position().y, CameraView::kNearHeight, 0.3f);
+
+    rt.system<CameraView>().mode = CameraView::Mode::Cab;
+    rt.frame(kStep);
+    // The body is 2.5 m wide, 3 m high and 12 m long about (0, 1.5, 0): the eye is inside its
+    // front left, below the roof.
+    const Vec3 eye = bus.transform().inverseTransformPoint(camObj.transform().position());
+    EXPECT_NEAR(eye.x, -1.25f + CameraView::kCabInFromLeft, 0.01f);
+    EXPECT_NEAR(eye.y, 3 - CameraView::kCabDownFromRoof, 0.01f);
+    EXPECT_NEAR(eye.z, 6 - CameraView::kCabInFromFront, 0.01f);
+    EXPECT_GT(Vec3::dot(camObj.transform().forward(), bus.transform().forward()), 0.99f) << "looks ahead along the bus";
+    // Fixed to the bus: a turn of the bus turns the view at once.
+    bus.transform().setEulerAngles({0, 180, 0});
+    rt.frame(kStep);
+    EXPECT_GT(Vec3::dot(camObj.transform().forward(), bus.transform().forward()), 0.99f);
+
+    // Back to the chase view: behind the bus again at once, not gliding out of the cab.
+    rt.system<CameraView>().mode = CameraView::Mode::Chase;
+    rt.frame(kStep);
+    EXPECT_NEAR(behind(camObj.transform().position()), cam.distance, 0.2f);
+}

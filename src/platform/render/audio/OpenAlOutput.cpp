@@ -10,6 +10,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/media/SoundFile.h"
+#include "platform/media/SoundLevels.h"
 #include "platform/media/WavHeader.h"
 #include "platform/render/audio/EngineSound.h"
 #include "platform/vehicle/VehicleController.h"
@@ -140,7 +141,7 @@ void OpenAlOutput::syncSource(AudioSource& a, Runtime& rt) {
     }
     if (!buffer) return;
 
-    alSourcef(v.source, AL_GAIN, std::clamp(a.volume, 0.0f, 4.0f));
+    alSourcef(v.source, AL_GAIN, std::clamp(a.volume, 0.0f, 4.0f) * (a.music ? levels_.musicHeard() : levels_.effectsVolume));
     alSourcef(v.source, AL_PITCH, a.pitch());
     alSourcei(v.source, AL_LOOPING, a.loop ? AL_TRUE : AL_FALSE);
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -182,14 +183,14 @@ void OpenAlOutput::syncEngine(Runtime& rt) {
     float gain = vc ? EngineSound::gainFor(vc->engineRunning(), vc->engineStarting(), vc->fuelInput()) : 0;
     ALint state = AL_INITIAL;
     alGetSourcei(engineSource_, AL_SOURCE_STATE, &state);
-    if (gain <= 0) {
+    if (gain <= 0 || levels_.engineVolume <= 0) {
         if (state == AL_PLAYING) alSourcePause(engineSource_);
         return;
     }
     Quat inv = listenerRot_.inverse();
     Vec3 l = inv * (vc->transform().position() - listenerPos_);
     alSource3f(engineSource_, AL_POSITION, l.x, l.y, -l.z);
-    alSourcef(engineSource_, AL_GAIN, gain);
+    alSourcef(engineSource_, AL_GAIN, gain * levels_.engineVolume);
     alSourcef(engineSource_, AL_PITCH, EngineSound::pitchFor(vc->engineRunning() ? vc->rpm() : vc->rpm() * 0.5f));
     if (state != AL_PLAYING) alSourcePlay(engineSource_);
 }
@@ -200,6 +201,8 @@ void OpenAlOutput::sync(Runtime& rt) {
         listenerPos_ = cam->transform().position();
         listenerRot_ = cam->transform().rotation();
     }
+    // The player's levels, as the window and the game left them (the defaults without either).
+    if (const SoundLevels* l = rt.findSystem<SoundLevels>()) levels_ = *l;
     for (auto& [src, v] : voices_) v.seen = false;
     for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
         s->forEachObject([&](SceneObject& o) {

@@ -12,6 +12,7 @@
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/media/Fwd.h"
+#include "platform/media/SoundLevels.h"
 #include "platform/render/audio/AudioOutput.h"
 #include "platform/vehicle/PlayerBus.h"
 
@@ -76,6 +77,7 @@ private:
     Vec3 listenerPos_;
     Quat listenerRot_;
     PlayerBus player_; // whose engine is heard
+    SoundLevels levels_; // this frame's
 };
 
 } // namespace rt

@@ -45,7 +45,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
         Painter plainPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());
         TouchControls::drawTurnPhone(plainPainter);
     }
-    if (f.imguiWindows) f.imguiWindows();
+    if (f.imguiWindows) f.imguiWindows(layout);
     imgui_.endFrame();
 }
 

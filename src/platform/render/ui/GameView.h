@@ -15,6 +15,7 @@
 #include "platform/render/ui/ButtonFocus.h"
 #include "platform/render/ui/Fwd.h"
 #include "platform/render/ui/Hud.h"
+#include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
 
 namespace rt {
@@ -32,8 +33,8 @@ struct FrameRequest {
     bool followed = false;
     // The touch controls to draw over the game's UI (under an ad), none when not shown.
     const TouchControls* touch = nullptr;
-    // ImGui windows of the caller (the settings panel), drawn last.
-    std::function<void()> imguiWindows;
+    // ImGui windows of the caller (the settings panel), drawn last, with the game's UI layout.
+    std::function<void(const UiLayout&)> imguiWindows;
 };
 
 class GameView {

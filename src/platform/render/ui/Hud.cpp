@@ -35,6 +35,7 @@ const char* const Hud::kKeyLines[][2] = {
     {"A D / Left Right", "steer"},
     {"Space", "handbrake"},
     {"E", "engine on / off"},
+    {"C", "camera view"},
     {"H R F Esc ...", "the buttons marked so"},
     {"Mouse", "click the buttons"},
     {"F1", "settings"},

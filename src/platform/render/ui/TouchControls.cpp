@@ -13,7 +13,8 @@ namespace {
 // to. The game's own widgets it must stay clear of: the top row (pause, timer, radio, horn, the
 // coin and hit counts) ends at y 122, the dashboard plate starts at y 552 left of x 420, the
 // engine and door buttons at y 600 right of x 880, and every panel lies between x 290 and 990.
-// The pedals end 60 px above the engine button, so a thumb on GAS does not stray onto it.
+// The pedals end 60 px above the engine button, so a thumb on GAS does not stray onto it. The
+// camera button lies under the settings one, above the steering buttons.
 struct Place {
     TouchControls::Control control;
     Rect rect;
@@ -22,6 +23,7 @@ struct Place {
 
 constexpr Place kPlaces[] = {
     {TouchControls::Control::Settings, {20, 80, 96, 96}, false},
+    {TouchControls::Control::Camera, {20, 196, 96, 96}, false},
     {TouchControls::Control::SteerLeft, {20, 412, 124, 124}, false},
     {TouchControls::Control::SteerRight, {164, 412, 124, 124}, false},
     {TouchControls::Control::Handbrake, {1016, 252, 112, 112}, true},
@@ -34,8 +36,14 @@ constexpr Color kLit{1.0f, 0.72f, 0.15f, 0.85f};
 constexpr Color kEdge{1, 1, 1, 0.7f};
 constexpr Color kInk{1, 1, 1, 0.95f};
 
+bool oncePerTouch(TouchControls::Control c) {
+    return c == TouchControls::Control::Settings || c == TouchControls::Control::Camera;
+}
+
 bool shows(TouchControls::Control c, TouchControls::Shown shown) {
     if (shown == TouchControls::Shown::Driving) return true;
+    if (shown == TouchControls::Shown::DrivingByTilt)
+        return c != TouchControls::Control::SteerLeft && c != TouchControls::Control::SteerRight;
     return shown == TouchControls::Shown::Menu && c == TouchControls::Control::Settings;
 }
 
@@ -68,6 +76,7 @@ const char* TouchControls::key(Control c) {
     case Control::Brake: return "Down";
     case Control::Handbrake: return "Space";
     case Control::Settings: return "F1";
+    case Control::Camera: return "C";
     }
     return "";
 }
@@ -80,6 +89,7 @@ const char* TouchControls::label(Control c) {
     case Control::Brake: return "BRAKE";
     case Control::Handbrake: return "HAND\nBRAKE";
     case Control::Settings: return "Settings";
+    case Control::Camera: return "Camera";
     }
     return "";
 }
@@ -98,7 +108,7 @@ void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const Ui
             const Item* on = t.began ? itemAt(items, t.x, t.y) : nullptr;
             it = fingers_.insert_or_assign(t.id, on != nullptr).first;
             if (t.began && !on) raw.clicks.push_back({t.x, t.y});
-            if (on && on->control == Control::Settings) raw.pressed.push_back(key(Control::Settings));
+            if (on && oncePerTouch(on->control)) raw.pressed.push_back(key(on->control));
         }
         if (t.ended) {
             fingers_.erase(it);
@@ -106,7 +116,7 @@ void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const Ui
         }
         if (it->second) {
             const Item* under = itemAt(items, t.x, t.y);
-            if (under && under->control != Control::Settings) held_.insert(under->control);
+            if (under && !oncePerTouch(under->control)) held_.insert(under->control);
         } else if (!pointed) {
             raw.pointerX = t.x;
             raw.pointerY = t.y;
@@ -142,7 +152,7 @@ void TouchControls::draw(Painter& p, float w, float h) const {
         Rect r{(i.rect.x - l.offsetX()) / l.scale(), (i.rect.y - l.offsetY()) / l.scale(), i.rect.w / l.scale(),
                i.rect.h / l.scale()};
         const bool lit = held(i.control);
-        const float round = i.control == Control::Settings ? 48 : 22;
+        const float round = oncePerTouch(i.control) ? 48 : 22;
         p.fill(r, lit ? kLit : kFace, round);
         p.outline(r, kEdge, round, 2.5f);
         const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
@@ -152,7 +162,7 @@ void TouchControls::draw(Painter& p, float w, float h) const {
             p.line(cx - d * a, cy - 2 * a, cx + d * a, cy, kInk, 9);
             p.line(cx + d * a, cy, cx - d * a, cy + 2 * a, kInk, 9);
         } else {
-            p.text(r, label(i.control), i.control == Control::Settings ? 17 : 22, kInk, Painter::Align::Center, true);
+            p.text(r, label(i.control), oncePerTouch(i.control) ? 17 : 22, kInk, Painter::Align::Center, true);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen controls of a touch screen: two steering buttons under the left thumb, the
-// throttle and brake pedals and the handbrake under the right one, and a settings button (the
-// keyboard's F1). They turn the frame's fingers into what the keyboard and the mouse would have
+// throttle and brake pedals and the handbrake under the right one, a settings button (the
+// keyboard's F1) and, while driving, a camera button (the keyboard's C). They turn the frame's fingers into what the keyboard and the mouse would have
 // given, so InputMapper makes the same driving input of them:
 //   a finger that came down on a control holds that control's key while it lies on it: sliding
 //   from one steering button to the other switches, sliding off a pedal releases it; any number
@@ -26,10 +26,11 @@ namespace rt {
 
 class TouchControls {
 public:
-    enum class Control { SteerLeft, SteerRight, Throttle, Brake, Handbrake, Settings };
+    enum class Control { SteerLeft, SteerRight, Throttle, Brake, Handbrake, Settings, Camera };
     // Which controls show: none (a full-screen ad covers the game: every finger is a tap), the
-    // settings button alone (the menus), or all of them (a bus is driven).
-    enum class Shown { None, Menu, Driving };
+    // settings button alone (the menus), all of them (a bus is driven), or all but the
+    // steering buttons (a bus steered by tilting the phone).
+    enum class Shown { None, Menu, Driving, DrivingByTilt };
 
     struct Item {
         Control control;
@@ -44,8 +45,8 @@ public:
     // `ui` (by default the plain fit; AdOverlay::layout when banners keep bands).
     static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown);
     static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui);
-    // The key a control holds ("Up", "Down", "Left", "Right", "Space") or, for Settings, presses
-    // once when a finger comes down on it ("F1").
+    // The key a control holds ("Up", "Down", "Left", "Right", "Space") or, for Settings and
+    // Camera, presses once when a finger comes down on it ("F1", "C").
     static const char* key(Control c);
     static const char* label(Control c);
 

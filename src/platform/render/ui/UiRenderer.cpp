@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kPanelRounding = 14;
 constexpr float kButtonRounding = 10;
-constexpr float kPanelTitleSize = 30;
 constexpr float kMaxLabelSize = 30;
 
 void collect(SceneObject& o, std::vector<Widget*>& out) {
@@ -104,6 +103,30 @@ bool UiRenderer::pressKey(Runtime& rt, const std::string& key) {
     return b && b->click();
 }
 
+void UiRenderer::drawPanel(Painter& p, const Rect& rect, const Color& color, const std::string& title) {
+    p.raisedFill(rect, color, kPanelRounding, 0.3f * color.a);
+    p.outline(rect, {1, 1, 1, 0.08f * color.a}, kPanelRounding, 1.5f);
+    if (!title.empty()) {
+        Rect r{rect.x + 16, rect.y + 10, rect.w - 32, kPanelTitleSize * 1.4f};
+        p.text(r, title, kPanelTitleSize, {1, 1, 1, 0.95f}, Painter::Align::Center, true);
+    }
+}
+
+void UiRenderer::drawButton(Painter& p, const Rect& rect, const std::string& label, const Color& color, bool live,
+                            bool hovered, bool pressed) {
+    Color fill = color;
+    if (!live) fill = greyed(fill);
+    else if (hovered) fill = Painter::shade(fill, pressed ? -0.18f : 0.14f);
+    // A lighter top half gives the button a little body.
+    const Painter::Patch top{{rect.x + 2, rect.y + 2, rect.w - 4, rect.h * 0.45f}, {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2};
+    p.raisedFill(rect, fill, kButtonRounding, live ? 0.3f * fill.a : 0.0f, {top});
+    Color ink = Painter::luminance(fill) > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
+    if (!live) ink.a = 0.55f;
+    float size = std::min(kMaxLabelSize, rect.h * 0.48f);
+    Rect inner{rect.x + 6, rect.y, rect.w - 12, rect.h};
+    p.text(inner, label, size, ink, Painter::Align::Center, true);
+}
+
 void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, bool pointerDown) {
     float refX = -1e9f, refY = -1e9f;
     if (pointerX >= 0 && pointerY >= 0) p.layout().toReference(pointerX, pointerY, refX, refY);
@@ -113,26 +136,9 @@ void UiRenderer::draw(Runtime& rt, Painter& p, float pointerX, float pointerY, b
     for (Widget* w : shownWidgets(rt)) {
         if (panelIsUp && inPrompt(*w)) continue; // no prompt stays under a level's end panel
         if (auto* panel = dynamic_cast<Panel*>(w)) {
-            p.raisedFill(panel->rect, panel->color, kPanelRounding, 0.3f * panel->color.a);
-            p.outline(panel->rect, {1, 1, 1, 0.08f * panel->color.a}, kPanelRounding, 1.5f);
-            if (!panel->title.empty()) {
-                Rect title{panel->rect.x + 16, panel->rect.y + 10, panel->rect.w - 32, kPanelTitleSize * 1.4f};
-                p.text(title, panel->title, kPanelTitleSize, {1, 1, 1, 0.95f}, Painter::Align::Center, true);
-            }
+            drawPanel(p, panel->rect, panel->color, panel->title);
         } else if (auto* button = dynamic_cast<Button*>(w)) {
-            Color fill = button->color;
-            bool live = button->interactable;
-            if (!live) fill = greyed(fill);
-            else if (button == hovered) fill = Painter::shade(fill, pointerDown ? -0.18f : 0.14f);
-            // A lighter top half gives the button a little body.
-            const Painter::Patch top{{button->rect.x + 2, button->rect.y + 2, button->rect.w - 4, button->rect.h * 0.45f},
-                                     {1, 1, 1, live ? 0.10f : 0.04f}, kButtonRounding - 2};
-            p.raisedFill(button->rect, fill, kButtonRounding, live ? 0.3f * fill.a : 0.0f, {top});
-            Color ink = Painter::luminance(fill) > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
-            if (!live) ink.a = 0.55f;
-            float size = std::min(kMaxLabelSize, button->rect.h * 0.48f);
-            Rect inner{button->rect.x + 6, button->rect.y, button->rect.w - 12, button->rect.h};
-            p.text(inner, button->label, size, ink, Painter::Align::Center, true);
+            drawButton(p, button->rect, button->label, button->color, button->interactable, button == hovered, pointerDown);
         } else if (auto* text = dynamic_cast<Text*>(w)) {
             Painter::Align a = text->align == Text::Align::Left    ? Painter::Align::Left
                                : text->align == Text::Align::Right ? Painter::Align::Right

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Fwd.h"
+#include "platform/core/Rect.h"
 #include "platform/render/gl/Fwd.h"
 #include "platform/render/ui/Fwd.h"
 #include "platform/ui/Fwd.h"
@@ -49,6 +51,14 @@ public:
     // then the game's buttons. Return whether something took them.
     static bool clickAt(Runtime& rt, float refX, float refY);
     static bool pressKey(Runtime& rt, const std::string& key);
+
+    // The look of the game's panels and buttons, for whatever else draws them (the settings
+    // panel): a raised, rounded backdrop with its title, and a button with its label, greyed
+    // when it cannot be pressed, lit under the pointer and darker while pressed.
+    static void drawPanel(Painter& p, const Rect& rect, const Color& color, const std::string& title);
+    static void drawButton(Painter& p, const Rect& rect, const std::string& label, const Color& color, bool live,
+                           bool hovered, bool pressed);
+    static constexpr float kPanelTitleSize = 30;
 
 private:
     TextureCache& textures_;

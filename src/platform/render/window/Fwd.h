@@ -5,6 +5,8 @@ namespace rt {
 
 class GamepadSource;
 class Settings;
+class SettingsPlace;
+class TiltSensor;
 class TouchScreen;
 class TouchTracker;
 class Window;

@@ -56,6 +56,7 @@ InputMapper::Result InputMapper::apply(const RawInput& raw, float sensitivity, I
         float pad = std::clamp(raw.leftStickX, -1.0f, 1.0f) + float(padHeld(raw, "Right") - padHeld(raw, "Left"));
         if (steer == 0) steer = std::clamp(pad, -1.0f, 1.0f);
     }
+    if (steer == 0 && raw.tilt && std::isfinite(*raw.tilt)) steer = std::clamp(*raw.tilt, -1.0f, 1.0f);
     float s = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity) : 1.0f;
     input.throttle = throttle;
     input.brake = brake;

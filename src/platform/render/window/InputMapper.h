@@ -10,7 +10,8 @@ namespace rt {
 // Turns what the player did into the frame's driving input and into the keys that click
 // buttons:
 //   throttle   W, Up, gamepad right trigger          brake      S, Down, left trigger
-//   steering   A/Left -1, D/Right +1, the left stick, times the steering sensitivity
+//   steering   A/Left -1, D/Right +1, the left stick, the phone's tilt, times the steering
+//              sensitivity
 //   handbrake  Space, gamepad B                       engine     E, gamepad A (a one-shot press)
 // Any other key names a button ("H", "R", "Escape", ...); the gamepad's Start is "Escape",
 // Y is "H" and X is "R". F1 and F11 belong to the window (settings, fullscreen).

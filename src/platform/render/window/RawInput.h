@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct RawInput {
     };
     std::vector<Touch> touches;        // every finger down now and every one lifted since the last frame
     bool touchScreen = false;          // the device has a touch screen: the touch controls show
+
+    // Steering by tilting the phone (TiltSteering), -1 .. 1, where the player steers so.
+    std::optional<float> tilt;
 
     // The first connected gamepad, in the standard layout.
     bool gamepad = false;

@@ -1,16 +1,13 @@
 #include "platform/render/window/Settings.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/core/WholeFile.h"
 #include "platform/render/window/QualityGovernor.h"
+#include "platform/render/window/SettingsPlace.h"
 
 namespace rt {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,12 +54,42 @@ bool readBool(const nlohmann::json& j, const char* field, bool fallback) {
     return v.get<bool>();
 }
 
+// One of a few names, each standing for a value of E.
+template <typename E, size_t N>
+E readChoice(const nlohmann::json& j, const char* field, const E (&values)[N], E fallback) {
+    if (!j.contains(field)) return fallback;
+    const auto& v = j.at(field);
+    std::string what = "one of";
+    for (size_t i = 0; i < N; ++i) what += std::string(i ? ", \"" : " \"") + Settings::name(values[i]) + "\"";
+    if (!v.is_string()) bad(field, what, v);
+    for (E e : values)
+        if (v.get<std::string>() == Settings::name(e)) return e;
+    bad(field, what, v);
+}
+
+constexpr Settings::Steering kSteerings[] = {Settings::Steering::Buttons, Settings::Steering::Tilt};
+constexpr Settings::View kViews[] = {Settings::View::Chase, Settings::View::Near, Settings::View::Cab};
+constexpr float kMaxTiltNeutral = 90;
+
 } // namespace
+
+const char* Settings::name(Steering s) { return s == Steering::Tilt ? "tilt" : "buttons"; }
+
+const char* Settings::name(View v) {
+    switch (v) {
+    case View::Chase: return "chase";
+    case View::Near: return "near";
+    case View::Cab: return "cab";
+    }
+    return "chase";
+}
 
 bool Settings::operator==(const Settings& o) const {
     return windowWidth == o.windowWidth && windowHeight == o.windowHeight && fullscreen == o.fullscreen &&
-           vsync == o.vsync && dynamicResolution == o.dynamicResolution && volume == o.volume && steeringSensitivity == o.steeringSensitivity &&
-           graphicsQuality == o.graphicsQuality;
+           vsync == o.vsync && dynamicResolution == o.dynamicResolution && graphicsQuality == o.graphicsQuality && musicVolume == o.musicVolume &&
+           musicOn == o.musicOn && effectsVolume == o.effectsVolume && engineVolume == o.engineVolume &&
+           steeringSensitivity == o.steeringSensitivity && steering == o.steering && tiltNeutral == o.tiltNeutral &&
+           view == o.view;
 }
 
 nlohmann::json Settings::toJson() const {
@@ -71,9 +98,15 @@ nlohmann::json Settings::toJson() const {
             {"fullscreen", fullscreen},
             {"vsync", vsync},
             {"dynamicResolution", dynamicResolution},
-            {"volume", volume},
+            {"graphicsQuality", graphicsQuality},
+            {"musicVolume", musicVolume},
+            {"musicOn", musicOn},
+            {"effectsVolume", effectsVolume},
+            {"engineVolume", engineVolume},
             {"steeringSensitivity", steeringSensitivity},
-            {"graphicsQuality", graphicsQuality}};
+            {"steering", name(steering)},
+            {"tiltNeutral", tiltNeutral},
+            {"camera", name(view)}};
 }
 
 Settings Settings::fromJson(const nlohmann::json& j) {
@@ -84,28 +117,43 @@ Settings Settings::fromJson(const nlohmann::json& j) {
     s.fullscreen = readBool(j, "fullscreen", s.fullscreen);
     s.vsync = readBool(j, "vsync", s.vsync);
     s.dynamicResolution = readBool(j, "dynamicResolution", s.dynamicResolution);
-    s.volume = readFloat(j, "volume", 0, 1, s.volume);
-    s.steeringSensitivity = readFloat(j, "steeringSensitivity", kMinSensitivity, kMaxSensitivity, s.steeringSensitivity);
     s.graphicsQuality = readQuality(j, "graphicsQuality", s.graphicsQuality);
+    // Files written before the sound had its three volumes hold one for all of it.
+    const float all = readFloat(j, "volume", 0, 1, s.musicVolume);
+    s.musicVolume = readFloat(j, "musicVolume", 0, 1, all);
+    s.musicOn = readBool(j, "musicOn", s.musicOn);
+    s.effectsVolume = readFloat(j, "effectsVolume", 0, 1, all);
+    s.engineVolume = readFloat(j, "engineVolume", 0, 1, all);
+    s.steeringSensitivity = readFloat(j, "steeringSensitivity", kMinSensitivity, kMaxSensitivity, s.steeringSensitivity);
+    s.steering = readChoice(j, "steering", kSteerings, s.steering);
+    s.tiltNeutral = readFloat(j, "tiltNeutral", -kMaxTiltNeutral, kMaxTiltNeutral, s.tiltNeutral);
+    s.view = readChoice(j, "camera", kViews, s.view);
     return s;
 }
 
 Settings Settings::load(const std::string& dir, std::string& notice) {
-    notice.clear();
-    fs::path path = fs::path(dir) / kFileName;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
+    auto place = SettingsPlace::folder(dir);
+    return load(*place, notice);
+}
 
+bool Settings::save(const std::string& dir, std::string& error) const {
+    auto place = SettingsPlace::folder(dir);
+    return save(*place, error);
+}
+
+Settings Settings::load(SettingsPlace& place, std::string& notice) {
+    notice.clear();
     std::string problem;
     Settings s;
-    std::string text;
+    std::optional<std::string> text;
     try {
-        text = WholeFile::read(path.string(), WholeFile::kSettingsLimit);
-    } catch (const WholeFileError& e) {
+        text = place.read();
+    } catch (const std::exception& e) {
         problem = e.what();
     }
+    if (problem.empty() && !text) return {};
     if (problem.empty()) {
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded()) problem = "it is not valid JSON";
         else {
             try {
@@ -117,44 +165,30 @@ Settings Settings::load(const std::string& dir, std::string& notice) {
     }
     if (problem.empty()) return s;
 
-    fs::path aside = path;
-    aside += kBadSuffix;
-    fs::rename(path, aside, ec);
-    std::string error;
+    std::string aside, error;
+    bool keptAside = false;
+    try {
+        aside = place.keepAside();
+        keptAside = true;
+    } catch (const std::exception& e) {
+        aside = e.what();
+    }
     Settings defaults;
-    bool saved = !ec && defaults.save(dir, error);
-    notice = "settings file " + path.string() + " is not usable: " + problem + "; " +
-             (ec ? "it could not be moved aside (" + ec.message() + "), " : "kept it as " + aside.filename().string() + ", ") +
+    // Unusable settings that could not be kept aside are not written over either.
+    bool saved = keptAside && defaults.save(place, error);
+    notice = place.where() + " is not usable: " + problem + "; " + (keptAside ? "kept it as " + aside + ", " : aside + ", ") +
              (saved ? "using the default settings" : "using the default settings for this run");
     return defaults;
 }
 
-bool Settings::save(const std::string& dir, std::string& error) const {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot make the folder " + dir + ": " + ec.message();
+bool Settings::save(SettingsPlace& place, std::string& error) const {
+    try {
+        place.write(toJson().dump(2) + "\n");
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
-    fs::path path = fs::path(dir) / kFileName;
-    fs::path temp = path;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << toJson().dump(2) << "\n";
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot replace " + path.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 } // namespace rt

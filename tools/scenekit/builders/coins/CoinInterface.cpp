@@ -26,7 +26,7 @@ void CoinSceneBuilder::environment() {
 void CoinSceneBuilder::music() {
     music_ = w_.root("Music");
     // Slow motion sounds slow: the music follows the time scale.
-    w_.add(music_, "AudioSource", {{"volume", 0.6}, {"followsTimeScale", true}});
+    w_.add(music_, "AudioSource", {{"volume", 0.6}, {"followsTimeScale", true}, {"music", true}});
     w_.add(music_, "AudioManagerBG",
            {{"GamStart", "music_0"}, {"GamStart1", "music_1"}, {"GamStart2", "music_2"}, {"GamStart3", "music_3"},
             {"CutSceneMusic", "cut_scene"}, {"CountDownSou", "count_down"}});

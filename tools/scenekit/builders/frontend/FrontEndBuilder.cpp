@@ -16,7 +16,7 @@ Json FrontEndBuilder::build() {
     materials();
     menu_ = w_.root("MenuManager");
     music_ = w_.child(menu_, "Music");
-    w_.add(music_, "AudioSource", {{"clip", spec_.music}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}});
+    w_.add(music_, "AudioSource", {{"clip", spec_.music}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}, {"music", true}});
     adFacade(w_); // a front end started on its own still has its banners
     showroom();
     canvas();
@@ -71,6 +71,8 @@ void FrontEndBuilder::controller() {
             {"P1", w_.path(price_)},
             {"PP", w_.path(pricePanel_)},
             {"Card", w_.path(card_)},
+            {"MusicOnButton", w_.path(musicOn_)},
+            {"MusicOffButton", w_.path(musicOff_)},
             {"RateUrl", spec_.rateUrl},
             {"PPUrl", spec_.ppUrl},
             {"MoreUrl", spec_.moreUrl}});

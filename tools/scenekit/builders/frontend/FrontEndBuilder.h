@@ -76,7 +76,7 @@ private:
     Id menu_ = -1, canvas_ = -1, env_ = -1, camera_ = -1, music_ = -1;
     Id mainCanvas_ = -1, modePanel_ = -1, garage_ = -1, loading_ = -1, loadingHint_ = -1, cashPanel_ = -1, cash_ = -1;
     Id select_ = -1, buy_ = -1, left_ = -1, right_ = -1, price_ = -1, pricePanel_ = -1;
-    Id card_ = -1;
+    Id card_ = -1, musicOn_ = -1, musicOff_ = -1;
     std::vector<Id> levelPanels_;
     std::vector<Id> routeBuses_, courseBuses_, routeSpots_, courseSpots_;
 };

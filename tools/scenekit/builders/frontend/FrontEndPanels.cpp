@@ -41,8 +41,9 @@ void FrontEndBuilder::mainMenu() {
     uiButton(w_, mainCanvas_, "PP", {555, 300, 170, 54}, "Our site", call("MainMenuFunc", "PP"));
     uiButton(w_, mainCanvas_, "More", {740, 300, 170, 54}, "More games", call("MainMenuFunc", "More"));
     uiText(w_, mainCanvas_, "MusicLabel", {370, 380, 540, 40}, "Music", 24);
-    uiButton(w_, mainCanvas_, "MusicOn", {440, 430, 190, 54}, "On", call("MainMenuFunc", "Sound"));
-    uiButton(w_, mainCanvas_, "MusicOff", {650, 430, 190, 54}, "Off", call("MainMenuFunc", "Sound1"));
+    // The one of the two that holds is lit, the other quiet (MenuManager keeps them so).
+    musicOn_ = uiButton(w_, mainCanvas_, "MusicOn", {440, 430, 190, 54}, "On", call("MainMenuFunc", "Sound"));
+    musicOff_ = uiButton(w_, mainCanvas_, "MusicOff", {650, 430, 190, 54}, "Off", call("MainMenuFunc", "Sound1"));
     uiButton(w_, mainCanvas_, "Exit", {540, 590, 200, 60}, "Exit", call("MainMenuFunc", "Exit"));
 }
 

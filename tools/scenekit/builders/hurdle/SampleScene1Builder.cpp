@@ -101,7 +101,7 @@ void SampleScene1Builder::controllers() {
     adFacade(w_);
     Id audio = w_.root("Audio");
     music_ = w_.child(audio, "Music");
-    w_.add(music_, "AudioSource", {{"clip", kTracks[0]}, {"loop", true}, {"volume", 0.6}});
+    w_.add(music_, "AudioSource", {{"clip", kTracks[0]}, {"loop", true}, {"volume", 0.6}, {"music", true}});
     hitSound_ = w_.child(audio, "Hit");
     w_.add(hitSound_, "AudioSource", {{"clip", "hit"}, {"volume", 1.0}});
     controls_ = drivingControls(w_, "BusController");

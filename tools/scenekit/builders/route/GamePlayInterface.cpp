@@ -34,7 +34,7 @@ void GamePlayBuilder::controllers() {
     mainSound_ = w_.child(audio, "Ambience");
     w_.add(mainSound_, "AudioSource", {{"clip", "ambience"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.5}});
     radio_ = w_.child(audio, "Radio");
-    w_.add(radio_, "AudioSource", {{"clip", "radio_1"}, {"loop", true}, {"volume", 0.6}});
+    w_.add(radio_, "AudioSource", {{"clip", "radio_1"}, {"loop", true}, {"volume", 0.6}, {"music", true}});
     hornSource_ = w_.child(audio, "Horn");
     w_.add(hornSource_, "AudioSource", {{"clip", "horn"}});
 
