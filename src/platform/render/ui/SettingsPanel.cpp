@@ -315,6 +315,14 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
     case Page::Controls: {
         if (where.touch && where.tilt != TiltSensor::Access::None) {
             int steering = s.steering == Settings::Steering::Tilt ? 1 : 0;
+            {
+                // A browser that asks the player (iOS) asks only inside a finger's own event: the
+                // question goes out as the finger that came down on Tilt lifts, so it is asked for
+                // when the finger comes down, before the choice (made as it lifts).
+                const Rect area = f.controlRect({f.panel.x + kPad, f.y, f.panel.w - 2 * kPad, f.row});
+                const float half = (area.w - kGap) / 2;
+                if (f.pressed && f.inside({area.x + half + kGap, area.y, half, area.h})) askTilt_ = true;
+            }
             if (f.choice("Steering", {"Buttons", "Tilt"}, steering)) {
                 s.steering = steering ? Settings::Steering::Tilt : Settings::Steering::Buttons;
                 if (s.steering == Settings::Steering::Tilt) {
