@@ -1,5 +1,6 @@
 #!/bin/sh
-# tools/screenshots.sh [NAME...]: makes the README's pictures, docs/pictures/NAME.png (1280x720),
+# tools/screenshots.sh [NAME...]: makes the README's pictures, docs/pictures/NAME.png (1280x720 unless
+# the line gives a --screenshot-size),
 # from scripted runs of the real window game under a virtual X server, so they stay true as the
 # game changes. The pictures are the lines of tools/screenshots.list; with names, only those.
 # BUSGAME_BUILD picks the build (default build/debug; build/release is faster). A line whose

@@ -1,5 +1,6 @@
 #include "app/shell/Options.h"
 
+#include <cstdio>
 #include <set>
 
 #include "app/shell/Numbers.h"
@@ -76,7 +77,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             inlineValue = arg.substr(eq + 1);
         }
         bool windowOnly = name == "--screenshot" || name == "--at" || name == "--touch" || name == "--graphics" ||
-                          name == "--settings-page";
+                          name == "--settings-page" || name == "--screenshot-size";
         if (windowOnly && program == Program::Sim)
             throw UsageError(name + " is an option of the window game (busgame), not of busgame-sim");
         bool simOnly = name == "--pose-every" || name == "--after-outcome";
@@ -86,7 +87,7 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             "--scene", "--level", "--bus", "--data-dir", "--script", "--seconds", "--step", "--seed",
             "--trace", "--root", "--autopilot", "--help", "--screenshot", "--at",
             "--pose-every", "--after-outcome", "--ads", "--ads-offline", "--campaign", "--touch", "--graphics",
-            "--settings-page"};
+            "--settings-page", "--screenshot-size"};
         if (!known.count(name)) throw UsageError("unknown option " + rt::inQuotes(arg));
         if (!r.seen.insert(name).second) throw UsageError(name + " is given more than once");
 
@@ -138,10 +139,24 @@ Options Options::parse(const std::vector<std::string>& args, Program program) {
             if (v != "sound" && v != "controls" && v != "display" && v != "keys")
                 throw UsageError("--settings-page: " + rt::inQuotes(v) + " is not one of sound, controls, display, keys");
             o.settingsPage = v;
+        } else if (name == "--screenshot-size") {
+            // W x H CSS pixels at a pixel ratio R: a picture of W*R x H*R pixels, as a page of
+            // that size on a screen of that ratio would draw it.
+            int w = 0, h = 0, ratio = 1;
+            char x = 0, at = 0, rest = 0;
+            int got = std::sscanf(v.c_str(), "%d%c%d%c%d%c", &w, &x, &h, &at, &ratio, &rest);
+            bool ok = (got == 3 && x == 'x') || (got == 5 && x == 'x' && at == '@');
+            if (!ok || w < 160 || h < 90 || w > 4096 || h > 4096 || ratio < 1 || ratio > 4 || w * ratio > 8192 || h * ratio > 8192)
+                throw UsageError("--screenshot-size: " + rt::inQuotes(v) +
+                                 " is not WIDTHxHEIGHT or WIDTHxHEIGHT@RATIO (160 to 4096 pixels, a ratio of 1 to 4)");
+            o.screenshotWidth = w;
+            o.screenshotHeight = h;
+            o.screenshotRatio = ratio;
         }
     }
     if (o.at && o.screenshot.empty()) throw UsageError("--at needs --screenshot");
     if (!o.settingsPage.empty() && o.screenshot.empty()) throw UsageError("--settings-page needs --screenshot");
+    if (r.seen.count("--screenshot-size") && o.screenshot.empty()) throw UsageError("--screenshot-size needs --screenshot");
     if (o.afterOutcome && !o.autopilot)
         throw UsageError("--after-outcome needs --autopilot (without it an outcome does not end the run)");
     if (o.campaign) {
@@ -185,7 +200,9 @@ std::string Options::usage(Program program) {
              "  --touch           show the touch controls; the mouse's left button is one finger\n"
              "  --graphics Q      draw with quality auto, high or low (instead of the settings')\n"
              "  --settings-page P with --screenshot, the picture shows the settings open on page P\n"
-             "                    (sound, controls, display, keys)\n";
+             "                    (sound, controls, display, keys)\n"
+             "  --screenshot-size WxH[@R] the screenshot's size in CSS pixels at pixel ratio R\n"
+             "                    (default 1280x720@1; 844x390@2 is a phone lying down)\n";
     u += "  --help            show this text\n";
     if (program == Program::Sim)
         u += "\nExit codes: 0 the run ended as asked, 1 a level failed or the autopilot did not finish,\n"

@@ -52,6 +52,7 @@ public:
     bool touch = false;                 // --touch: the touch controls, the mouse as one finger
     std::string graphics;               // --graphics auto|high|low: instead of the settings' choice
     std::string settingsPage;           // --settings-page P: the screenshot shows the settings open on P
+    int screenshotWidth = 1280, screenshotHeight = 720, screenshotRatio = 1; // --screenshot-size WxH@R
 
     // Reads the arguments after the program name; throws UsageError.
     static Options parse(const std::vector<std::string>& args, Program program = Program::Sim);

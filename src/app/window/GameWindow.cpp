@@ -59,7 +59,6 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1; // a stall must not turn into one huge step
 constexpr double kMinFrameSeconds = 1e-4;
-constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
 // The graphics choice's item in the browser's storage.
 constexpr const char* kGraphicsItem = "busgame-settings:graphicsQuality";
 
@@ -201,8 +200,8 @@ std::optional<int> GameWindow::start() {
         }
 
         rt::WindowConfig wc;
-        wc.width = screenshot ? kScreenshotWidth : p.settings.windowWidth;
-        wc.height = screenshot ? kScreenshotHeight : p.settings.windowHeight;
+        wc.width = screenshot ? shotWidth() : p.settings.windowWidth;
+        wc.height = screenshot ? shotHeight() : p.settings.windowHeight;
         wc.fullscreen = !screenshot && p.settings.fullscreen;
         wc.vsync = !fixedStep_ && p.settings.vsync;
         wc.visible = !screenshot;
@@ -244,7 +243,7 @@ std::optional<int> GameWindow::start() {
         }
         chooseQuality(false);
         if (screenshot) {
-            p.offscreen = std::make_unique<rt::OffscreenTarget>(kScreenshotWidth, kScreenshotHeight);
+            p.offscreen = std::make_unique<rt::OffscreenTarget>(shotWidth(), shotHeight());
             if (!p.offscreen->complete()) {
                 say("cannot make an offscreen frame for the screenshot");
                 return Fatal;
@@ -262,6 +261,7 @@ std::optional<int> GameWindow::start() {
             where.desktopWindow = backends_.ownWindow;
             where.tilt = backends_.tilt ? backends_.tilt->access() : rt::TiltSensor::Access::None;
             where.tiltAngle = wheelAngle();
+            where.pixelRatio = options_.screenshot.empty() ? parts.window->pixelRatio() : float(options_.screenshotRatio);
             rt::Settings before = parts.settings;
             if (parts.settingsPanel.draw(parts.settings, layout, parts.imgui->regular(), parts.imgui->bold(), where))
                 applySettings(before);
@@ -349,11 +349,11 @@ int GameWindow::takeScreenshot() {
     // Drawn offscreen with the UI sized to the picture; no pointer, so no hover.
     Parts& p = *parts_;
     rt::FrameRequest shot;
-    shot.width = kScreenshotWidth;
-    shot.height = kScreenshotHeight;
+    shot.width = shotWidth();
+    shot.height = shotHeight();
     shot.dt = p.dt;
-    shot.uiWidth = float(kScreenshotWidth);
-    shot.uiHeight = float(kScreenshotHeight);
+    shot.uiWidth = float(shotWidth());
+    shot.uiHeight = float(shotHeight());
     shot.followed = p.followed;
     if (p.touchShown) shot.touch = &p.touch;
     if (!options_.settingsPage.empty()) {
@@ -370,7 +370,7 @@ int GameWindow::takeScreenshot() {
     p.view->scene().bakeWholeMapNext(); // one frame: the whole light map in it
     p.view->draw(p.session->runtime(), shot);
     std::string error;
-    bool ok = rt::Screenshot::writePng(options_.screenshot, kScreenshotWidth, kScreenshotHeight, error);
+    bool ok = rt::Screenshot::writePng(options_.screenshot, shotWidth(), shotHeight(), error);
     rt::OffscreenTarget::unbind();
     if (!ok) {
         say(error);

@@ -56,6 +56,9 @@ private:
     std::optional<float> wheelAngle() const;
     void saveSettings();
     int takeScreenshot();
+    // The screenshot's pixels (--screenshot-size: its CSS size times its pixel ratio).
+    int shotWidth() const { return options_.screenshotWidth * options_.screenshotRatio; }
+    int shotHeight() const { return options_.screenshotHeight * options_.screenshotRatio; }
     static int failureCode(std::exception_ptr failure);
 
     shell::Options options_;

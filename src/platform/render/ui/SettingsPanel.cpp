@@ -57,19 +57,26 @@ const char* pageName(SettingsPanel::Page p) {
 
 // ---- Layout -----------------------------------------------------------------------------------
 
-float SettingsPanel::rowHeight(const UiLayout& l) { return std::max(kRow, kMinTarget / std::max(l.scale(), 1e-3f)); }
-float SettingsPanel::textSize(const UiLayout& l) { return std::max(kText, kMinText / std::max(l.scale(), 1e-3f)); }
+namespace {
 
-int SettingsPanel::rowCount(const UiLayout& l) {
+// Reference pixels per CSS pixel.
+float perCss(const UiLayout& l, float ratio) { return std::max(ratio, 0.25f) / std::max(l.scale(), 1e-3f); }
+
+} // namespace
+
+float SettingsPanel::rowHeight(const UiLayout& l, float ratio) { return std::max(kRow, kMinTarget * perCss(l, ratio)); }
+float SettingsPanel::textSize(const UiLayout& l, float ratio) { return std::max(kText, kMinText * perCss(l, ratio)); }
+
+int SettingsPanel::rowCount(const UiLayout& l, float ratio) {
     // A title, the tabs and up to five rows, as many as the screen's height holds.
-    const float row = rowHeight(l);
+    const float row = rowHeight(l, ratio);
     return std::clamp(int((kMaxHeight - kPad * 1.5f + kGap) / (row + kGap)), 1, 7);
 }
 
-Rect SettingsPanel::panelRect(const UiLayout& l) {
+Rect SettingsPanel::panelRect(const UiLayout& l, float ratio) {
     // Wide enough for a label and four choices.
-    const int rows = rowCount(l);
-    const float h = kPad * 1.5f + rowHeight(l) * float(rows) + kGap * float(rows - 1);
+    const int rows = rowCount(l, ratio);
+    const float h = kPad * 1.5f + rowHeight(l, ratio) * float(rows) + kGap * float(rows - 1);
     return {120, (float(kReferenceHeight) - h) / 2, 1040, h};
 }
 
@@ -78,7 +85,7 @@ Rect SettingsPanel::panelRect(const UiLayout& l) {
 struct SettingsPanel::Frame {
     Painter& p;
     const UiLayout& layout;
-    float row, text;
+    float row, text, perCss; // perCss: reference pixels per CSS pixel
     Rect panel;
     float y; // the next row's top
     // The pointer on the reference screen, and this frame's press and release.
@@ -108,7 +115,7 @@ struct SettingsPanel::Frame {
         return r;
     }
     bool roomForRow() const { return y + row <= panel.y + panel.h - kPad / 2 + 1; }
-    float smallText() const { return std::max(kMinText / layout.scale(), text * 0.85f); }
+    float smallText() const { return std::max(kMinText * perCss, text * 0.85f); }
     void label(const Rect& r, const std::string& s) {
         p.text({r.x, r.y, kLabelWidth - 16, r.h}, s, text, kInk, Painter::Align::Left, true);
     }
@@ -231,7 +238,8 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
     ImGui::InvisibleButton("##all", io.DisplaySize.x > 0 && io.DisplaySize.y > 0 ? io.DisplaySize : ImVec2{1, 1});
     Painter painter(ImGui::GetWindowDrawList(), layout, regular, bold);
-    shown_ = true;
+    // The touch that opened the panel (the Settings button, outside it) is no tap on the panel.
+    const bool wasShown = std::exchange(shown_, true);
 
     const std::vector<Page> shownPages = pages(where);
     if (std::find(shownPages.begin(), shownPages.end(), page_) == shownPages.end()) page_ = Page::Sound;
@@ -258,7 +266,8 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
     layout.toReference(io.MousePos.x, io.MousePos.y, px, py);
     int& grabbed = grabbed_;
     bool closing = false;
-    Frame f{painter, layout, rowHeight(layout), textSize(layout), panelRect(layout), 0, px, py,
+    const float ratio = where.pixelRatio;
+    Frame f{painter, layout, rowHeight(layout, ratio), textSize(layout, ratio), perCss(layout, ratio), panelRect(layout, ratio), 0, px, py,
             io.MouseDown[0], io.MouseClicked[0], io.MouseReleased[0], grabbed, focus_};
     f.left = left, f.right = right, f.enter = enter;
     f.y = f.panel.y + kPad / 2;
@@ -267,7 +276,7 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
     painter.fill({-4000, -4000, 9280, 8720}, kShade);
     UiRenderer::drawPanel(painter, f.panel, kBackdrop, "");
     if (f.released && grabbed == -2 && !f.inside(f.panel)) closing = true;
-    if (f.pressed && !f.inside(f.panel)) grabbed = -2;
+    if (f.pressed && !f.inside(f.panel) && wasShown) grabbed = -2;
 
     // Title and Close.
     {

@@ -9,7 +9,7 @@
 //             smaller while frames are slow; the place for more drawing choices
 //   Keys      the keys (not on a touch screen)
 // Its rows grow on a small screen so that every button stays at least kMinTarget and every text
-// kMinText surface pixels (CSS pixels in a page) high. It is worked by the pointer or a finger
+// kMinText CSS pixels high. It is worked by the pointer or a finger
 // (through ImGui's pointer), and by keys: Up and Down choose a row, Left and Right change it,
 // Enter presses, Tab turns the page, Esc closes (the window's part).
 #include <optional>
@@ -32,7 +32,7 @@ class SettingsPanel {
 public:
     enum class Page { Sound, Controls, Display, Keys };
 
-    // Surface pixels (CSS pixels in a page): a finger's target and the smallest text.
+    // CSS pixels (surface pixels over the pixel ratio): a finger's target and the smallest text.
     static constexpr float kMinTarget = 46;
     static constexpr float kMinText = 15;
 
@@ -42,6 +42,7 @@ public:
         bool desktopWindow = true; // the window's own size, full screen and vsync can be set
         TiltSensor::Access tilt = TiltSensor::Access::None;
         std::optional<float> tiltAngle; // the phone's wheel angle now, when known
+        float pixelRatio = 1;      // surface pixels per CSS pixel (Window::pixelRatio)
     };
 
     bool isOpen() const { return open_; }
@@ -65,12 +66,13 @@ public:
     bool takeAskTilt() { return std::exchange(askTilt_, false); }
     bool takeSetCentre() { return std::exchange(setCentre_, false); }
 
-    // Where the panel lies on the reference screen, and its row height, for this layout.
-    static Rect panelRect(const UiLayout& layout);
-    static float rowHeight(const UiLayout& layout);
-    static float textSize(const UiLayout& layout);
-    // Rows the panel holds (the title and the tabs among them) on this layout.
-    static int rowCount(const UiLayout& layout);
+    // Where the panel lies on the reference screen, its row height and text size, for this
+    // layout on a surface of this pixel ratio.
+    static Rect panelRect(const UiLayout& layout, float pixelRatio = 1);
+    static float rowHeight(const UiLayout& layout, float pixelRatio = 1);
+    static float textSize(const UiLayout& layout, float pixelRatio = 1);
+    // Rows the panel holds (the title and the tabs among them).
+    static int rowCount(const UiLayout& layout, float pixelRatio = 1);
 
 private:
     struct Frame; // one draw's layout, input and painter

@@ -35,6 +35,9 @@ public:
     virtual int framebufferHeight() const = 0;
     virtual int width() const = 0;  // window coordinates (the pointer's)
     virtual int height() const = 0;
+    // Window coordinates per CSS pixel of a page (the device's pixel ratio): how many a finger's
+    // or a text's smallest size takes. 1 in a desktop window.
+    virtual float pixelRatio() const { return 1; }
 
     virtual bool fullscreen() const = 0;
     virtual void setFullscreen(bool on) = 0;

@@ -49,6 +49,14 @@ public:
         return std::max(glfwGetTime() - frameStart, sincePrevious - kRefresh / 2);
     }
 
+    float pixelRatio() const override {
+        // The canvas's pixels over its CSS size, as fitToPage made them.
+        double cssWidth = 0, cssHeight = 0;
+        if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth <= 0)
+            return 1;
+        return float(std::clamp(double(width()) / cssWidth, 0.5, 8.0));
+    }
+
 protected:
     // GLFW 3.2 has no hover attribute; the page reports the pointer only while it is over the
     // canvas.

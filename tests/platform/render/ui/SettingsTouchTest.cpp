@@ -62,9 +62,12 @@ TEST_F(SettingsTouchTest, AQuickTapOnCloseClosesThePanelAndTheTapIsNotTheGames) 
     frame({}); // the pointer is the mouse's again
 }
 
-TEST_F(SettingsTouchTest, ATapOnTheDimmedGameClosesThePanel) {
+TEST_F(SettingsTouchTest, ATapOnTheDimmedGameClosesThePanelButNotTheTapThatOpenedIt) {
+    // The touch screen's Settings button lies outside the panel: its tap opens the panel in the
+    // frame the panel is first drawn, and lifts in the next.
     panel.setOpen(true);
-    frame({});
+    tap(40, 40);
+    EXPECT_TRUE(panel.isOpen());
     tap(40, 40);
     EXPECT_FALSE(panel.isOpen());
     EXPECT_FALSE(changed);
@@ -137,16 +140,18 @@ TEST_F(SettingsTouchTest, KeysWalkTheRowsAndChangeThem) {
 // sizes, and the title, the tabs and four rows still fit on the screen.
 TEST(SettingsPanelSizes, TargetsAndTextKeepTheirSizeOnEveryScreen) {
     struct Screen {
-        float w, h, band;
+        float w, h, band, ratio; // CSS pixels, the banners' band, surface pixels per CSS pixel
     };
-    for (Screen s : {Screen{844, 390, 0}, Screen{844, 390, 90}, Screen{1280, 720, 0}, Screen{2340, 1080, 50},
-                     Screen{667, 375, 50}}) {
-        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " band " << s.band);
-        UiLayout l(s.w, s.h, s.band);
-        EXPECT_GE(SettingsPanel::rowHeight(l) * l.scale(), 44);
-        EXPECT_GE(SettingsPanel::textSize(l) * l.scale(), 14);
-        EXPECT_GE(SettingsPanel::rowCount(l), 6);
-        const Rect p = SettingsPanel::panelRect(l);
+    for (Screen s : {Screen{844, 390, 0, 2}, Screen{844, 390, 90, 2}, Screen{844, 390, 50, 3}, Screen{1280, 720, 0, 1},
+                     Screen{2340, 1080, 50, 1}, Screen{667, 375, 50, 2}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " band " << s.band << " ratio " << s.ratio);
+        // The surface is the canvas's pixels: the CSS size times the ratio.
+        UiLayout l(s.w * s.ratio, s.h * s.ratio, s.band);
+        const float css = l.scale() / s.ratio; // CSS pixels per reference pixel
+        EXPECT_GE(SettingsPanel::rowHeight(l, s.ratio) * css, 44);
+        EXPECT_GE(SettingsPanel::textSize(l, s.ratio) * css, 14);
+        EXPECT_GE(SettingsPanel::rowCount(l, s.ratio), 6);
+        const Rect p = SettingsPanel::panelRect(l, s.ratio);
         EXPECT_GE(p.y, 0);
         EXPECT_LE(p.y + p.h, 720);
     }
