@@ -244,7 +244,7 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
     const std::vector<Page> shownPages = pages(where);
     if (std::find(shownPages.begin(), shownPages.end(), page_) == shownPages.end()) page_ = Page::Sound;
 
-    // The keys: rows by Up and Down (the tabs are row 0), the page by Tab.
+    // The keys: rows by Up and Down (Close, the tabs, then the page's rows), the page by Tab.
     bool left = false, right = false, enter = false;
     for (const std::string& k : keys_) {
         // The focus starts on the page's first row (Close and the tabs come before it).
@@ -373,6 +373,8 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
         break;
     }
     case Page::Display: {
+        // Choices of how the scene is drawn come first, on every screen; the window's own
+        // size, full screen and vertical sync only where the game has a window of its own.
         {
             // Auto (by the machine and the frame rate), High (the full look) or Low (light baked
             // once, for weak graphics).
@@ -382,6 +384,7 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
                 if (s.graphicsQuality == kWords[i]) quality = i;
             if (f.choice("Graphics", {"Auto", "High", "Low"}, quality)) s.graphicsQuality = kWords[quality];
         }
+        f.onOff("Fit slow frames", s.dynamicResolution);
         if (where.desktopWindow) {
             f.onOff("Full screen", s.fullscreen);
             int size = -1;
@@ -394,7 +397,6 @@ bool SettingsPanel::draw(Settings& s, const UiLayout& layout, ImFont* regular, I
             }
             f.onOff("Vertical sync", s.vsync);
         }
-        f.onOff("Fit slow frames", s.dynamicResolution);
         f.note("Fit slow frames: draw the scene smaller while frames take long; the text stays sharp.");
         break;
     }
