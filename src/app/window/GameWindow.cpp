@@ -497,7 +497,7 @@ bool GameWindow::frame() {
             say(*err);
             p.reportedLoadError = err;
         }
-        p.view->frameDone(rt);
+        p.view->frameDone(rt, p.dt);
         followGame();
     }
     if (p.campaign && p.campaign->state() != shell::CampaignPlayer::State::Playing) return false;

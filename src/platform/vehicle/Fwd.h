@@ -8,5 +8,7 @@ class DrivingLine;
 class FilteredVehicleRaycaster;
 class VehicleController;
 class VehicleDrive;
+class Waymark;
+class WayGuide;
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/DrivingLine.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/Waymark.h"
 
 namespace rt {
 
@@ -15,6 +16,7 @@ void registerVehicleTypes(TypeRegistry& r) {
     r.add<ChaseCamera>("ChaseCamera");
     r.add<DashboardButton>("DashboardButton");
     r.add<DrivingLine>("DrivingLine");
+    r.add<Waymark>("Waymark");
 }
 
 } // namespace rt

@@ -18,6 +18,7 @@
 #include "platform/adnetworks/AdDisplay.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/GuideHud.h"
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
@@ -126,7 +127,11 @@ TEST_P(TouchLayoutTest, TheControlsKeepClearOfTheHudAndEveryWidgetOfTheScene) {
     SceneUi scene(c);
     std::vector<Named> widgets = scene.widgets();
     ASSERT_GT(widgets.size(), 5u) << "the scene's UI was not found";
-    if (c.shown == Shown::Driving) widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
+    if (c.shown == Shown::Driving) {
+        widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
+        widgets.push_back({"HUD guidance", GuideHud::kPlateRect});
+        widgets.push_back({"HUD wrong way", GuideHud::kWrongWayRect});
+    }
 
     for (Surface s : kSurfaces) {
         SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)));
@@ -167,7 +172,11 @@ TEST_P(TouchLayoutTest, TheUiKeepsClearOfTheBannersAndThePanelsOfTheFullScreenAd
     ASSERT_EQ(display.banners().size(), 3u) << "the banners did not show";
 
     std::vector<Named> widgets = scene.widgets();
-    if (c.shown == Shown::Driving) widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
+    if (c.shown == Shown::Driving) {
+        widgets.push_back({"HUD dashboard", Hud::kDashboardRect});
+        widgets.push_back({"HUD guidance", GuideHud::kPlateRect});
+        widgets.push_back({"HUD wrong way", GuideHud::kWrongWayRect});
+    }
 
     std::vector<Surface> surfaces(std::begin(kSurfaces), std::end(kSurfaces));
     surfaces.push_back(kUpright);

@@ -29,6 +29,7 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
     const UiLayout layout = AdOverlay::layout(ads, w, h), plain(w, h);
     Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
     hud_.drawDashboard(rt, painter);
+    guide_.draw(rt, painter);
     hud_.drawKeyHelp(rt, painter);
     ui_.setTouch(f.touch != nullptr);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);

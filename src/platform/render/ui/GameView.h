@@ -1,6 +1,6 @@
 #pragma once
 // One frame of the game on screen, in drawing order:
-//   the scene (SceneRenderer)  ->  the driving dashboard and the key list  ->  the game's UI
+//   the scene (SceneRenderer)  ->  the driving dashboard, the guidance and the key list  ->  the game's UI
 //   and the keys' focus on it (ButtonFocus)
 //   ->  the touch controls  ->  the ad overlay  ->  any ImGui windows of the caller (the
 //   settings panel)
@@ -14,6 +14,7 @@
 #include "platform/render/gl/TextureCache.h"
 #include "platform/render/ui/ButtonFocus.h"
 #include "platform/render/ui/Fwd.h"
+#include "platform/render/ui/GuideHud.h"
 #include "platform/render/ui/Hud.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
@@ -45,13 +46,18 @@ public:
     // Follows the frame's poses (door swings) without drawing; for runs that draw only some
     // frames. Call once per frame that is not drawn.
     void follow(Runtime& rt, double dt);
-    // Call once per frame after Runtime::frame (the key list's timer).
-    void frameDone(Runtime& rt) { hud_.update(rt); }
+    // Call once per frame after Runtime::frame (the key list's timer, the guidance); dt is the
+    // frame's real length.
+    void frameDone(Runtime& rt, double dt = 1.0 / 60) {
+        hud_.update(rt);
+        guide_.update(rt, dt);
+    }
 
     void draw(Runtime& rt, const FrameRequest& frame);
 
     SceneRenderer& scene() { return scene_; }
     Hud& hud() { return hud_; }
+    GuideHud& guide() { return guide_; }
     ButtonFocus& focus() { return focus_; }
 
 private:
@@ -60,6 +66,7 @@ private:
     TextureCache textures_;
     UiRenderer ui_;
     Hud hud_;
+    GuideHud guide_;
     ButtonFocus focus_;
 };
 

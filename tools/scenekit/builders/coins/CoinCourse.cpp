@@ -108,6 +108,8 @@ void CoinSceneBuilder::checkpoint(Id parent, const std::string& name, const Pose
     modelBox(w_, arch, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 2.5, 0}, {0.4, 5, 0.4}, "arch", "PostRight");
     modelBox(w_, arch, "Banner", {0, y0 + 5.2, 0}, {kRoadWidth + 1.6, 0.8, 0.2}, "arch", "Banner",
              Json::array({"Checkpoint"}));
+    // The guidance's mark, passed once the game hides the arch.
+    w_.add(cp, "Waymark", {{"label", "Checkpoint"}, {"passedWith", w_.path(arch)}});
 }
 
 // ---- coins --------------------------------------------------------------------------------------
@@ -190,6 +192,7 @@ void CoinSceneBuilder::hazard(Id parent, const CoursePath& path, const Hazard& h
 void CoinSceneBuilder::finish(Id parent, const CoursePath& path, const LevelSpec& plan, size_t n, LevelRefs& refs) {
     Pose p = path.at(plan.finish);
     Id fin = zone(parent, "Finish", "Finish", p, {kRoadWidth, kZoneHeight, kZoneDepth});
+    w_.add(fin, "Waymark", {{"label", "Finish"}});
     double y0 = -kZoneHeight / 2;
     modelBox(w_, fin, "PostLeft", {-kRoadWidth / 2 - 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "arch", "PostLeft");
     modelBox(w_, fin, "PostRight", {kRoadWidth / 2 + 0.6, y0 + 3, 0}, {0.5, 6, 0.5}, "arch", "PostRight");

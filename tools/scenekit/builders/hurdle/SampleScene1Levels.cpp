@@ -156,7 +156,8 @@ void SampleScene1Builder::ramps(Id parent, const CourseCurve& c, const LevelSpec
 
 SampleScene1Builder::Id SampleScene1Builder::finish(Id parent, const CourseCurve& c, double at, size_t n) {
     Pose f = c.at(at);
-    trigger(w_, parent, "Finish", "Finish", ground(f.at, 2), f.yaw, {kRoadWidth, 4, 3});
+    Id finishVolume = trigger(w_, parent, "Finish", "Finish", ground(f.at, 2), f.yaw, {kRoadWidth, 4, 3});
+    w_.add(finishVolume, "Waymark", {{"label", "Finish"}});
     Id arch = w_.child(parent, "FinishArch");
     for (double side : {-1.0, 1.0}) {
         const char* post = side < 0 ? "PostLeft" : "PostRight";

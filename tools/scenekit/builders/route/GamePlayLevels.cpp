@@ -41,7 +41,8 @@ void GamePlayBuilder::level(size_t n) {
     refs.stop = markerAt(lv, "StopMarker", "Stop", lastPose);
     if (level.drop) {
         busStop(lv, path, *level.drop, "Terminus");
-        volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
+        Id drop = volume(lv, "DropVolume", "Drop", path.at(*level.drop - 12), {kRoadWidth, 5, 3});
+        w_.add(drop, "Waymark", {{"label", "Bus stop"}});
         Id kerb = w_.child(lv, "ExitKerb");
         w_.position(kerb, at(lastPose, kLane + 2.8, 0.0));
         int i = 0;
@@ -55,7 +56,8 @@ void GamePlayBuilder::level(size_t n) {
         Pose p = lastPose;
         w_.rotation(modelPiece(w_, station, "Pump", at(p, kKerb + 1.6, 1.0), "petrol_pump", "Pump"), yawRot(p.yaw));
         w_.rotation(modelPiece(w_, station, "Canopy", at(p, kLane, 5.5), "petrol_canopy", "Canopy"), yawRot(p.yaw));
-        volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
+        Id pump = volume(lv, "PumpVolume", "Pump", path.at(*level.pump - 12), {kRoadWidth, 5, 3});
+        w_.add(pump, "Waymark", {{"label", "Petrol pump"}});
     }
     if (level.pick) {
         Pose p = path.at(*level.pick);
@@ -112,6 +114,11 @@ void GamePlayBuilder::chain(Id parent, const RoutePath& path, const LevelSpec& l
         Pose p = path.at(e.at);
         bool plain = e.tag == "CheckPoint" || e.tag == "Finish";
         Id v = volume(refs.chain, e.tag + std::to_string(i++), e.tag, p, {kRoadWidth, 5, 3});
+        // The guidance's marks: every member but a last plain checkpoint, which stays active
+        // once passed; past it the guidance goes on to the stop or the pump beyond.
+        bool lastPlain = &e == &entries.back() && e.tag == "CheckPoint";
+        if (!lastPlain)
+            w_.add(v, "Waymark", {{"label", e.tag == "Finish" ? "Finish" : plain ? "Checkpoint" : "Bus stop"}});
         if (plain) {
             // An arch over the road, so the player sees where to go next.
             const char* mat = e.tag == "Finish" ? "FinishLine" : "Checkpoint";
