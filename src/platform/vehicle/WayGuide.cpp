@@ -95,7 +95,7 @@ void WayGuide::update(Runtime& rt, double dt) {
     // While the game holds the bus (passengers boarding, at the pump, past the finish) another
     // camera shows the scene, and there is nowhere to drive: no arrow.
     const RigidBody* body = bus->object().getComponent<RigidBody>();
-    held_ = body && body->isKinematic();
+    held_ = body && (body->isKinematic() || (body->constraints() & RigidBody::FreezePosition) == RigidBody::FreezePosition);
 
     if (Waymark* m = held_ ? nullptr : next(marks_)) {
         target_.found = true;

@@ -34,7 +34,7 @@ public:
     void update(Runtime& rt, double dt);
 
     bool hasBus() const { return hasBus_; }
-    // The game holds the bus (its body is kinematic): no mark is shown.
+    // The game holds the bus (its body kinematic or its position frozen): no mark is shown.
     bool held() const { return held_; }
     const Target& target() const { return target_; }
     bool wrongWay() const { return rule_.shown(); }
