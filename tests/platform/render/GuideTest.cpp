@@ -28,6 +28,8 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Widget.h"
+#include "platform/core/Quat.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WayGuide.h"
 #include "platform/vehicle/Waymark.h"
@@ -231,3 +233,67 @@ TEST(GuideText, DistancesInMetresThenKilometres) {
     EXPECT_EQ(GuideHud::distanceText(994), "994 m");
     EXPECT_EQ(GuideHud::distanceText(1249), "1.2 km");
 }
+
+// The world's edge: a bus turned round at its start and driven flat out away from the level
+// meets the hedge round it and stays inside, on every mode's ground.
+struct EdgeCase {
+    const char* scene;
+    int level;
+};
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.scene << " level " << c.level; }
+
+class WorldEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(WorldEdge, StopsABusDrivenAwayFromTheLevel) {
+    Level level(GetParam().scene, GetParam().level);
+    Runtime& rt = level.rt();
+    for (int i = 0; i < int(10 / kStep); ++i) level.frame(); // the level is on and its engine runs
+    VehicleController* bus = VehicleController::findPlayer(rt);
+    ASSERT_TRUE(bus && bus->engineRunning());
+
+    // The hedges' centres bound the ground.
+    SceneObject* edge = nullptr;
+    Scene& s = rt.activeScene();
+    for (size_t i = 0; i < s.rootCount() && !edge; ++i)
+        if (s.root(i).activeInHierarchy())
+            for (size_t k = 0; k < s.root(i).childCount(); ++k)
+                if (s.root(i).child(k).name() == "Edge") edge = &s.root(i).child(k);
+    ASSERT_TRUE(edge) << "the level has no edge";
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (size_t k = 0; k < edge->childCount(); ++k) {
+        const Vec3 p = edge->child(k).transform().position();
+        const std::string& n = edge->child(k).name();
+        if (n == "EdgeWest") minX = p.x;
+        if (n == "EdgeEast") maxX = p.x;
+        if (n == "EdgeSouth") minZ = p.z;
+        if (n == "EdgeNorth") maxZ = p.z;
+    }
+    ASSERT_LT(minX, maxX);
+    ASSERT_LT(minZ, maxZ);
+
+    // Turned round where it started, and away.
+    SceneObject* start = rt.findWithTag("StartingPoint");
+    ASSERT_TRUE(start);
+    Transform& t = bus->object().transform();
+    t.setPosition(start->transform().position() + Vec3{0, 0.3f, 0});
+    t.setRotation(start->transform().rotation() * Quat::fromEuler({0, 180, 0}));
+    if (auto* body = bus->object().getComponent<RigidBody>()) body->setVelocity({});
+    float closest = 1e9f;
+    for (int i = 0; i < int(60 / kStep); ++i) {
+        rt.input().clear();
+        rt.input().throttle = 1;
+        level.frame(false);
+        const Vec3 p = t.position();
+        ASSERT_TRUE(p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ)
+            << "the bus got through the edge at " << p.x << ", " << p.z << " after " << i * kStep << " s";
+        closest = std::min({closest, p.x - minX, maxX - p.x, p.z - minZ, maxZ - p.z});
+    }
+    EXPECT_LT(closest, 12) << "the bus never reached the edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WorldEdge,
+                         ::testing::Values(EdgeCase{"GamePlay", 0}, EdgeCase{"GamePlay", 3}, EdgeCase{"SampleScene1", 0},
+                                           EdgeCase{"SampleScene2", 0}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& i) {
+                             return std::string(i.param.scene) + "_" + std::to_string(i.param.level);
+                         });

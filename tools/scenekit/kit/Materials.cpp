@@ -11,6 +11,7 @@ const std::vector<Material>& palette() {
         // Sky and ground.
         {"SkyDay", {0.33, 0.56, 0.9}, "sky", true, V3{0.86, 0.91, 0.97}},
         {"Grass", {0.36, 0.6, 0.28}, "grass"},
+        {"Hedge", {0.16, 0.38, 0.17}, "grass"}, // the world's edge
         // Streets.
         {"Road", {0.22, 0.23, 0.25}, "road"},
         {"Asphalt", {0.24, 0.25, 0.27}},

@@ -18,6 +18,7 @@
 #include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
+#include "kit/WorldEdge.h"
 
 namespace scenekit::coins {
 
@@ -34,6 +35,7 @@ constexpr double kRampTilt = 12;     // degrees
 constexpr double kRampWidth = 16, kRampLength = 30, kRampOut = 15; // ramp centre from the road's centre
 constexpr double kLineStep = 4;      // metres between driving-line points
 constexpr double kRunOut = 2;        // the line ends this short of the road's end
+constexpr double kEdgeMargin = 60;   // the hedge round the course from its road
 
 V3 yawRot(double yaw) { return {0, yaw, 0}; }
 } // namespace
@@ -68,6 +70,11 @@ void CoinSceneBuilder::level(size_t n) {
     for (size_t k = 0; k < plan.hazards.size(); ++k) hazard(level, path, plan.hazards[k], k);
     finish(level, path, plan, n, refs);
     drivingLine(level, path, plan);
+    // The course's edge: a hedge round the road, its ramps, hazards and fireworks.
+    std::vector<P2> course;
+    for (double s = 0; s < path.length(); s += 10) course.push_back(path.at(s).at);
+    course.push_back(path.at(path.length()).at);
+    worldEdge(w_, level, edgeAround(course, kEdgeMargin));
     levels_.push_back(refs);
 }
 

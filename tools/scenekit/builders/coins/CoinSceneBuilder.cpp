@@ -96,7 +96,7 @@ Json CoinSceneBuilder::build() {
 
 void CoinSceneBuilder::materials() {
     useMaterials(w_, {"SkyDay", "Grass", "Road", "Glass", "Chrome", "Checkpoint", "FinishLine", "Warning",
-                      "Rock", "Concrete", "Leaves", "Trunk"});
+                      "Rock", "Concrete", "Leaves", "Trunk", "Hedge"});
     w_.material({"SkyDusk", {0.35, 0.25, 0.5}, "sky", true, V3{0.98, 0.62, 0.4}});
     w_.material({"SkyOvercast", {0.55, 0.6, 0.66}, "sky", true, V3{0.85, 0.86, 0.88}});
     w_.material({"Pit", {0.05, 0.05, 0.06}});

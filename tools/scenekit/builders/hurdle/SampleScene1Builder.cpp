@@ -78,7 +78,7 @@ void SampleScene1Builder::materials() {
     w_.material({"SkyOvercast", {0.55, 0.58, 0.62}, "sky", true, V3{0.8, 0.8, 0.8}});
     w_.sky("SkyClear");
     useMaterials(w_, {"Grass", "Road", "Chrome", "FinishLine", "Warning", "CarTeal", "CarWhite",
-                      "Skin"});
+                      "Skin", "Hedge"});
     w_.material({"FloorSand", {0.82, 0.72, 0.5}, "grass"});
     w_.material({"FloorClay", {0.62, 0.4, 0.28}, "grass"});
     for (size_t v = 0; v < spec_.paints.size(); ++v) {

@@ -11,6 +11,7 @@
 #include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
+#include "kit/WorldEdge.h"
 
 namespace scenekit::hurdle {
 namespace {
@@ -20,6 +21,7 @@ constexpr double kFinishBeforeEnd = 30;
 constexpr double kRoadWidth = 11;
 constexpr double kRivalLane = -12;    // the rival's lane, left of the centre line
 constexpr double kRivalBehind = 40;   // the rival starts this far behind the course's start
+constexpr double kEdgeMargin = 60;    // the hedge round the course from its road
 constexpr double kLineSpacing = 2;
 constexpr double kGateClearOfBends = 25;
 constexpr double kBusHalfWidth = 1.3;
@@ -68,6 +70,12 @@ void SampleScene1Builder::level(size_t n) {
     autopilot.cruiseKmh = int(l.cruiseKmh);
     autopilot.cornerKmh = int(l.cornerKmh);
     scenekit::drivingLine(w_, lv, autopilot);
+
+    // The course's edge: a hedge round the road, its ramps and the rival's lane.
+    std::vector<P2> course;
+    for (double s = -kRivalBehind - 20; s < c.length(); s += 10) course.push_back(c.at(s).at);
+    course.push_back(c.at(c.length()).at);
+    worldEdge(w_, lv, edgeAround(course, kEdgeMargin));
 }
 
 void SampleScene1Builder::road(Id parent, const CourseCurve& c, double lateral, double width,

@@ -64,7 +64,7 @@ void GamePlayBuilder::materials() {
     useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "BrickRed", "BrickCream", "Plaster",
                       "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Chrome",
                       "Leather", "ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple", "CarWhite",
-                      "CarBlack", "CarSilver", "CarTeal", "SignBlue", "Checkpoint", "FinishLine", "StopBay"});
+                      "CarBlack", "CarSilver", "CarTeal", "SignBlue", "Checkpoint", "FinishLine", "StopBay", "Hedge"});
     w_.sky("SkyDay");
 }
 

@@ -10,6 +10,7 @@
 #include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
 #include "kit/Shapes.h"
+#include "kit/WorldEdge.h"
 
 namespace scenekit::route {
 
@@ -77,6 +78,11 @@ void GamePlayBuilder::level(size_t n) {
     hazards(lv, path, level);
     drivingLine(lv, path, level);
     checkStopShots(lv, shots);
+    // The town's edge: a hedge round the streets and the houses that line them.
+    std::vector<P2> streets;
+    for (double s = 0; s < path.length(); s += 10) streets.push_back(path.at(s).at);
+    streets.push_back(path.at(path.length()).at);
+    worldEdge(w_, lv, edgeAround(streets, kEdgeMargin));
     levels_.push_back(refs);
 }
 

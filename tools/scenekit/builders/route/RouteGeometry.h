@@ -11,6 +11,7 @@ inline constexpr double kCornerRadius = 14;   // of the driving line's rounded c
 inline constexpr double kCornerClear = 20;    // no kerbs, buildings or markers this close to a corner
 inline constexpr double kBuildingLine = 12.5; // building fronts from the centre line
 inline constexpr double kMarkerY = kBusFloor; // stop markers place the bus, so they sit at its origin
+inline constexpr double kEdgeMargin = 70;   // the town's hedge from the route, past the houses
 inline constexpr int kLevelCount = 10;
 
 } // namespace scenekit::route
