@@ -25,12 +25,18 @@ float between(const Vec3& a, const Vec3& b) { return std::fabs(WayGuide::bearing
 
 } // namespace
 
-Waymark* WayGuide::next(const std::vector<Ref<Waymark>>& marks) {
+Waymark* WayGuide::next(const std::vector<Ref<Waymark>>& marks, const std::vector<Ref<Waymark>>& reached) {
+    auto passed = [&](const Waymark& m) {
+        if (m.passed()) return true;
+        for (const auto& r : reached)
+            if (r.get() == &m) return true;
+        return false;
+    };
     size_t from = 0;
     for (size_t i = 0; i < marks.size(); ++i)
-        if (marks[i] && marks[i]->passed()) from = i + 1;
+        if (marks[i] && marks[i]->running() && passed(*marks[i])) from = i + 1;
     for (size_t i = from; i < marks.size(); ++i)
-        if (Waymark* m = marks[i].get(); m && m->running() && !m->passed()) return m;
+        if (Waymark* m = marks[i].get(); m && m->running() && !passed(*m)) return m;
     return nullptr;
 }
 
@@ -48,6 +54,8 @@ void WayGuide::collect(Runtime& rt) {
     if (scene != scene_) {
         rule_.reset();
         line_ = nullptr;
+        reached_.clear();
+        last_ = nullptr;
     }
     scene_ = scene;
     starts_ = rt.componentStarts();
@@ -97,7 +105,28 @@ void WayGuide::update(Runtime& rt, double dt) {
     const RigidBody* body = bus->object().getComponent<RigidBody>();
     held_ = body && (body->isKinematic() || (body->constraints() & RigidBody::FreezePosition) == RigidBody::FreezePosition);
 
-    if (Waymark* m = held_ ? nullptr : next(marks_)) {
+    // Driven through the mark shown last frame: on to the next.
+    if (Waymark* m = last_.get(); m && m->running()) {
+        const Transform& mt = m->object().transform();
+        const Vec3 d = flat(p - mt.position()), f = flat(mt.forward());
+        const float fl = f.length();
+        if (fl > 0) {
+            const float ahead = Vec3::dot(d, f) / fl, across = std::fabs(d.x * f.z - d.z * f.x) / fl;
+            if (lastAhead_ < 0 && ahead >= 0 && across < kThroughMetres) reached_.emplace_back(m);
+            lastAhead_ = ahead;
+        }
+    }
+
+    Waymark* m = held_ ? nullptr : next(marks_, reached_);
+    if (!(last_ == m)) {
+        last_ = m;
+        lastAhead_ = 0;
+        if (m) {
+            const Transform& mt = m->object().transform();
+            lastAhead_ = Vec3::dot(flat(p - mt.position()), flat(mt.forward()));
+        }
+    }
+    if (m) {
         target_.found = true;
         target_.label = m->label;
         target_.position = m->object().transform().position();

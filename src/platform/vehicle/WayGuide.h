@@ -40,8 +40,11 @@ public:
     bool wrongWay() const { return rule_.shown(); }
 
     // The next mark of `marks` (in scene order): the first running one, not passed, after the
-    // last one passed (a mark the player drove round does not call the bus back). nullptr: none.
-    static Waymark* next(const std::vector<Ref<Waymark>>& marks);
+    // last one passed (a mark the player drove round does not call the bus back). A mark is
+    // passed when its `passedWith` is hidden, or when it is one of `reached`. nullptr: none.
+    static Waymark* next(const std::vector<Ref<Waymark>>& marks, const std::vector<Ref<Waymark>>& reached = {});
+    // Half the width of the opening a mark's plane is crossed through.
+    static constexpr float kThroughMetres = 9;
     // The signed angle from `heading` to `towards`, on the ground, in degrees (right positive).
     static float bearing(const Vec3& heading, const Vec3& towards);
 
@@ -49,6 +52,12 @@ private:
     void collect(Runtime& rt);
     // The driving line's direction near `p`, or a zero vector when the bus is not near it.
     Vec3 lineWay(const Vec3& p);
+
+    // The marks the bus drove through (across its plane, forwards along its forward axis, within
+    // kThroughMetres of its centre): a finish stays running once crossed.
+    std::vector<Ref<Waymark>> reached_;
+    Ref<Waymark> last_;  // the mark shown last frame, and the bus's distance ahead of its plane then
+    float lastAhead_ = 0;
 
     const Scene* scene_ = nullptr;
     uint64_t starts_ = ~uint64_t(0);

@@ -136,6 +136,8 @@ TEST_P(GuideAlongTheLevel, TheMarkMovesOnAsTheBusReachesEachInOrder) {
         legs.back().nearest = std::min(legs.back().nearest, t.metres);
     }
     ASSERT_TRUE(level.ended()) << "the level did not end";
+    EXPECT_FALSE(level.guide.target().found) << "the arrow still points at " << level.guide.target().label
+                                             << " after the level's end";
     ASSERT_FALSE(legs.empty());
     EXPECT_EQ(int(legs.size()), marks) << "each mark once, in order";
     EXPECT_EQ(legs.front().label, c.firstLabel);
