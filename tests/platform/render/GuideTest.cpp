@@ -97,12 +97,20 @@ void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.scene << " level "
 
 const LevelCase kLevels[] = {
     {"GamePlay", 0, "Checkpoint", "Finish"},   {"GamePlay", 1, "Checkpoint", "Bus stop"},
-    {"GamePlay", 2, "Bus stop", "Bus stop"}, {"GamePlay", 3, "Checkpoint", "Bus stop"},
+    {"GamePlay", 2, "Bus stop", "Bus stop"},   {"GamePlay", 3, "Checkpoint", "Bus stop"},
     {"GamePlay", 4, "Checkpoint", "Bus stop"}, {"GamePlay", 5, "Checkpoint", "Bus stop"},
     {"GamePlay", 6, "Checkpoint", "Petrol pump"}, {"GamePlay", 7, "Checkpoint", "Bus stop"},
     {"GamePlay", 8, "Checkpoint", "Bus stop"}, {"GamePlay", 9, "Checkpoint", "Finish"},
-    {"SampleScene1", 0, "Finish", "Finish"},   {"SampleScene1", 7, "Finish", "Finish"},
-    {"SampleScene2", 0, "Checkpoint", "Finish"}, {"SampleScene2", 6, "Checkpoint", "Finish"},
+    {"SampleScene1", 0, "Finish", "Finish"},   {"SampleScene1", 1, "Finish", "Finish"},
+    {"SampleScene1", 2, "Finish", "Finish"},   {"SampleScene1", 3, "Finish", "Finish"},
+    {"SampleScene1", 4, "Finish", "Finish"},   {"SampleScene1", 5, "Finish", "Finish"},
+    {"SampleScene1", 6, "Finish", "Finish"},   {"SampleScene1", 7, "Finish", "Finish"},
+    {"SampleScene1", 8, "Finish", "Finish"},   {"SampleScene1", 9, "Finish", "Finish"},
+    {"SampleScene2", 0, "Checkpoint", "Finish"}, {"SampleScene2", 1, "Checkpoint", "Finish"},
+    {"SampleScene2", 2, "Checkpoint", "Finish"}, {"SampleScene2", 3, "Checkpoint", "Finish"},
+    {"SampleScene2", 4, "Checkpoint", "Finish"}, {"SampleScene2", 5, "Checkpoint", "Finish"},
+    {"SampleScene2", 6, "Checkpoint", "Finish"}, {"SampleScene2", 7, "Checkpoint", "Finish"},
+    {"SampleScene2", 8, "Checkpoint", "Finish"}, {"SampleScene2", 9, "Checkpoint", "Finish"},
 };
 
 class GuideAlongTheLevel : public ::testing::TestWithParam<LevelCase> {};
@@ -227,6 +235,13 @@ TEST(GuideLayout, ClearOfTheOtherHudWidgetsAndReadableOnAPhone) {
         for (float size : {GuideHud::kDistanceSize, GuideHud::kLabelSize, GuideHud::kWarningSize, GuideHud::kWarningLineSize})
             EXPECT_GE(size * scale, 14.0f) << size << " reference pixels at a scale of " << scale;
     }
+}
+
+TEST(GuideText, BearingsTurnRightPositive) {
+    EXPECT_NEAR(WayGuide::bearing({0, 0, 1}, {1, 0, 0}), 90, 1e-3);
+    EXPECT_NEAR(WayGuide::bearing({0, 0, 1}, {-1, 0, 1}), -45, 1e-3);
+    EXPECT_NEAR(std::fabs(WayGuide::bearing({1, 0, 0}, {-1, 0, 0})), 180, 1e-3);
+    EXPECT_EQ(WayGuide::bearing({0, 0, 1}, {0, 5, 0}), 0) << "straight up is no direction on the ground";
 }
 
 TEST(GuideText, DistancesInMetresThenKilometres) {
