@@ -69,16 +69,14 @@ void GuideHud::plate(Painter& p) const {
     p.list()->AddTriangleFilled(at(0, 30), at(22, 4), at(-22, 4), col);
     p.list()->AddQuadFilled(at(-8, 5), at(8, 5), at(8, -26), at(-8, -26), col);
 
-    const float x = kDiscX + kDiscRadius + 10, w = kPlateRect.x + kPlateRect.w - x - 10;
-    p.text({x, 612, w, 42}, distanceText(t.metres), kDistanceSize, kInk, Painter::Align::Left, true);
-    p.text({x, 654, w, 40}, t.label, kLabelSize, kDim, Painter::Align::Left);
+    p.text(kDistanceRect, distanceText(t.metres), kDistanceSize, kInk, Painter::Align::Left, true);
+    p.text(kLabelRect, t.label, kLabelSize, kDim, Painter::Align::Left);
 }
 
 void GuideHud::wrongWay(Painter& p) const {
-    const Rect r = kWrongWayRect;
-    p.raisedFill(r, kWarnColor, 20, 0.3f);
-    p.text({r.x, r.y + 8, r.w, 54}, kWrongWayText, kWarningSize, kInk, Painter::Align::Center, true);
-    p.text({r.x, r.y + 60, r.w, 36}, kTurnRoundText, kWarningLineSize, kDim, Painter::Align::Center);
+    p.raisedFill(kWrongWayRect, kWarnColor, 20, 0.3f);
+    p.text(kWarningRect, kWrongWayText, kWarningSize, kInk, Painter::Align::Center, true);
+    p.text(kTurnRoundRect, kTurnRoundText, kWarningLineSize, kDim, Painter::Align::Center);
 }
 
 } // namespace rt

@@ -21,6 +21,9 @@ public:
     // Text sizes in reference pixels: on a phone lying down (844 x 390 CSS pixels, the UI
     // scaled to about half) each is still 14 CSS pixels or more.
     static constexpr float kDistanceSize = 34, kLabelSize = 28, kWarningSize = 44, kWarningLineSize = 28;
+    // Where the texts go: right of the arrow's disc, and the warning's two lines.
+    static constexpr Rect kDistanceRect{536, 612, 184, 42}, kLabelRect{536, 654, 184, 40};
+    static constexpr Rect kWarningRect{440, 230, 400, 54}, kTurnRoundRect{440, 282, 400, 36};
     static constexpr const char* kWrongWayText = "Wrong way";
     static constexpr const char* kTurnRoundText = "turn round";
 
