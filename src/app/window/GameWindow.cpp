@@ -36,6 +36,7 @@
 #include "platform/render/ui/ImGuiLayer.h"
 #include "platform/render/ui/SettingsPanel.h"
 #include "platform/render/ui/TouchControls.h"
+#include "platform/render/ui/UiZoom.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/render/window/InputMapper.h"
@@ -434,12 +435,14 @@ bool GameWindow::frame() {
     // Fingers become the keys and clicks they stand for before the keys are read, on the game's
     // UI as it is drawn: clear of the banners shown now.
     const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
+    rt::UiZoom& zoom = rt.system<rt::UiZoom>(); // the widgets' touch sizes, as they are drawn
+    zoom.set(p.touchShown, win.pixelRatio(), uiLayout.scale());
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
                       adShown || upright   ? rt::TouchControls::Shown::None
                       : busRuns && !paused ? (tiltSteers ? rt::TouchControls::Shown::DrivingByTilt : rt::TouchControls::Shown::Driving)
                                            : rt::TouchControls::Shown::Menu,
-                      uiLayout);
+                      uiLayout, &zoom);
     rt::InputMapper::Result mapped = rt::InputMapper::apply(raw, p.settings.steeringSensitivity, rt.input(),
                                                             playerDrives && !adShown && !paused,
                                                             !adShown && (p.settingsPanel.isOpen() || (!paused && rt::ButtonFocus::worksButtons(rt))));
@@ -521,6 +524,7 @@ bool GameWindow::frame() {
     frame.pointerY = raw.pointerY;
     frame.pointerDown = raw.pointerDown;
     frame.touch = p.touchShown ? &p.touch : nullptr;
+    frame.pixelRatio = win.pixelRatio();
     p.view->draw(rt, frame);
     double drawn = win.drawSeconds(frameStart, sincePrevious);
     float scaleDrawn = p.view->scene().renderScale();

@@ -53,11 +53,11 @@ TEST(FrontEndShotsTest, TheMenusTheGarageALevelSelectionAndTheLoadingPanel) {
         EXPECT_GT(s->spreadIn(560, 18, 720, 52), 15) << "no cash label";
     }
 
-    // Main menu (340, 80, 600, 600) with Play (490, 200, 300, 70); the mode panel is wider
-    // (240, 80, 800, 600) and has its first mode button where Play was not. Both show the two top
-    // corner banners: their UI lies below the banners' band.
-    EXPECT_TRUE(panelDark(menu.belowBanners(350, 560)));
-    EXPECT_TRUE(orange(menu.belowBanners(500, 250)));
+    // Main menu (340, 170, 600, 380) with Play (490, 262, 300, 70); the mode panel is wider
+    // and taller (240, 100, 800, 512) and has its first mode button where Play was not. Both
+    // show the two top corner banners: their UI lies below the banners' band.
+    EXPECT_TRUE(panelDark(menu.belowBanners(350, 520)));
+    EXPECT_TRUE(orange(menu.belowBanners(500, 300)));
     EXPECT_FALSE(panelDark(menu.belowBanners(260, 560)));
     EXPECT_TRUE(panelDark(modes.belowBanners(260, 560)));
     EXPECT_TRUE(orange(modes.belowBanners(300, 230)));
@@ -71,11 +71,11 @@ TEST(FrontEndShotsTest, TheMenusTheGarageALevelSelectionAndTheLoadingPanel) {
     EXPECT_TRUE(orange(forSale.at(840, 690))) << "Buy";
     EXPECT_FALSE(panelDark(forSale.at(640, 300))) << "the showroom shows above the bar";
 
-    // Level selection (190, 80, 900, 600): level 1's button (230, 190) open, level 2's
-    // (398, 190) and the second row locked.
+    // Level selection (190, 120, 900, 468): level 1's button (230, 200, 150, 136) open, level
+    // 2's (398, 200) and the second row (from y 350) locked.
     EXPECT_TRUE(orange(levelSelection.at(240, 320)));
     EXPECT_TRUE(grey(levelSelection.at(408, 320)));
-    EXPECT_TRUE(grey(levelSelection.at(240, 490)));
+    EXPECT_TRUE(grey(levelSelection.at(240, 470)));
     EXPECT_FALSE(orange(levelSelection.at(408, 320)));
 
     // The loading panel (0, 70, 1280, 650) covers everything below the top band.

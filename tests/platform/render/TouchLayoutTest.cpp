@@ -3,8 +3,11 @@
 // drawing: every panel, button, text and image a scene has, shown now or not, and the HUD
 // must lie clear of the touch controls on a phone lying down (16:9 and 19.5:9), and of the
 // banners the game shows, on those screens and on a phone held upright; no button of a panel
-// may lie under a button of the full-screen ad.
+// may lie under a button of the full-screen ad. At a phone's sizes every button and text of
+// every panel and of the HUD takes its touch size (UiZoom) and every text lies inside its
+// button or label, measured with the font the UI draws with.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <memory>
 #include <sstream>
@@ -20,6 +23,10 @@
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/GuideHud.h"
 #include "platform/render/ui/Hud.h"
+#include "platform/render/ui/ImGuiLayer.h"
+#include "platform/render/ui/TextFit.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/render/ui/UiZoom.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/store/PlayerStore.h"
@@ -207,6 +214,127 @@ TEST_P(TouchLayoutTest, TheUiKeepsClearOfTheBannersAndThePanelsOfTheFullScreenAd
         if (!w.panelButton) continue;
         for (const Rect& ad : {AdOverlay::kCloseButton, AdOverlay::kLearnMoreButton, AdOverlay::kErrorButton})
             EXPECT_FALSE(ad.overlaps(w.rect)) << "the ad's button " << str(ad) << " lies on " << w.name;
+    }
+}
+
+namespace {
+
+// The game's fonts in an ImGui atlas of their own, built without a window, to measure with.
+class Fonts {
+public:
+    Fonts() {
+        ImGui::CreateContext();
+        ImGuiLayer::loadFonts(regular_, bold_);
+        ImGui::GetIO().Fonts->Build();
+    }
+    ~Fonts() { ImGui::DestroyContext(); }
+    TextFit fit() const { return TextFit(regular_, bold_); }
+
+private:
+    ImFont* regular_ = nullptr;
+    ImFont* bold_ = nullptr;
+};
+
+// A screen the game is played on: its size in pixels, its pixels per CSS pixel, and whether it
+// is touched (a phone) or worked with a mouse. The phones are 19.5:9 ones whose shorter side is
+// 360 or 390 CSS pixels, lying down and one held upright.
+struct Screen {
+    float w, h, ratio;
+    bool touch;
+};
+const Screen kScreens[] = {{1280, 720, 1, false}, {1920, 1080, 1, false}, {1560, 720, 2, true},
+                           {2340, 1080, 3, true}, {1688, 780, 2, true},   {780, 1688, 2, true}};
+
+void collectAll(SceneObject& o, std::vector<Widget*>& out) {
+    for (Widget* w : o.getComponents<Widget>()) out.push_back(w);
+    for (size_t i = 0; i < o.childCount(); ++i) collectAll(o.child(i), out);
+}
+
+} // namespace
+
+// Every panel of the scene (shown now or not) and its HUD, with the game's banners shown, as
+// each screen lays them out: every button's label and every text's words inside their
+// rectangles at the size they are drawn at, measured with the font; everything on the screen
+// and clear of the banners; on a phone every button at least 44 CSS pixels a side and every
+// text at least 14 CSS pixels, and the touch controls clear of every grown widget and their
+// words inside them.
+TEST_P(TouchLayoutTest, EveryWidgetTakesItsTouchSizeAndEveryTextFitsItsBox) {
+    const SceneCase& c = GetParam();
+    SceneUi scene(c);
+    Runtime& rt = scene.rt();
+    scene.run(2);
+    Ref<ADManager> ads = ADManager::Instance(rt);
+    ASSERT_TRUE(ads.alive());
+    ads->ShowSmartTopBanner();
+    ads->ShowBannerTopLeftSmall();
+    ads->ShowBannerTopRightSmall();
+    const AdDisplay& display = rt.system<AdDisplay>();
+    ASSERT_EQ(display.banners().size(), 3u);
+    Fonts fonts;
+    const TextFit fit = fonts.fit();
+    std::vector<Widget*> widgets;
+    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
+        for (size_t i = 0; i < s->rootCount(); ++i) collectAll(s->root(i), widgets);
+    ASSERT_GT(widgets.size(), 5u);
+
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " at " + std::to_string(int(s.ratio)));
+        const UiLayout layout = AdOverlay::layout(&display, s.w, s.h);
+        UiZoom& zoom = rt.system<UiZoom>();
+        zoom.set(s.touch, s.ratio, layout.scale());
+        // One CSS pixel in reference pixels: what the minimum sizes are measured in.
+        const float css = s.ratio / layout.scale();
+        if (s.touch) {
+            EXPECT_NEAR(zoom.minTarget(), UiZoom::kMinTargetCss * css, 1e-3);
+            EXPECT_NEAR(zoom.minText(), UiZoom::kMinTextCss * css, 1e-3);
+        }
+        if (s.touch && TouchControls::upright(s.w, s.h)) {
+            // Upright, a phone shows the "turn your phone" screen over everything, in words
+            // large enough on the plain fit.
+            const UiLayout plain(s.w, s.h);
+            EXPECT_GE(TouchControls::kTurnPhoneTextSize * plain.scale() / s.ratio, UiZoom::kMinTextCss);
+            continue;
+        }
+        std::vector<Named> placed;
+        for (Widget* w : widgets) {
+            const std::string name = w->object().path();
+            const Rect r = zoom.rect(*w);
+            if (r.w * r.h < 0.8f * kReferenceWidth * kReferenceHeight) placed.push_back({name, r});
+            EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.x + r.w <= kReferenceWidth + 0.01f && r.y + r.h <= kReferenceHeight + 0.01f)
+                << name << " " << str(r) << " is off the screen";
+            if (auto* b = dynamic_cast<Button*>(w)) {
+                const float size = UiRenderer::labelSize(*b, r, fit, &zoom);
+                EXPECT_TRUE(fit.fits(TextFit::labelBox(r), b->label, size, true))
+                    << name << ": \"" << b->label << "\" at " << size << " spills out of " << str(r);
+                if (s.touch) {
+                    EXPECT_GE(std::min(r.w, r.h) + 0.01f, zoom.minTarget()) << name << " " << str(r) << " is too small to tap";
+                    EXPECT_GE(size + 0.01f, zoom.minText()) << name << ": \"" << b->label << "\" at " << size;
+                }
+            } else if (auto* t = dynamic_cast<Text*>(w)) {
+                const std::string& words = UiRenderer::shownText(*t, s.touch);
+                const float size = UiRenderer::textSize(*t, &zoom);
+                EXPECT_TRUE(fit.fits(r, words, size, UiRenderer::boldText(*t)))
+                    << name << ": \"" << words << "\" at " << size << " spills out of " << str(r);
+                if (s.touch) EXPECT_GE(size + 0.01f, zoom.minText()) << name << ": \"" << words << "\" at " << size;
+            }
+        }
+        if (c.shown == Shown::Driving) placed.push_back({"HUD dashboard", Hud::dashboardRect(zoom.minText())});
+        for (const AdDisplay::Banner& b : display.banners())
+            for (const Named& w : placed)
+                EXPECT_FALSE(AdOverlay::bannerRect(b, s.w, s.h).overlaps(layout.toSurface(w.rect)))
+                    << "banner " << b.slot << " covers " << w.name << " " << str(w.rect);
+        if (!s.touch) continue;
+        for (const TouchControls::Item& i : TouchControls::layout(s.w, s.h, c.shown, layout, &zoom)) {
+            const std::string name = TouchControls::label(i.control);
+            EXPECT_GE(std::min(i.rect.w, i.rect.h) + 0.01f, UiZoom::kMinTargetCss * s.ratio) << name;
+            const Rect r{(i.rect.x - layout.offsetX()) / layout.scale(), (i.rect.y - layout.offsetY()) / layout.scale(),
+                         i.rect.w / layout.scale(), i.rect.h / layout.scale()};
+            if (i.control != TouchControls::Control::Settings && i.control != TouchControls::Control::SteerLeft &&
+                i.control != TouchControls::Control::SteerRight)
+                EXPECT_TRUE(fit.fits(r, name, zoom.minText(), true)) << name << " spills out of its control";
+            for (const Named& w : placed)
+                EXPECT_FALSE(r.overlaps(w.rect)) << name << " " << str(r) << " covers " << w.name << " " << str(w.rect);
+        }
     }
 }
 

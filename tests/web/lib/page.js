@@ -161,6 +161,14 @@ class Game {
     return this.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   }
 
+  // Canvas pixels a CSS pixel (the game sizes its canvas at the device's pixel ratio).
+  pixelRatio() {
+    return this.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.height / c.getBoundingClientRect().height;
+    });
+  }
+
   // The touch screen's state after a change: every finger down, as the browser sends it.
   async touchEvent(type) {
     if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);

@@ -9,22 +9,41 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { withGame } = require('../lib/page');
 
+// The touch sizes the game gives a group of widgets (UiZoom, docs/frontend.md): at least 44 CSS
+// pixels a button and 14 a text, grown about the screen edge the group keeps to or its own
+// centre, as far as it fits the screen, then moved back onto it. `group`: its bounds, its
+// smallest button side and its smallest text size (reference pixels); `scale`: canvas pixels
+// a reference pixel; `ratio`: canvas pixels a CSS pixel.
+function grown(r, group, scale, ratio) {
+  const [gx, gy, gw, gh] = group.bounds;
+  const need = Math.max((44 * ratio) / scale / group.button, (14 * ratio) / scale / group.text);
+  const z = Math.max(1, Math.min(need, (1280 - 16) / gw, (720 - 16) / gh));
+  const anchor = (lo, hi, size) => (lo <= 40 ? 0 : hi >= size - 40 ? size : (lo + hi) / 2);
+  const ax = anchor(gx, gx + gw, 1280), ay = anchor(gy, gy + gh, 720);
+  const shift = (lo, hi, size) => (lo < 8 ? 8 - lo : hi > size - 8 ? Math.max(8 - lo, size - 8 - hi) : 0);
+  const x0 = ax + (gx - ax) * z, y0 = ay + (gy - ay) * z;
+  const dx = shift(x0, x0 + gw * z, 1280), dy = shift(y0, y0 + gh * z, 720);
+  const [x, y, w, h] = r;
+  return [ax + (x - ax) * z + dx, ay + (y - ay) * z + dy, w * z, h * z];
+}
+
 // Reference-screen (1280 x 720) rectangles as canvas pixels. While banners show, the UI is laid
 // out below the band of the top banners (50 reference pixels of the plain fit); whether they
 // show at a given moment is the ad networks' business, so a tap goes where a button lies in
 // both layouts: the middle of what the two rectangles share.
-function placer(width, height) {
+function placer(width, height, ratio) {
   const plain = Math.min(width / 1280, height / 720);
   const band = Math.max(0, 50 * plain - (height - 720 * plain) / 2);
   const banded = Math.min(width / 1280, (height - band) / 720);
-  const fit = (s, top) => ([x, y, w, h]) => {
+  const fit = (s, top) => (r, group) => {
+    const [x, y, w, h] = group ? grown(r, group, s, ratio) : r;
     const ox = (width - 1280 * s) / 2, oy = top + (height - top - 720 * s) / 2;
     return [ox + x * s, oy + y * s, ox + (x + w) * s, oy + (y + h) * s];
   };
   const a = fit(plain, 0), b = fit(banded, band);
   return {
-    button: (r) => {
-      const [p, q] = [a(r), b(r)];
+    button: (r, group) => {
+      const [p, q] = [a(r, group), b(r, group)];
       const x0 = Math.max(p[0], q[0]), y0 = Math.max(p[1], q[1]), x1 = Math.min(p[2], q[2]), y1 = Math.min(p[3], q[3]);
       assert.ok(x1 - x0 > 8 && y1 - y0 > 8, `no place for a finger on ${r}`);
       return [(x0 + x1) / 2, (y0 + y1) / 2];
@@ -35,14 +54,20 @@ function placer(width, height) {
 }
 
 // Where the scenes, the ad overlay and the touch controls put them (scenes/*.json,
-// AdOverlay.h, TouchControls.cpp).
-const play = [490, 200, 300, 70];
-const cityRoutes = [290, 180, 700, 70];
+// AdOverlay.h, TouchControls.cpp), with the groups they grow with on a phone.
+const mainMenu = { bounds: [340, 170, 600, 380], button: 54, text: 24 };
+const modes = { bounds: [240, 100, 800, 512], button: 70, text: 22 };
+const levels = { bounds: [190, 120, 900, 468], button: 70, text: 26 };
+const instructions = { bounds: [290, 130, 700, 430], button: 60, text: 18 };
+const play = [490, 262, 300, 70];
+const cityRoutes = [290, 178, 700, 70];
 const select = [540, 620, 200, 80];
-const level1 = [230, 190, 150, 140];
+const selectAlone = { bounds: select, button: 80, text: Infinity };
+const level1 = [230, 200, 150, 136];
 const adClose = [1090, 16, 170, 88];
 const start = [540, 480, 200, 60];
 const engine = [1090, 600, 170, 90];
+const engineAlone = { bounds: engine, button: 90, text: Infinity };
 const gas = [1148, 260, 112, 280];
 
 const clicked = (button) => new RegExp(`"button":"${button}","event":"click"`);
@@ -52,15 +77,15 @@ test('fingers alone go from the main menu into a route level, close its ad and s
   withGame({ trace: '-', step: 1 / 30 }, async (game) => {
     await game.waitForLine(/"event":"scene_load".*"scene":"FrontEnd"/);
     const [width, height] = await game.canvasSize();
-    const at = placer(width, height);
+    const at = placer(width, height, await game.pixelRatio());
 
-    await game.tap(...at.button(play));
+    await game.tap(...at.button(play, mainMenu));
     await game.waitForLine(clicked('Canvas/MainCanvas/Play'));
-    await game.tap(...at.button(cityRoutes));
+    await game.tap(...at.button(cityRoutes, modes));
     await game.waitForLine(clicked('Canvas/ModePanal/M1'));
-    await game.tap(...at.button(select));
+    await game.tap(...at.button(select, selectAlone));
     await game.waitForLine(clicked('Canvas/CarSelection/Select'));
-    await game.tap(...at.button(level1));
+    await game.tap(...at.button(level1, levels));
     await game.waitForLine(clicked('Canvas/LevelPanel/0'));
 
     // The ad comes up over the loading panel and stays over the level until closed.
@@ -71,9 +96,9 @@ test('fingers alone go from the main menu into a route level, close its ad and s
     assert.ok(!game.lines.some((l) => ad('click').test(l)), 'the close tap clicked the ad through');
     assert.ok(!game.lines.some((l) => clicked('Canvas/InstructionPanel/Skip').test(l)), 'the close tap reached Start');
 
-    await game.tap(...at.button(start));
+    await game.tap(...at.button(start, instructions));
     await game.waitForLine(clicked('Canvas/InstructionPanel/Skip'));
-    await game.tap(...at.button(engine));
+    await game.tap(...at.button(engine, engineAlone));
     await game.waitForLine(/"event":"deactivate".*"object":"Canvas\/Hud\/TurnOnEngine"/);
     const foot = await game.press(...at.pedal(gas));
     await game.waitForLine(/"event":"destroy".*"object":"Level0\/Checkpoints\/CheckPoint0"/);

@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/Painter.h"
 #include "platform/render/ui/UiRenderer.h"
+#include "platform/render/ui/UiZoom.h"
 #include "platform/render/window/KeyNames.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
@@ -57,9 +58,11 @@ bool ButtonFocus::move(Runtime& rt, float dx, float dy) {
     // goes down a column rather than to the neighbouring one.
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
+    const Rect f = UiZoom::placed(rt, *from);
     for (Button* b : UiRenderer::keyButtons(rt)) {
-        float vx = (b->rect.x + b->rect.w / 2) - (from->rect.x + from->rect.w / 2);
-        float vy = (b->rect.y + b->rect.h / 2) - (from->rect.y + from->rect.h / 2);
+        const Rect r = UiZoom::placed(rt, *b);
+        float vx = (r.x + r.w / 2) - (f.x + f.w / 2);
+        float vy = (r.y + r.h / 2) - (f.y + f.h / 2);
         float ahead = vx * dx + vy * dy;
         if (b == from || ahead < 1) continue;
         float score = ahead + 2 * std::fabs(vx * dy - vy * dx);
@@ -86,7 +89,8 @@ bool ButtonFocus::next(Runtime& rt) {
 void ButtonFocus::draw(Runtime& rt, Painter& painter) const {
     Button* b = focused(rt);
     if (!b) return;
-    Rect ring{b->rect.x - 5, b->rect.y - 5, b->rect.w + 10, b->rect.h + 10};
+    const Rect r = UiZoom::placed(rt, *b);
+    Rect ring{r.x - 5, r.y - 5, r.w + 10, r.h + 10};
     painter.outline(ring, {1, 1, 1, 0.95f}, 14, 3);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/ui/Painter.h"
 #include "platform/render/ui/TouchControls.h"
 #include "platform/render/ui/UiLayout.h"
+#include "platform/render/ui/UiZoom.h"
 
 namespace rt {
 
@@ -27,14 +28,17 @@ void GameView::draw(Runtime& rt, const FrameRequest& f) {
     AdDisplay* ads = rt.findSystem<AdDisplay>();
     // The game's UI keeps clear of the banners' bands; the banners are drawn on the plain fit.
     const UiLayout layout = AdOverlay::layout(ads, w, h), plain(w, h);
+    UiZoom& zoom = rt.system<UiZoom>();
+    zoom.set(f.touch != nullptr, f.pixelRatio, layout.scale());
     Painter painter(ImGui::GetBackgroundDrawList(), layout, imgui_.regular(), imgui_.bold());
+    painter.setMinText(zoom.minText());
     hud_.drawDashboard(rt, painter);
     guide_.draw(rt, painter);
     hud_.drawKeyHelp(rt, painter);
     ui_.setTouch(f.touch != nullptr);
     ui_.draw(rt, painter, f.pointerX, f.pointerY, f.pointerDown);
     focus_.draw(rt, painter);
-    if (f.touch) f.touch->draw(painter, w, h);
+    if (f.touch) f.touch->draw(painter, w, h, &zoom);
     if (ads) {
         Painter bannerPainter(ImGui::GetBackgroundDrawList(), plain, imgui_.regular(), imgui_.bold());
         AdOverlay::drawBanners(*ads, bannerPainter, w, h);

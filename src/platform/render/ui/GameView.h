@@ -32,8 +32,10 @@ struct FrameRequest {
     bool pointerDown = false;
     // The poses of this frame were already followed (GameView::follow).
     bool followed = false;
-    // The touch controls to draw over the game's UI (under an ad), none when not shown.
+    // The touch controls to draw over the game's UI (under an ad), none when not shown. With
+    // them the widgets take their touch sizes (UiZoom) for this many surface pixels a CSS pixel.
     const TouchControls* touch = nullptr;
+    float pixelRatio = 1;
     // ImGui windows of the caller (the settings panel), drawn last, with the game's UI layout.
     std::function<void(const UiLayout&)> imguiWindows;
 };

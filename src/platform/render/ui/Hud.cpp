@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/Painter.h"
 #include "platform/render/ui/UiRenderer.h"
+#include "platform/render/ui/UiZoom.h"
 #include "platform/ui/Panel.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -51,11 +52,21 @@ std::string Hud::gearLabel(int gear) {
 
 const Rect Hud::kDashboardRect = kPlate;
 
+// The dashboard's main words are 18 reference pixels and up; its captions are drawn at the
+// minimum at least.
+float Hud::dashboardZoom(float minText) { return std::clamp(minText / 18.0f, 1.0f, kMaxDashboardZoom); }
+
+Rect Hud::dashboardRect(float minText) {
+    const float z = dashboardZoom(minText);
+    return {kPlate.x * z, kReferenceHeight - (kReferenceHeight - kPlate.y) * z, kPlate.w * z, kPlate.h * z};
+}
+
 Rect Hud::keyHelpRect() { return {20, 100, 330, 50 + kKeyLineHeight * float(kKeyLineCount)}; }
 
 bool Hud::underPanel(Runtime& rt, const Rect& r) {
     for (Widget* w : UiRenderer::shownWidgets(rt))
-        if (auto* panel = dynamic_cast<Panel*>(w); panel && panel->color.a > UiRenderer::kSeeThrough && panel->rect.overlaps(r))
+        if (auto* panel = dynamic_cast<Panel*>(w);
+            panel && panel->color.a > UiRenderer::kSeeThrough && UiZoom::placed(rt, *panel).overlaps(r))
             return true;
     return false;
 }
@@ -82,7 +93,14 @@ float Hud::keyHelpOpacity(Runtime& rt) const {
 
 void Hud::drawDashboard(Runtime& rt, Painter& p) {
     VehicleController* v = player_.find(rt);
-    if (v && !underPanel(rt, kPlate)) dashboard(*v, p);
+    const UiZoom* zoom = UiZoom::of(rt);
+    const float minText = zoom ? zoom->minText() : 0;
+    if (!v || underPanel(rt, dashboardRect(minText))) return;
+    if (minText <= 0) return dashboard(*v, p);
+    // Grown out of the screen's lower left corner.
+    Painter grown(p.list(), p.layout().zoomed(dashboardZoom(minText), 0, kReferenceHeight), p.regular(), p.bold());
+    grown.setMinText(minText / dashboardZoom(minText));
+    dashboard(*v, grown);
 }
 
 void Hud::drawKeyHelp(Runtime& rt, Painter& p) {
@@ -133,7 +151,7 @@ void Hud::dashboard(const VehicleController& v, Painter& p) {
     p.circle(280, 635, 7, lamp);
     p.text({294, 624, 120, 22}, running ? "ENGINE ON" : starting ? "STARTING" : "ENGINE OFF", 16, kInk, Painter::Align::Left, true);
     if (!running && !starting)
-        p.text({272, 652, 140, 20}, touch_ ? "tap Engine to start" : "press E to start", 14, kDim, Painter::Align::Left);
+        p.text({272, 652, 140, 20}, touch_ ? "tap Engine" : "press E to start", 14, kDim, Painter::Align::Left);
     else {
         char rpm[32];
         std::snprintf(rpm, sizeof rpm, "%d rpm", int(std::lround(v.rpm())));

@@ -37,6 +37,11 @@ public:
     void setTouch(bool on) { touch_ = on; }
     // Where the two are drawn, in reference pixels.
     static const Rect kDashboardRect;
+    // On a touch screen the dashboard grows out of its corner so its words reach the minimum
+    // text size (UiZoom::minText, 0 off), by at most kMaxDashboardZoom; where it lies then.
+    static constexpr float kMaxDashboardZoom = 1.6f;
+    static float dashboardZoom(float minText);
+    static Rect dashboardRect(float minText);
     static Rect keyHelpRect();
 
 private:

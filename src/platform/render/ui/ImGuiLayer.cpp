@@ -46,10 +46,7 @@ ImGuiLayer::ImGuiLayer(Window& window) : window_(window) {
     style.FrameRounding = 5;
     style.GrabRounding = 5;
 
-    regular_ = loadFirst("DejaVuSans.ttf", kFontBakeSize);
-    bold_ = loadFirst("DejaVuSans-Bold.ttf", kFontBakeSize);
-    if (!regular_) regular_ = io.Fonts->AddFontDefault();
-    if (!bold_) bold_ = regular_;
+    loadFonts(regular_, bold_);
     // ImGui's own windows use the regular font at a readable size.
     io.FontDefault = regular_;
     io.FontGlobalScale = 18.0f / kFontBakeSize;
@@ -58,6 +55,13 @@ ImGuiLayer::ImGuiLayer(Window& window) : window_(window) {
     // The same GLSL as the scene's shaders: 3.30 core on the desktop, ES 3.00 in a browser.
     std::string header = GlProgram::versionHeader();
     ImGui_ImplOpenGL3_Init(header.substr(0, header.find('\n')).c_str());
+}
+
+void ImGuiLayer::loadFonts(ImFont*& regular, ImFont*& bold) {
+    regular = loadFirst("DejaVuSans.ttf", kFontBakeSize);
+    bold = loadFirst("DejaVuSans-Bold.ttf", kFontBakeSize);
+    if (!regular) regular = ImGui::GetIO().Fonts->AddFontDefault();
+    if (!bold) bold = regular;
 }
 
 ImGuiLayer::~ImGuiLayer() {

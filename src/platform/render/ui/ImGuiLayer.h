@@ -18,6 +18,10 @@ public:
     static constexpr float kFontBakeSize = 48;
 
     explicit ImGuiLayer(Window& window);
+    // Adds the game's two fonts to the current ImGui context's atlas (bold falls back to
+    // regular, regular to ImGui's own); with no window, for measuring text (TextFit) once the
+    // atlas is built.
+    static void loadFonts(ImFont*& regular, ImFont*& bold);
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;

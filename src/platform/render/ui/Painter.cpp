@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/ui/TextFit.h"
+
 namespace rt {
 
 namespace {
@@ -434,38 +436,17 @@ float Painter::textWidth(const std::string& s, float size, bool bold) const {
 
 void Painter::text(const Rect& r, const std::string& s, float size, const Color& c, Align align, bool bold) {
     ImFont* font = bold ? bold_ : regular_;
+    size = std::max(size, minText_);
     if (!font || s.empty() || size <= 0 || c.a <= 0) return;
     const float px = size * scale();
-    const float wrap = std::max(r.w * scale(), px);
-    // Break into lines at newlines and where a word would pass the rectangle's right edge.
-    struct Line {
-        const char* begin;
-        const char* end;
-    };
-    std::vector<Line> lines;
-    const char* p = s.c_str();
-    const char* end = p + s.size();
-    while (p < end) {
-        const char* nl = std::find(p, end, '\n');
-        const char* q = p;
-        while (q < nl) {
-            const char* cut = font->CalcWordWrapPositionA(px / font->FontSize, q, nl, wrap);
-            if (cut == q) cut = q + 1; // a single glyph wider than the box still takes a line
-            const char* lineEnd = cut;
-            while (lineEnd > q && lineEnd[-1] == ' ') --lineEnd;
-            lines.push_back({q, lineEnd});
-            q = cut;
-            while (q < nl && *q == ' ') ++q;
-        }
-        if (nl == p) lines.push_back({p, p});
-        p = nl < end ? nl + 1 : end;
-    }
-    const float lineHeight = px * 1.15f;
+    // Broken into lines at newlines and where a word would pass the rectangle's right edge.
+    const std::vector<TextFit::Line> lines = TextFit(regular_, bold_).lines(s, px, r.w * scale(), bold);
+    const float lineHeight = px * TextFit::kLineHeight;
     const Rect box = layout_.toSurface(r);
     float y = box.y + (box.h - lineHeight * float(lines.size())) / 2 + (lineHeight - px) / 2;
     const unsigned col = packColor(c);
-    for (const Line& l : lines) {
-        float w = font->CalcTextSizeA(px, FLT_MAX, 0, l.begin, l.end).x;
+    for (const TextFit::Line& l : lines) {
+        const float w = l.width;
         float x = align == Align::Left ? box.x : align == Align::Right ? box.x + box.w - w : box.x + (box.w - w) / 2;
         list_->AddText(font, px, {x, y}, col, l.begin, l.end);
         y += lineHeight;

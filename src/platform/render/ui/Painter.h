@@ -48,6 +48,11 @@ public:
     void text(const Rect& r, const std::string& s, float size, const Color& c, Align align = Align::Center, bool bold = false);
     // Width of a single line in reference pixels.
     float textWidth(const std::string& s, float size, bool bold = false) const;
+    // No text drawn smaller than this (reference pixels): a touch screen's minimum (UiZoom).
+    void setMinText(float size) { minText_ = size; }
+    float minText() const { return minText_; }
+    ImFont* regular() const { return regular_; }
+    ImFont* bold() const { return bold_; }
 
     static unsigned packColor(const Color& c);
     // A darker or lighter shade (amount -1 .. 1).
@@ -60,6 +65,7 @@ private:
     UiLayout layout_;
     ImFont* regular_;
     ImFont* bold_;
+    float minText_ = 0;
 };
 
 } // namespace rt

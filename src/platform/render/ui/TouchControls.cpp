@@ -1,9 +1,12 @@
 #include "platform/render/ui/TouchControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/ui/Painter.h"
+#include "platform/render/ui/Hud.h"
 #include "platform/render/ui/UiLayout.h"
+#include "platform/render/ui/UiZoom.h"
 
 namespace rt {
 
@@ -31,6 +34,10 @@ constexpr Place kPlaces[] = {
     {TouchControls::Control::Throttle, {1148, 260, 112, 280}, true},
 };
 
+// What the controls keep clear of as it grows on a phone: the top row's buttons (48 high,
+// ending at y 64 on the left), the Engine button (90 high from y 600).
+constexpr float kTopRowBottom = 64, kTopRowButton = 48, kEngineTop = 600, kEngineHeight = 90;
+
 constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
 constexpr Color kLit{1.0f, 0.72f, 0.15f, 0.85f};
 constexpr Color kEdge{1, 1, 1, 0.7f};
@@ -57,13 +64,26 @@ const TouchControls::Item* itemAt(const std::vector<TouchControls::Item>& items,
 
 std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown) { return layout(w, h, shown, UiLayout(w, h)); }
 
-std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown, const UiLayout& l) {
+std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown shown, const UiLayout& l, const UiZoom* zoom) {
     const float s = l.scale();
+    // On a phone the HUD grows (UiZoom): the controls move out of its way.
+    float settingsTop = 0, steerBottom = kReferenceHeight, pedalsUp = 0;
+    if (zoom && zoom->on()) {
+        const float row = std::max(1.0f, zoom->minTarget() / kTopRowButton);
+        const float engine = std::max(1.0f, zoom->minTarget() / kEngineHeight);
+        settingsTop = kTopRowBottom * row + 12;
+        steerBottom = Hud::dashboardRect(zoom->minText()).y - 16;
+        pedalsUp = (kReferenceHeight - kEngineTop) * (engine - 1);
+    }
     std::vector<Item> out;
     for (const Place& p : kPlaces) {
         if (!shows(p.control, shown)) continue;
-        float x = p.right ? std::max(w, 1.0f) - (kReferenceWidth - p.rect.x) * s : p.rect.x * s;
-        out.push_back({p.control, {x, l.offsetY() + p.rect.y * s, p.rect.w * s, p.rect.h * s}});
+        Rect r = p.rect;
+        if (p.control == Control::Settings) r.y = std::max(r.y, settingsTop);
+        else if (!p.right) r.y = std::min(r.y, steerBottom - r.h);
+        else r.y -= pedalsUp;
+        float x = p.right ? std::max(w, 1.0f) - (kReferenceWidth - r.x) * s : r.x * s;
+        out.push_back({p.control, {x, l.offsetY() + r.y * s, r.w * s, r.h * s}});
     }
     return out;
 }
@@ -96,10 +116,10 @@ const char* TouchControls::label(Control c) {
 
 void TouchControls::apply(RawInput& raw, float w, float h, Shown shown) { apply(raw, w, h, shown, UiLayout(w, h)); }
 
-void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const UiLayout& ui) {
+void TouchControls::apply(RawInput& raw, float w, float h, Shown shown, const UiLayout& ui, const UiZoom* zoom) {
     shown_ = shown;
     held_.clear();
-    const std::vector<Item> items = layout(w, h, shown, ui);
+    const std::vector<Item> items = layout(w, h, shown, ui, zoom);
     bool pointed = false;
     for (const RawInput::Touch& t : raw.touches) {
         auto it = fingers_.find(t.id);
@@ -142,12 +162,12 @@ void TouchControls::drawTurnPhone(Painter& p) {
     p.fill({610, 0, 220, 120}, kLit, 18);
     p.fill({630, 16, 180, 88}, {0.12f, 0.14f, 0.2f, 1}, 8);
     p.text({0, 200, 1280, 150}, "Turn your phone sideways", 88, kInk, Painter::Align::Center, true);
-    p.text({0, 380, 1280, 150}, "The game plays with the phone lying down", 56, {1, 1, 1, 0.8f});
+    p.text({0, 380, 1280, 150}, "The game plays with the phone lying down", kTurnPhoneTextSize, {1, 1, 1, 0.8f});
 }
 
-void TouchControls::draw(Painter& p, float w, float h) const {
+void TouchControls::draw(Painter& p, float w, float h, const UiZoom* zoom) const {
     const UiLayout& l = p.layout();
-    for (const Item& i : layout(w, h, shown_, l)) {
+    for (const Item& i : layout(w, h, shown_, l, zoom)) {
         // The surface rectangle back on the reference screen the painter draws on.
         Rect r{(i.rect.x - l.offsetX()) / l.scale(), (i.rect.y - l.offsetY()) / l.scale(), i.rect.w / l.scale(),
                i.rect.h / l.scale()};
@@ -161,6 +181,15 @@ void TouchControls::draw(Painter& p, float w, float h) const {
             const float d = i.control == Control::SteerLeft ? -1.0f : 1.0f, a = r.w * 0.16f;
             p.line(cx - d * a, cy - 2 * a, cx + d * a, cy, kInk, 9);
             p.line(cx + d * a, cy, cx - d * a, cy + 2 * a, kInk, 9);
+        } else if (i.control == Control::Settings && zoom && zoom->on()) {
+            // On a phone the word would not fit at a readable size: a cog says it.
+            const float rad = r.w * 0.2f;
+            for (int k = 0; k < 8; ++k) {
+                const float a = float(k) * 0.785398f;
+                p.line(cx + std::cos(a) * rad, cy + std::sin(a) * rad, cx + std::cos(a) * rad * 1.55f, cy + std::sin(a) * rad * 1.55f,
+                       kInk, 8);
+            }
+            p.circle(cx, cy, rad, kInk, false, 7);
         } else {
             p.text(r, label(i.control), oncePerTouch(i.control) ? 17 : 22, kInk, Painter::Align::Center, true);
         }

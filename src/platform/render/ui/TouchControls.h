@@ -23,6 +23,10 @@
 #include "platform/render/window/RawInput.h"
 
 namespace rt {
+class UiZoom;
+} // namespace rt
+
+namespace rt {
 
 class TouchControls {
 public:
@@ -44,7 +48,10 @@ public:
     // Where the shown controls lie on a surface of this size, beside the game's UI laid out by
     // `ui` (by default the plain fit; AdOverlay::layout when banners keep bands).
     static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown);
-    static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui);
+    // With a zoom that is on (a phone), the settings button keeps below the grown top row, the
+    // steering column above the grown dashboard and the pedals 60 px above the grown Engine.
+    static std::vector<Item> layout(float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui,
+                                    const UiZoom* zoom = nullptr);
     // The key a control holds ("Up", "Down", "Left", "Right", "Space") or, for Settings and
     // Camera, presses once when a finger comes down on it ("F1", "C").
     static const char* key(Control c);
@@ -54,7 +61,8 @@ public:
     // points the pointer at a tapping finger (press feedback). Call once per frame, before
     // InputMapper::apply.
     void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown);
-    void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui);
+    void apply(RawInput& raw, float surfaceWidth, float surfaceHeight, Shown shown, const UiLayout& ui,
+               const UiZoom* zoom = nullptr);
 
     Shown shown() const { return shown_; }
     bool held(Control c) const { return held_.count(c) != 0; }
@@ -64,10 +72,12 @@ public:
     static bool upright(float surfaceWidth, float surfaceHeight) { return surfaceHeight > surfaceWidth; }
     // The "turn your phone" screen over everything, with a painter on the surface's plain fit.
     static void drawTurnPhone(Painter& painter);
+    // Its smaller words' size, in reference pixels of the plain fit.
+    static constexpr float kTurnPhoneTextSize = 56;
 
     // The shown controls, held ones lit, on a surface of this size, with the UI's painter; after
     // the game's UI and before the ad overlay, which covers them.
-    void draw(Painter& painter, float surfaceWidth, float surfaceHeight) const;
+    void draw(Painter& painter, float surfaceWidth, float surfaceHeight, const UiZoom* zoom = nullptr) const;
 
 private:
     std::map<int, bool> fingers_; // down now: whether it came down on a control

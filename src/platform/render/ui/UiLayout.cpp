@@ -20,6 +20,14 @@ UiLayout::UiLayout(float w, float h, float topBand, float bottomBand) {
     offsetY_ = top + (free - kReferenceHeight * scale_) / 2;
 }
 
+UiLayout UiLayout::zoomed(float zoom, float x, float y) const {
+    UiLayout z = *this;
+    z.scale_ = scale_ * zoom;
+    z.offsetX_ = offsetX_ + x * scale_ - x * z.scale_;
+    z.offsetY_ = offsetY_ + y * scale_ - y * z.scale_;
+    return z;
+}
+
 Rect UiLayout::toSurface(const Rect& r) const {
     return {offsetX_ + r.x * scale_, offsetY_ + r.y * scale_, r.w * scale_, r.h * scale_};
 }

@@ -15,6 +15,10 @@ public:
     float offsetX() const { return offsetX_; }
     float offsetY() const { return offsetY_; }
 
+    // The same layout drawn `zoom` times as large about a reference point, which stays where
+    // it is on the surface (a HUD part growing out of its corner).
+    UiLayout zoomed(float zoom, float aboutX, float aboutY) const;
+
     Rect toSurface(const Rect& reference) const;
     // A surface point in reference coordinates (outside [0,1280)x[0,720) in the bars).
     void toReference(float sx, float sy, float& rx, float& ry) const;

@@ -17,6 +17,12 @@
 #include "platform/ui/Fwd.h"
 
 namespace rt {
+class Text;
+class TextFit;
+class UiZoom;
+} // namespace rt
+
+namespace rt {
 
 class UiRenderer {
 public:
@@ -55,10 +61,20 @@ public:
     // The look of the game's panels and buttons, for whatever else draws them (the settings
     // panel): a raised, rounded backdrop with its title, and a button with its label, greyed
     // when it cannot be pressed, lit under the pointer and darker while pressed.
-    static void drawPanel(Painter& p, const Rect& rect, const Color& color, const std::string& title);
+    // `zoom` grows the roundings and the title with a widget grown for thumbs; a label size of 0
+    // is the button's own (its height's share, at most the largest label).
+    static void drawPanel(Painter& p, const Rect& rect, const Color& color, const std::string& title, float zoom = 1);
     static void drawButton(Painter& p, const Rect& rect, const std::string& label, const Color& color, bool live,
-                           bool hovered, bool pressed);
+                           bool hovered, bool pressed, float labelSize = 0, float zoom = 1);
     static constexpr float kPanelTitleSize = 30;
+
+    // How a widget's words are drawn (zoom may be null: as authored): a button's label at its
+    // size shrunk to fit its button on one line (on a touch screen not below the minimum), a
+    // text's words (its touch words on a touch screen) at its size, bold from 28 up.
+    static float labelSize(const Button& b, const Rect& placed, const TextFit& fit, UiZoom* zoom);
+    static float textSize(const Text& t, UiZoom* zoom);
+    static const std::string& shownText(const Text& t, bool touch);
+    static bool boldText(const Text& t);
 
 private:
     TextureCache& textures_;

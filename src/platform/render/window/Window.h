@@ -35,8 +35,8 @@ public:
     virtual int framebufferHeight() const = 0;
     virtual int width() const = 0;  // window coordinates (the pointer's)
     virtual int height() const = 0;
-    // Window coordinates per CSS pixel of a page (the device's pixel ratio): how many a finger's
-    // or a text's smallest size takes. 1 in a desktop window.
+    // Window coordinates per CSS pixel: a page's device pixel ratio (2 or 3 on a phone); 1 on
+    // the desktop. The touch sizes (44 CSS px a button) are measured in CSS pixels.
     virtual float pixelRatio() const { return 1; }
 
     virtual bool fullscreen() const = 0;

@@ -79,9 +79,9 @@ void CoinSceneBuilder::userInterface() {
     failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 150, 500, 420}, {0.3, 0.06, 0.06}, 0.92, false);
     uiText(w_, failedPanel_, "Title", {410, 164, 460, 56}, "Level failed", 38);
     failedReason(w_, failedPanel_, {410, 218, 460, 40});
-    coinContinue_ = uiButton(w_, failedPanel_, "CoinContinue", {490, 264, 300, 56}, "Continue: 50 coins",
+    coinContinue_ = uiButton(w_, failedPanel_, "CoinContinue", {440, 264, 400, 56}, "Continue: 50 coins",
                              call("Coinsss"), "C");
-    videoContinue_ = uiButton(w_, failedPanel_, "VideoContinue", {490, 332, 300, 56}, "Continue: watch a video",
+    videoContinue_ = uiButton(w_, failedPanel_, "VideoContinue", {440, 332, 400, 56}, "Continue: watch a video",
                               call("AskForVideo"), "V");
     restartAndMenu(w_, failedPanel_, "Failed", 414, ui);
     w_.add(failedPanel_, "GamePlayAds", Json::object());

@@ -34,29 +34,30 @@ void FrontEndBuilder::canvas() {
 }
 
 void FrontEndBuilder::mainMenu() {
-    mainCanvas_ = uiPanel(w_, canvas_, "MainCanvas", {340, 80, 600, 600}, kPanelColor, kPanelAlpha);
-    uiText(w_, mainCanvas_, "Title", {360, 100, 560, 80}, spec_.title, 56);
-    uiButton(w_, mainCanvas_, "Play", {490, 200, 300, 70}, "Play", call("MainMenuFunc", "Play"), "Enter");
-    uiButton(w_, mainCanvas_, "Rate", {370, 300, 170, 54}, "Rate us", call("MainMenuFunc", "Rate"));
-    uiButton(w_, mainCanvas_, "PP", {555, 300, 170, 54}, "Our site", call("MainMenuFunc", "PP"));
-    uiButton(w_, mainCanvas_, "More", {740, 300, 170, 54}, "More games", call("MainMenuFunc", "More"));
-    uiText(w_, mainCanvas_, "MusicLabel", {370, 380, 540, 40}, "Music", 24);
+    // Compact, so that on a phone it can grow until its smallest buttons suit a thumb.
+    mainCanvas_ = uiPanel(w_, canvas_, "MainCanvas", {340, 170, 600, 380}, kPanelColor, kPanelAlpha);
+    uiText(w_, mainCanvas_, "Title", {360, 182, 560, 70}, spec_.title, 56);
+    uiButton(w_, mainCanvas_, "Play", {490, 262, 300, 70}, "Play", call("MainMenuFunc", "Play"), "Enter");
+    uiButton(w_, mainCanvas_, "Rate", {370, 346, 170, 54}, "Rate us", call("MainMenuFunc", "Rate"));
+    uiButton(w_, mainCanvas_, "PP", {555, 346, 170, 54}, "Our site", call("MainMenuFunc", "PP"));
+    uiButton(w_, mainCanvas_, "More", {740, 346, 170, 54}, "More games", call("MainMenuFunc", "More"));
+    uiText(w_, mainCanvas_, "MusicLabel", {370, 412, 130, 54}, "Music", 24);
     // The one of the two that holds is lit, the other quiet (MenuManager keeps them so).
-    musicOn_ = uiButton(w_, mainCanvas_, "MusicOn", {440, 430, 190, 54}, "On", call("MainMenuFunc", "Sound"));
-    musicOff_ = uiButton(w_, mainCanvas_, "MusicOff", {650, 430, 190, 54}, "Off", call("MainMenuFunc", "Sound1"));
-    uiButton(w_, mainCanvas_, "Exit", {540, 590, 200, 60}, "Exit", call("MainMenuFunc", "Exit"));
+    musicOn_ = uiButton(w_, mainCanvas_, "MusicOn", {510, 412, 180, 54}, "On", call("MainMenuFunc", "Sound"));
+    musicOff_ = uiButton(w_, mainCanvas_, "MusicOff", {710, 412, 180, 54}, "Off", call("MainMenuFunc", "Sound1"));
+    uiButton(w_, mainCanvas_, "Exit", {540, 480, 200, 54}, "Exit", call("MainMenuFunc", "Exit"));
 }
 
 void FrontEndBuilder::modeSelection() {
-    modePanel_ = uiPanel(w_, canvas_, "ModePanal", {240, 80, 800, 600}, kPanelColor, kPanelAlpha, false);
-    uiText(w_, modePanel_, "Title", {260, 100, 760, 60}, "Choose a mode", 40);
+    modePanel_ = uiPanel(w_, canvas_, "ModePanal", {240, 100, 800, 512}, kPanelColor, kPanelAlpha, false);
+    uiText(w_, modePanel_, "Title", {260, 112, 760, 56}, "Choose a mode", 40);
     for (size_t m = 0; m < spec_.modes.size(); ++m) {
         const ModeSpec& mode = spec_.modes[m];
-        const double y = 180 + double(m) * 130;
+        const double y = 178 + double(m) * 114;
         uiButton(w_, modePanel_, mode.button, {290, y, 700, 70}, mode.label, call("MainMenuFunc", mode.button));
-        uiText(w_, modePanel_, mode.button + "About", {290, y + 76, 700, 34}, mode.about, 20);
+        uiText(w_, modePanel_, mode.button + "About", {290, y + 74, 700, 30}, mode.about, 22);
     }
-    uiButton(w_, modePanel_, "Back", {540, 600, 200, 60}, "Back", call("MainMenuFunc", "Back"), kBackKey);
+    uiButton(w_, modePanel_, "Back", {540, 526, 200, 70}, "Back", call("MainMenuFunc", "Back"), kBackKey);
     w_.add(modePanel_, "GamePlayAds", Json::object());
 }
 
@@ -126,19 +127,19 @@ void FrontEndBuilder::cashDialog() {
 
 FrontEndBuilder::Id FrontEndBuilder::levelSelection(const std::string& name, const ModeSpec& mode,
                                                     const std::string& operation, const std::string& gate) {
-    Id panel = uiPanel(w_, canvas_, name, {190, 80, 900, 600}, kPanelColor, kPanelAlpha, false);
-    uiText(w_, panel, "Title", {210, 100, 860, 60}, mode.label + ": choose a level", 38);
+    Id panel = uiPanel(w_, canvas_, name, {190, 120, 900, 468}, kPanelColor, kPanelAlpha, false);
+    uiText(w_, panel, "Title", {210, 132, 860, 56}, mode.label + ": choose a level", 38);
     for (int n = 0; n < spec_.levels; ++n) {
-        const double x = 230 + double(n % 5) * 168, y = 190 + double(n / 5) * 170;
+        const double x = 230 + double(n % 5) * 168, y = 200 + double(n / 5) * 150;
         // Named by its level, as the gate reads it; the number it passes is the same level.
-        Id button = uiButton(w_, panel, std::to_string(n), {x, y, 150, 140}, "Level " + std::to_string(n + 1),
+        Id button = uiButton(w_, panel, std::to_string(n), {x, y, 150, 136}, "Level " + std::to_string(n + 1),
                              buttonCall(w_, menu_, "MenuManager", operation, n));
         w_.add(button, gate, Json::object());
         // The level's best, under its name, filled in by the gate; dark like the name.
-        w_.add(w_.child(button, "Best"), "Text", {{"rect", rectJson({x + 4, y + 96, 142, 36})}, {"text", ""},
+        w_.add(w_.child(button, "Best"), "Text", {{"rect", rectJson({x + 4, y + 94, 142, 36})}, {"text", ""},
                                                   {"fontSize", 26}, {"color", rgba({0.12, 0.1, 0.08}, 1)}});
     }
-    uiButton(w_, panel, "Back", {540, 600, 200, 60}, "Back", call("MainMenuFunc", "Back"), kBackKey);
+    uiButton(w_, panel, "Back", {540, 502, 200, 70}, "Back", call("MainMenuFunc", "Back"), kBackKey);
     return panel;
 }
 
