@@ -38,6 +38,8 @@ constexpr Place kPlaces[] = {
 // ending at y 64 on the left), the Engine button (90 high from y 600).
 constexpr float kTopRowBottom = 64, kTopRowButton = 48, kEngineTop = 600, kEngineHeight = 90;
 
+constexpr float kSettingsTextSize = 17;
+
 constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
 constexpr Color kLit{1.0f, 0.72f, 0.15f, 0.85f};
 constexpr Color kEdge{1, 1, 1, 0.7f};
@@ -181,7 +183,7 @@ void TouchControls::draw(Painter& p, float w, float h, const UiZoom* zoom) const
             const float d = i.control == Control::SteerLeft ? -1.0f : 1.0f, a = r.w * 0.16f;
             p.line(cx - d * a, cy - 2 * a, cx + d * a, cy, kInk, 9);
             p.line(cx + d * a, cy, cx - d * a, cy + 2 * a, kInk, 9);
-        } else if (i.control == Control::Settings && zoom && zoom->on()) {
+        } else if (i.control == Control::Settings && zoom && zoom->minText() > kSettingsTextSize) {
             // On a phone the word would not fit at a readable size: a cog says it.
             const float rad = r.w * 0.2f;
             for (int k = 0; k < 8; ++k) {
@@ -190,8 +192,13 @@ void TouchControls::draw(Painter& p, float w, float h, const UiZoom* zoom) const
                        kInk, 8);
             }
             p.circle(cx, cy, rad, kInk, false, 7);
+        } else if (i.control == Control::Camera && zoom && zoom->minText() > kSettingsTextSize) {
+            // Likewise a camera: its body and its lens.
+            const Rect body{cx - r.w * 0.28f, cy - r.h * 0.18f, r.w * 0.56f, r.h * 0.38f};
+            p.outline(body, kInk, 8, 6);
+            p.circle(cx, cy + r.h * 0.01f, r.w * 0.11f, kInk, false, 6);
         } else {
-            p.text(r, label(i.control), oncePerTouch(i.control) ? 17 : 22, kInk, Painter::Align::Center, true);
+            p.text(r, label(i.control), oncePerTouch(i.control) ? kSettingsTextSize : 22, kInk, Painter::Align::Center, true);
         }
     }
 }
