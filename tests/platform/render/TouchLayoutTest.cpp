@@ -300,6 +300,7 @@ TEST_P(TouchLayoutTest, EveryWidgetTakesItsTouchSizeAndEveryTextFitsItsBox) {
             const std::string name = w->object().path();
             const Rect r = zoom.rect(*w);
             if (r.w * r.h < 0.8f * kReferenceWidth * kReferenceHeight) placed.push_back({name, r});
+            if (auto* t = dynamic_cast<Text*>(w); t && t->text.empty() && t->touchText.empty()) continue; // draws nothing
             EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.x + r.w <= kReferenceWidth + 0.01f && r.y + r.h <= kReferenceHeight + 0.01f)
                 << name << " " << str(r) << " is off the screen";
             if (auto* b = dynamic_cast<Button*>(w)) {
@@ -318,6 +319,32 @@ TEST_P(TouchLayoutTest, EveryWidgetTakesItsTouchSizeAndEveryTextFitsItsBox) {
                 if (s.touch) EXPECT_GE(size + 0.01f, zoom.minText()) << name << ": \"" << words << "\" at " << size;
             }
         }
+        // Groups grow apart: widgets of two groups that lie apart as authored lie apart grown,
+        // but for a panel with buttons, which is up over everything else (a menu, the pause),
+        // and what lies on a layer over the whole screen (the loading panel).
+        auto modal = [](const Widget& w) {
+            for (const SceneObject* o = &w.object(); o; o = o->parent())
+                for (const Panel* p : o->getComponents<Panel>())
+                    if (p->rect.w * p->rect.h >= 0.8f * kReferenceWidth * kReferenceHeight) return true;
+            const SceneObject* g = UiZoom::groupOf(w);
+            if (!g || g->getComponents<Panel>().empty()) return false;
+            std::vector<const SceneObject*> todo{g};
+            while (!todo.empty()) {
+                const SceneObject* o = todo.back();
+                todo.pop_back();
+                if (!o->getComponents<Button>().empty()) return true;
+                for (size_t k = 0; k < o->childCount(); ++k) todo.push_back(&o->child(k));
+            }
+            return false;
+        };
+        for (size_t i = 0; s.touch && i < widgets.size(); ++i)
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const Widget& a = *widgets[i];
+                const Widget& b = *widgets[j];
+                if (UiZoom::groupOf(a) == UiZoom::groupOf(b) || a.rect.overlaps(b.rect) || modal(a) || modal(b)) continue;
+                EXPECT_FALSE(zoom.rect(a).overlaps(zoom.rect(b)))
+                    << a.object().path() << " " << str(zoom.rect(a)) << " grew onto " << b.object().path() << " " << str(zoom.rect(b));
+            }
         if (c.shown == Shown::Driving) placed.push_back({"HUD dashboard", Hud::dashboardRect(zoom.minText())});
         for (const AdDisplay::Banner& b : display.banners())
             for (const Named& w : placed)

@@ -18,7 +18,7 @@ function grown(r, group, scale, ratio) {
   const [gx, gy, gw, gh] = group.bounds;
   const need = Math.max((44 * ratio) / scale / group.button, (14 * ratio) / scale / group.text);
   const z = Math.max(1, Math.min(need, (1280 - 16) / gw, (720 - 16) / gh));
-  const anchor = (lo, hi, size) => (lo <= 40 ? 0 : hi >= size - 40 ? size : (lo + hi) / 2);
+  const anchor = (lo, hi, size) => (lo <= 130 ? 0 : hi >= size - 130 ? size : (lo + hi) / 2);
   const ax = anchor(gx, gx + gw, 1280), ay = anchor(gy, gy + gh, 720);
   const shift = (lo, hi, size) => (lo < 8 ? 8 - lo : hi > size - 8 ? Math.max(8 - lo, size - 8 - hi) : 0);
   const x0 = ax + (gx - ax) * z, y0 = ay + (gy - ay) * z;

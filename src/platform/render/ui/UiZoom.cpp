@@ -55,10 +55,14 @@ struct Needs {
 void gather(const SceneObject& o, float minTarget, float minText, Needs& n) {
     for (const Widget* w : o.getComponents<Widget>()) {
         if (auto* p = dynamic_cast<const Panel*>(w); p && p->color.a <= kSeeThrough) continue;
-        n.x0 = std::min(n.x0, w->rect.x);
-        n.y0 = std::min(n.y0, w->rect.y);
-        n.x1 = std::max(n.x1, w->rect.x + w->rect.w);
-        n.y1 = std::max(n.y1, w->rect.y + w->rect.h);
+        // A text with no words draws nothing: its size counts, its place does not.
+        auto* words = dynamic_cast<const Text*>(w);
+        if (!words || !words->text.empty() || !words->touchText.empty()) {
+            n.x0 = std::min(n.x0, w->rect.x);
+            n.y0 = std::min(n.y0, w->rect.y);
+            n.x1 = std::max(n.x1, w->rect.x + w->rect.w);
+            n.y1 = std::max(n.y1, w->rect.y + w->rect.h);
+        }
         if (auto* b = dynamic_cast<const Button*>(w)) {
             const float side = std::min(b->rect.w, b->rect.h);
             if (side > 0) n.zoom = std::max(n.zoom, minTarget / side);
@@ -122,6 +126,8 @@ Rect UiZoom::apply(const Group& g, const Rect& r) {
 Rect UiZoom::rect(const Widget& w) { return on_ ? apply(group(w), w.rect) : w.rect; }
 
 float UiZoom::zoom(const Widget& w) { return group(w).zoom; }
+
+const SceneObject* UiZoom::groupOf(const Widget& w) { return groupRoot(w.object()); }
 
 float UiZoom::fontSize(const Text& t) { return std::max(t.fontSize * zoom(t), minText()); }
 

@@ -32,8 +32,9 @@ class UiZoom : public System {
 public:
     static constexpr float kMinTargetCss = 44;
     static constexpr float kMinTextCss = 14;
-    // A group this close to a screen edge keeps to it.
-    static constexpr float kEdge = 40;
+    // A group this close to a screen edge keeps to it (the top row's second line of buttons
+    // too, so it stays under the first).
+    static constexpr float kEdge = 130;
     // How close a grown group may come to the screen's edges.
     static constexpr float kMargin = 8;
     // A panel at least this share of the screen wide is a backdrop, not a group.
@@ -60,6 +61,8 @@ public:
     // Where a widget lies now, and how much its group grew.
     Rect rect(const Widget& w);
     float zoom(const Widget& w);
+    // The object whose subtree grows with the widget, or null (a backdrop bar keeps its size).
+    static const SceneObject* groupOf(const Widget& w);
     // The size a text or a button's label is drawn at, before fitting it to its button.
     float fontSize(const Text& t);
     float labelSize(const Button& b);

@@ -75,7 +75,7 @@ void FrontEndBuilder::garage() {
 
 // Texts of at least 26 px here are 14 px on a phone held sideways.
 void FrontEndBuilder::garageCard() {
-    constexpr double kX = 850, kW = 400, kInner = kW - 40, kTop = 80, kRow = 80;
+    constexpr double kX = 870, kW = 380, kInner = kW - 40, kTop = 70, kRow = 80;
     const char* const rows[] = {"Top speed", "Acceleration", "Handling", "Capacity"};
     card_ = uiPanel(w_, garage_, "Card", {kX, kTop, kW, 440}, kPanelColor, kPanelAlpha);
     auto text = [&](Id parent, const std::string& name, UiRect r, const std::string& t, double size, const char* align) {
