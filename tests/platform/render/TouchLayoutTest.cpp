@@ -276,6 +276,9 @@ TEST_P(TouchLayoutTest, EveryWidgetTakesItsTouchSizeAndEveryTextFitsItsBox) {
     for (Scene* s : {&rt.activeScene(), &rt.persistentScene()})
         for (size_t i = 0; i < s->rootCount(); ++i) collectAll(s->root(i), widgets);
     ASSERT_GT(widgets.size(), 5u);
+    // A level button's best, as wide as it comes (a new player has none yet).
+    for (Widget* w : widgets)
+        if (auto* t = dynamic_cast<Text*>(w); t && t->object().name() == "Best" && t->text.empty()) t->text = "9:59 left";
 
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " at " + std::to_string(int(s.ratio)));
