@@ -8,24 +8,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { withGame } = require('../lib/page');
-
-// The touch sizes the game gives a group of widgets (UiZoom, docs/frontend.md): at least 44 CSS
-// pixels a button and 14 a text, grown about the screen edge the group keeps to or its own
-// centre, as far as it fits the screen, then moved back onto it. `group`: its bounds, its
-// smallest button side and its smallest text size (reference pixels); `scale`: canvas pixels
-// a reference pixel; `ratio`: canvas pixels a CSS pixel.
-function grown(r, group, scale, ratio) {
-  const [gx, gy, gw, gh] = group.bounds;
-  const need = Math.max((44 * ratio) / scale / group.button, (14 * ratio) / scale / group.text);
-  const z = Math.max(1, Math.min(need, (1280 - 16) / gw, (720 - 16) / gh));
-  const anchor = (lo, hi, size) => (lo <= 130 ? 0 : hi >= size - 130 ? size : (lo + hi) / 2);
-  const ax = anchor(gx, gx + gw, 1280), ay = anchor(gy, gy + gh, 720);
-  const shift = (lo, hi, size) => (lo < 8 ? 8 - lo : hi > size - 8 ? Math.max(8 - lo, size - 8 - hi) : 0);
-  const x0 = ax + (gx - ax) * z, y0 = ay + (gy - ay) * z;
-  const dx = shift(x0, x0 + gw * z, 1280), dy = shift(y0, y0 + gh * z, 720);
-  const [x, y, w, h] = r;
-  return [ax + (x - ax) * z + dx, ay + (y - ay) * z + dy, w * z, h * z];
-}
+const { grown, groups } = require('../lib/touchSizes');
 
 // Reference-screen (1280 x 720) rectangles as canvas pixels. While banners show, the UI is laid
 // out below the band of the top banners (50 reference pixels of the plain fit); whether they
@@ -55,19 +38,16 @@ function placer(width, height, ratio) {
 
 // Where the scenes, the ad overlay and the touch controls put them (scenes/*.json,
 // AdOverlay.h, TouchControls.cpp), with the groups they grow with on a phone.
-const mainMenu = { bounds: [340, 170, 600, 380], button: 54, text: 24 };
-const modes = { bounds: [240, 100, 800, 512], button: 70, text: 22 };
-const levels = { bounds: [190, 120, 900, 468], button: 70, text: 26 };
-const instructions = { bounds: [290, 130, 700, 430], button: 60, text: 18 };
+const { mainMenu, modes, levels, instructions } = groups;
 const play = [490, 262, 300, 70];
 const cityRoutes = [290, 178, 700, 70];
 const select = [540, 620, 200, 80];
-const selectAlone = { bounds: select, button: 80, text: Infinity };
+const selectAlone = groups.alone(select, 80);
 const level1 = [230, 200, 150, 136];
 const adClose = [1090, 16, 170, 88];
 const start = [540, 480, 200, 60];
 const engine = [1090, 600, 170, 90];
-const engineAlone = { bounds: engine, button: 90, text: Infinity };
+const engineAlone = groups.alone(engine, 90);
 const gas = [1148, 260, 112, 280];
 
 const clicked = (button) => new RegExp(`"button":"${button}","event":"click"`);

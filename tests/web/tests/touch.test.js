@@ -8,14 +8,19 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { withGame } = require('../lib/page');
+const { grown, groups } = require('../lib/touchSizes');
 
 // Reference-screen (1280 x 720) points as canvas pixels: the game's buttons are scaled and
-// centred like the whole UI; the pedals keep their distance to the screen's right edge.
-function placer(width, height) {
+// centred like the whole UI, and grown with their group to their touch size; the pedals keep
+// their distance to the screen's right edge.
+function placer(width, height, ratio) {
   const s = Math.min(width / 1280, height / 720);
   const ox = (width - 1280 * s) / 2, oy = (height - 720 * s) / 2;
   return {
-    button: ([x, y, w, h]) => [ox + (x + w / 2) * s, oy + (y + h / 2) * s],
+    button: (r, group) => {
+      const [x, y, w, h] = grown(r, group, s, ratio);
+      return [ox + (x + w / 2) * s, oy + (y + h / 2) * s];
+    },
     pedal: ([x, y, w, h]) => [width - (1280 - x - w / 2) * s, oy + (y + h / 2) * s],
   };
 }
@@ -36,11 +41,11 @@ test('fingers alone start the engine, drive off and stop at the first bus stop',
     await game.waitForLine(/^page: first frame/);
     const [width, height] = await game.canvasSize();
     assert.deepStrictEqual([width, height], [1688, 780], 'the canvas follows the page times its pixel ratio');
-    const at = placer(width, height);
+    const at = placer(width, height, await game.pixelRatio());
 
-    await game.tap(...at.button(start));
+    await game.tap(...at.button(start, groups.instructions));
     await game.waitForLine(clicked('Canvas/InstructionPanel/Skip'));
-    await game.tap(...at.button(engine));
+    await game.tap(...at.button(engine, groups.alone(engine, 90)));
     await game.waitForLine(traced('deactivate', 'Canvas/Hud/TurnOnEngine'));
 
     const foot = await game.press(...at.pedal(gas));
@@ -52,7 +57,7 @@ test('fingers alone start the engine, drive off and stop at the first bus stop',
     await game.waitForLine(traced('activate', 'Canvas/Hud/DoorButton'));
     await game.lift(stopping);
 
-    await game.tap(...at.button(door));
+    await game.tap(...at.button(door, groups.alone(door, 90)));
     await game.waitForLine(clicked('Canvas/Hud/DoorButton'));
     await game.waitForLine(/"event":"animator","flag":"Open".*"object":"Bus0\/Door".*"value":true/);
     // Nothing else moved the bus or failed the level on the way.

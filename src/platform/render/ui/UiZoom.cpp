@@ -73,10 +73,13 @@ void gather(const SceneObject& o, float minTarget, float minText, Needs& n) {
     for (size_t i = 0; i < o.childCount(); ++i) gather(o.child(i), minTarget, minText, n);
 }
 
-// Where along one axis a group of [lo, hi] grows from, on a screen of `size`.
+// Where along one axis a group of [lo, hi] grows from, on a screen of `size`: the edge it keeps
+// to, unless it spans half the screen or more (a panel in the middle grows about its centre).
 float anchor(float lo, float hi, float size) {
-    if (lo <= UiZoom::kEdge) return 0;
-    if (hi >= size - UiZoom::kEdge) return size;
+    if (hi - lo < size / 2) {
+        if (lo <= UiZoom::kEdge) return 0;
+        if (hi >= size - UiZoom::kEdge) return size;
+    }
     return (lo + hi) / 2;
 }
 

@@ -11,8 +11,9 @@
 //   - A group grows by the least factor that brings its smallest button and its smallest text
 //     to the minimum, as far as the group still fits the screen, about the screen edge it keeps
 //     to (within kEdge reference pixels of it: a corner button stays in its corner, its
-//     distance to the edge growing with it) or else about its own centre, and is then moved
-//     back onto the screen where it would stand over an edge.
+//     distance to the edge growing with it) or else, and always along a side it spans half
+//     the screen or more, about its own centre, and is then moved back onto the screen where
+//     it would stand over an edge.
 //   - A text is drawn at its size times the group's factor, and never below the minimum.
 // So a widget added to a panel gets its phone size with the panel. A desktop (a mouse, no
 // touch) and a touch screen whose reference pixel is already large enough see the layout as
