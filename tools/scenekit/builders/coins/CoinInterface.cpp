@@ -76,18 +76,19 @@ void CoinSceneBuilder::userInterface() {
     // What the coins paid goes under the rule ("Earned"), written by the controller when it pays.
     completePanel_ = completePanel(w_, canvas_, "Level complete!", "Cash: twice your coins", 26, ui, true);
 
-    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {390, 150, 500, 420}, {0.3, 0.06, 0.06}, 0.92, false);
-    uiText(w_, failedPanel_, "Title", {410, 164, 460, 56}, "Level failed", 38);
-    failedReason(w_, failedPanel_, {410, 218, 460, 40});
-    coinContinue_ = uiButton(w_, failedPanel_, "CoinContinue", {440, 264, 400, 56}, "Continue: 50 coins",
+    // The two ways to go on side by side, so the panel stays short enough to grow for thumbs.
+    failedPanel_ = uiPanel(w_, canvas_, "FailedPanel", {320, 150, 640, 320}, {0.3, 0.06, 0.06}, 0.92, false);
+    uiText(w_, failedPanel_, "Title", {340, 160, 600, 50}, "Level failed", 38);
+    failedReason(w_, failedPanel_, {340, 212, 600, 36});
+    coinContinue_ = uiButton(w_, failedPanel_, "CoinContinue", {340, 258, 290, 56}, "Continue: 50 coins",
                              call("Coinsss"), "C");
-    videoContinue_ = uiButton(w_, failedPanel_, "VideoContinue", {440, 332, 400, 56}, "Continue: watch a video",
+    videoContinue_ = uiButton(w_, failedPanel_, "VideoContinue", {650, 258, 290, 56}, "Continue: watch a video",
                               call("AskForVideo"), "V");
-    restartAndMenu(w_, failedPanel_, "Failed", 414, ui);
+    restartAndMenu(w_, failedPanel_, "Failed", 328, ui);
     w_.add(failedPanel_, "GamePlayAds", Json::object());
 
-    noCashPanel_ = uiPanel(w_, canvas_, "NoCashPanel", {440, 590, 400, 60}, {0.1, 0.1, 0.12}, 0.92, false);
-    uiText(w_, noCashPanel_, "Text", {440, 590, 400, 60}, "Not enough coins: 50 needed", 24);
+    noCashPanel_ = uiPanel(w_, canvas_, "NoCashPanel", {440, 70, 400, 60}, {0.1, 0.1, 0.12}, 0.92, false);
+    uiText(w_, noCashPanel_, "Text", {440, 70, 400, 60}, "Not enough coins: 50 needed", 24);
 }
 
 void CoinSceneBuilder::bus() {
