@@ -262,7 +262,7 @@ std::optional<int> GameWindow::start() {
             where.desktopWindow = backends_.ownWindow;
             where.tilt = backends_.tilt ? backends_.tilt->access() : rt::TiltSensor::Access::None;
             where.tiltAngle = wheelAngle();
-            where.pixelRatio = options_.screenshot.empty() ? parts.window->pixelRatio() : float(options_.screenshotRatio);
+            where.pixelRatio = pixelRatio();
             rt::Settings before = parts.settings;
             if (parts.settingsPanel.draw(parts.settings, layout, parts.imgui->regular(), parts.imgui->bold(), where))
                 applySettings(before);
@@ -328,6 +328,10 @@ std::optional<float> GameWindow::wheelAngle() const {
     std::optional<rt::TiltSensor::Reading> r = backends_.tilt->reading();
     if (!r) return std::nullopt;
     return rt::TiltSteering::wheelAngle(r->beta, r->gamma, r->screenAngle);
+}
+
+float GameWindow::pixelRatio() const {
+    return options_.screenshot.empty() ? parts_->window->pixelRatio() : float(options_.screenshotRatio);
 }
 
 void GameWindow::saveSettings() {
@@ -436,7 +440,7 @@ bool GameWindow::frame() {
     // UI as it is drawn: clear of the banners shown now.
     const rt::UiLayout uiLayout = rt::AdOverlay::layout(ads, float(win.width()), float(win.height()));
     rt::UiZoom& zoom = rt.system<rt::UiZoom>(); // the widgets' touch sizes, as they are drawn
-    zoom.set(p.touchShown, win.pixelRatio(), uiLayout.scale());
+    zoom.set(p.touchShown, pixelRatio(), uiLayout.scale());
     if (p.touchShown)
         p.touch.apply(raw, float(win.width()), float(win.height()),
                       adShown || upright   ? rt::TouchControls::Shown::None
@@ -524,7 +528,7 @@ bool GameWindow::frame() {
     frame.pointerY = raw.pointerY;
     frame.pointerDown = raw.pointerDown;
     frame.touch = p.touchShown ? &p.touch : nullptr;
-    frame.pixelRatio = win.pixelRatio();
+    frame.pixelRatio = pixelRatio();
     p.view->draw(rt, frame);
     double drawn = win.drawSeconds(frameStart, sincePrevious);
     float scaleDrawn = p.view->scene().renderScale();

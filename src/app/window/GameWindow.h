@@ -54,6 +54,8 @@ private:
     void followGame();
     // The phone's wheel angle now (TiltSteering), when the tilt sensor has a reading.
     std::optional<float> wheelAngle() const;
+    // Surface pixels a CSS pixel: the page's or, for a screenshot, the one it is taken at.
+    float pixelRatio() const;
     void saveSettings();
     int takeScreenshot();
     // The screenshot's pixels (--screenshot-size: its CSS size times its pixel ratio).

@@ -42,14 +42,6 @@ public:
         return out;
     }
 
-    float pixelRatio() const override {
-        // The canvas's pixels over its CSS size (fitToPage keeps them at the device's ratio).
-        double cssWidth = 0, cssHeight = 0;
-        if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssHeight <= 0)
-            return float(std::max(emscripten_get_device_pixel_ratio(), 0.5));
-        return float(std::max(0.5, double(height()) / cssHeight));
-    }
-
     double drawSeconds(double frameStart, double sincePrevious) override {
         // A frame that fits comes one refresh after the last; one that does not, a refresh
         // later. Half a refresh less than the interval puts a kept frame rate below the
@@ -58,10 +50,10 @@ public:
     }
 
     float pixelRatio() const override {
-        // The canvas's pixels over its CSS size, as fitToPage made them.
+        // The canvas's pixels over its CSS size, as fitToPage made them (the device's ratio).
         double cssWidth = 0, cssHeight = 0;
         if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth <= 0)
-            return 1;
+            return float(std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 8.0));
         return float(std::clamp(double(width()) / cssWidth, 0.5, 8.0));
     }
 
