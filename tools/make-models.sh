@@ -10,8 +10,7 @@ models=(
   city_bus midi_bus coach shuttle hurdle_bus stunt_bus
   person_0 person_1 person_2 person_3
   bus_stop tree lamp_post bench car car_hatch van petrol_pump petrol_canopy gate bag bollard road_works rock
-  building_brick_low building_brick_high building_plaster_low building_plaster_high
-  building_office_low building_office_high
+  roofs
   hurdle_barrier hurdle_pylon coin roller arch water turntable
 )
 for m in "${models[@]}"; do

@@ -48,12 +48,32 @@ for k, name in enumerate(["city_bus", "midi_bus", "coach", "shuttle", "hurdle_bu
     place("person_%d" % (k % 4), x + 2.4, y - 1.0, yaw=90)
 common.render(os.path.join(PICTURES, "models-buses.png"), (-6, -18, 0.5), (1.0, 0.45, 0.75), 58, (960, 400))
 
+def house(x, y, height, colour, roof):
+    """A house as the town has one: its walls a plain box here (the game draws their fronts), a
+    node of the roofs model on top."""
+    bpy.ops.mesh.primitive_cube_add(size=1, location=(x, y, height / 2))
+    walls = bpy.context.object
+    walls.scale = (12, 12, height)
+    m = bpy.data.materials.new("Walls" + roof)
+    m.diffuse_color = (*colour, 1)
+    walls.data.materials.append(m)
+    before = set(bpy.data.objects)
+    bpy.ops.import_scene.gltf(filepath=os.path.join(common.OUT_DIR, "roofs.glb"))
+    for o in set(bpy.data.objects) - before:
+        if o.name.split(".")[0] != roof:
+            bpy.data.objects.remove(o)
+        else:
+            o.location += Vector((x, y, height + 0.3))
+
+
 # The street and course pieces in four rows, each origin where its scene object stands.
 common.reset()
 ground()
+# The roofs on walls cut down to 3 m, so the picture shows them whole.
+for k, (colour, roof) in enumerate([((0.66, 0.3, 0.22), "Hipped"), ((0.93, 0.88, 0.8), "Flat"),
+                                    ((0.6, 0.6, 0.62), "Plant"), ((0.86, 0.78, 0.6), "Hipped")]):
+    house(-20, -7 - 14.5 * k, 3, colour, roof)
 rows = [  # (x of the row, y where it starts, pieces: name, room along the row, origin height)
-    (-16, 0, [("building_brick_low", 14, 4.5), ("building_plaster_high", 15, 10.5), ("building_office_low", 15, 4.5),
-              ("building_brick_high", 14, 10.5)]),
     (-4, 4, [("bus_stop", 6, 0), ("tree", 5, 0), ("lamp_post", 4, 0), ("bench", 3, 0), ("bollard", 2, 0.5),
              ("road_works", 10, 0.5), ("petrol_pump", 3, 1.0), ("gate", 6, 1.0)]),
     (4, 8, [("car", 6, 0.8), ("car_hatch", 6, 0.8), ("van", 6, 0.8), ("hurdle_barrier", 2.5, 0.5),

@@ -18,10 +18,13 @@ const std::vector<Material>& palette() {
         {"Pavement", {0.66, 0.65, 0.62}},
         {"Kerb", {0.8, 0.8, 0.78}},
         // Houses, rocks and trees.
-        {"BrickRed", {0.66, 0.3, 0.22}, "brick"},
-        {"BrickCream", {0.86, 0.78, 0.6}, "brick"},
-        {"Plaster", {0.93, 0.88, 0.8}, "windows"},
-        {"PlasterBlue", {0.62, 0.74, 0.85}, "windows"},
+        // The houses' walls: the renderer draws their fronts (windows, doors, shops) by the
+        // pattern, the glass in the second colour.
+        {"HouseRed", {0.66, 0.3, 0.22}, "facade-brick", false, V3{0.2, 0.27, 0.36}},
+        {"HouseCream", {0.86, 0.78, 0.6}, "facade-brick", false, V3{0.2, 0.27, 0.36}},
+        {"HousePlaster", {0.93, 0.88, 0.8}, "facade-shops", false, V3{0.2, 0.27, 0.36}},
+        {"HouseBlue", {0.62, 0.74, 0.85}, "facade-shops", false, V3{0.2, 0.27, 0.36}},
+        {"HouseGrey", {0.6, 0.6, 0.62}, "facade-office", false, V3{0.22, 0.32, 0.42}},
         {"Concrete", {0.6, 0.6, 0.62}, "windows"},
         {"Roof", {0.35, 0.3, 0.3}},
         {"Rock", {0.5, 0.47, 0.44}},

@@ -15,8 +15,8 @@ const Material& paletteMaterial(const std::string& name);
 void useMaterials(SceneWriter& w, std::initializer_list<const char*> names);
 
 // Choices the builders draw from with their seeded random source.
-inline constexpr std::array<const char*, 5> kWallMaterials = {"BrickRed", "BrickCream", "Plaster", "Concrete",
-                                                              "PlasterBlue"};
+inline constexpr std::array<const char*, 5> kWallMaterials = {"HouseRed", "HouseCream", "HousePlaster", "HouseGrey",
+                                                              "HouseBlue"};
 inline constexpr std::array<const char*, 5> kShirtMaterials = {"ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow",
                                                                "ShirtPurple"};
 inline constexpr std::array<const char*, 4> kCarPaints = {"CarWhite", "CarBlack", "CarSilver", "CarTeal"};

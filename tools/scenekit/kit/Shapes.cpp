@@ -1,5 +1,7 @@
 #include "kit/Shapes.h"
 
+#include <stdexcept>
+
 #include "kit/Materials.h"
 #include "kit/ModelPieces.h"
 #include "kit/SeededRandom.h"
@@ -54,15 +56,53 @@ V3 roofOf(double plotWidth, double depth) {
 
 V3 crownOf(double crown) { return {crown, crown * 1.1, crown}; }
 
+// The roofs model's nodes are made over 12.2 x 12.2 m (the roof box of a 12 x 12 house) and
+// rise at most this high over the walls' top (the office's mast).
+constexpr double kModelRoof = 12.2, kModelRoofRise = 6.8;
+
+// Each wall material's style: its front is the material's pattern, its roof a node of the roofs
+// model.
+struct HouseStyle {
+    const char* walls;
+    const char* roof;
+};
+constexpr HouseStyle kHouseStyles[] = {
+    {"HouseRed", "Hipped"}, {"HouseCream", "Hipped"}, {"HousePlaster", "Flat"}, {"HouseBlue", "Flat"}, {"HouseGrey", "Plant"},
+};
+
+const char* roofFor(const std::string& wallMaterial) {
+    for (const HouseStyle& s : kHouseStyles)
+        if (wallMaterial == s.walls) return s.roof;
+    throw std::runtime_error("no house style has the walls '" + wallMaterial + "'");
+}
+
 } // namespace
 
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
-         double height, const std::string& wallMaterial) {
+         double height, const std::string& wallMaterial, bool modelRoof) {
     V3 walls = wallsOf(plotWidth, depth, height);
+    const char* style = roofFor(wallMaterial);
     Id id = box(w, parent, name, {ground.x, ground.y + height / 2, ground.z}, walls, wallMaterial, yaw);
     solid(w, id, walls);
-    shape(w, id, "Roof", "box", {0, height / 2 + kRoofDepth / 2, 0}, roofOf(plotWidth, depth), "Roof");
+    V3 roof = roofOf(plotWidth, depth);
+    if (!modelRoof) {
+        shape(w, id, "Roof", "box", {0, height / 2 + kRoofDepth / 2, 0}, roof, "Roof");
+        return id;
+    }
+    // The style's roof scaled to the roof box across, its height as made.
+    Id top = w.child(id, "Roof");
+    w.position(top, {0, height / 2 + kRoofDepth / 2, 0});
+    Json r = modelRenderer("roofs", style);
+    r["size"] = vec({round3(roof.x / kModelRoof), 1, round3(roof.z / kModelRoof)});
+    w.add(top, "Renderer", r);
     return id;
+}
+
+Box houseRoofBox(V3 ground, double yaw, double plotWidth, double depth, double height) {
+    // The hip's eaves reach 0.3 m beyond the roof box as made (12.8 m over 12.2).
+    V3 roof = roofOf(plotWidth, depth) * (12.8 / kModelRoof);
+    return Box::in(Frame::at({ground.x, ground.y + height / 2, ground.z}, {0, yaw, 0}),
+                   {0, height / 2 + kModelRoofRise / 2, 0}, {roof.x, kModelRoofRise, roof.z});
 }
 
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown) {

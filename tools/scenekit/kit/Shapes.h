@@ -28,10 +28,15 @@ void solid(SceneWriter& w, Id id, V3 size, const std::string& tag = "");
 Id trigger(SceneWriter& w, Id parent, const std::string& name, const std::string& tag, V3 pos, double yaw, V3 size);
 
 // A solid house on a plot `plotWidth` wide along its street and `depth` deep, centred on
-// `ground`, turned by the street's `yaw`: its walls leave 0.6 m to each neighbour, its flat roof
-// overhangs them by 0.1 m.
+// `ground`, turned by the street's `yaw`: its walls leave 0.6 m to each neighbour, its roof
+// overhangs them by 0.1 m. The walls are one box whose material draws the front (one of
+// kWallMaterials: a brick terrace, plaster over shops, an office); the roof is that style's node
+// of the roofs model (a hip roof, a flat roof behind a parapet, an office's plant room), or with
+// `modelRoof` false a flat slab that rises no higher than houseBoxes' roof.
 Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double yaw, double plotWidth, double depth,
-         double height, const std::string& wallMaterial);
+         double height, const std::string& wallMaterial, bool modelRoof = true);
+// What a house's model roof may fill above its walls (the tallest style's, mast included).
+Box houseRoofBox(V3 ground, double yaw, double plotWidth, double depth, double height);
 // A tree: a 3 m trunk and a crown `crown` across, of the tree model.
 Id tree(SceneWriter& w, Id parent, const std::string& name, V3 ground, double crown);
 // The boxes the house and the tree of these arguments would fill, in the parent's frame (for a

@@ -41,6 +41,9 @@ constexpr NamedPattern kPatterns[] = {
     {"wheel", Pattern::Wheel},    {"water", Pattern::Water},     {"windows", Pattern::Windows},
     {"sand", Pattern::Sand},      {"metal", Pattern::Metal},     {"tiles", Pattern::Tiles},
     {"leaves", Pattern::Leaves},
+    // House fronts (FacadeShader): a brick terrace, plaster over shops, an office block.
+    {"facade-brick", Pattern::FacadeBrick}, {"facade-shops", Pattern::FacadeShops},
+    {"facade-office", Pattern::FacadeOffice},
 };
 
 Mat4 poseMatrix(const Vec3& p, const Quat& q, const Vec3& s) { return Mat4::trs(p, q, s); }

@@ -28,6 +28,7 @@ namespace rt {
 // The procedural patterns of the surface shader, by the name a Material gives.
 enum class Pattern : int {
     Plain = 0, Road, Grass, Brick, Glass, Stripes, Sky, Checker, Wheel, Water, Windows, Sand, Metal, Tiles, Leaves,
+    FacadeBrick, FacadeShops, FacadeOffice,
 };
 
 struct DrawItem {

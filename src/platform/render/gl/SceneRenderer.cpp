@@ -23,6 +23,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/gl/BakedLight.h"
 #include "platform/render/gl/DriverScope.h"
+#include "platform/render/gl/FacadeShader.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/LowShaders.h"
 #include "platform/render/gl/NoiseTexture.h"
@@ -59,6 +60,11 @@ int64_t meshKey(const DrawItem& d) {
 // shadow map, are drawn with the coarse meshes: the vertex work of a software rasteriser is
 // done on one thread before any pixel is filled.
 constexpr float kCoarseBelow = 0.04f;
+
+bool isFacade(Pattern p) { return p == Pattern::FacadeBrick || p == Pattern::FacadeShops || p == Pattern::FacadeOffice; }
+
+// The Low drawing's windowed program draws the plain rows of windows for a house's front too.
+bool lowWindows(Pattern p) { return p == Pattern::Windows || isFacade(p); }
 
 bool isRound(const DrawItem& d) { return d.shape != Renderer::Shape::Box && d.shape != Renderer::Shape::Plane; }
 
@@ -214,13 +220,13 @@ GlProgram& SceneRenderer::surfaceFor(Pattern pattern, bool emissive, bool flat) 
     auto it = surfaces_.find(key);
     if (it == surfaces_.end()) {
         bool reflects = pattern == Pattern::Glass || pattern == Pattern::Water || pattern == Pattern::Windows ||
-                        pattern == Pattern::Metal;
+                        pattern == Pattern::Metal || isFacade(pattern);
         std::string defines = "#define PATTERN " + std::to_string(int(pattern)) + "\n#define SHADOWS " +
                               (frame_.shadows ? "1" : "0") + "\n#define REFLECTS " + (reflects ? "1" : "0") +
                               "\n#define EMISSIVE " + (emissive ? "1" : "0") + "\n#define FLAT " + (flat ? "1" : "0") + "\n";
         DriverScope driver;
         std::string vertex = std::string(ShadowMap::kSurfaceVertex) + shaders::kSurfaceVertex;
-        std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kSurfaceFragment;
+        std::string fragment = std::string(ShadowMap::kSurfaceFragment) + shaders::kFacadeFragment + shaders::kSurfaceFragment;
         std::string name =
             "surface pattern " + std::to_string(int(pattern)) + (emissive ? " emissive" : "") + (flat ? " flat" : " round");
         it = surfaces_.emplace(key, Surface{GlProgram(name, vertex, fragment, defines), 0}).first;
@@ -603,7 +609,7 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         if (sa != sb) return sb;
         int64_t ka = meshKey(*a), kb = meshKey(*b);
         if (ka != kb) return ka < kb;
-        bool wa = a->pattern == Pattern::Windows, wb = b->pattern == Pattern::Windows;
+        bool wa = lowWindows(a->pattern), wb = lowWindows(b->pattern);
         if (wa != wb) return wb;
         bool fa = fogPixelAt(a), fb = fogPixelAt(b);
         if (fa != fb) return fb;
@@ -622,7 +628,7 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         const DrawItem& d = *sorted_[i];
         const Mesh& mesh = meshFor(d, coarseAt(d, eye));
         bool still = stillAt(&d), fogPixel = fogPixelAt(&d);
-        Pattern pattern = d.pattern == Pattern::Windows ? Pattern::Windows : Pattern::Plain;
+        Pattern pattern = lowWindows(d.pattern) ? Pattern::Windows : Pattern::Plain;
         if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().baked != still ||
             batches_.back().fogPixel != fogPixel || batches_.back().pattern != pattern || i == opaqueCount)
             batches_.push_back({&mesh, pattern, false, isFlat(d), i, 0, still, fogPixel});

@@ -6,7 +6,8 @@
 //                      for the patterns
 //   surface fragment   noise and line helpers; the patterns by number (1 road, 2 grass,
 //                      3 brick, 4 glass, 5 stripes, 6 sky, 7 checker, 8 wheel, 9 water,
-//                      10 windows, 11 sand, 12 metal, 13 tiles, 14 leaves); sun, sky and
+//                      10 windows, 11 sand, 12 metal, 13 tiles, 14 leaves, 15-17 house
+//                      fronts from FacadeShader); sun, sky and
 //                      shadow lighting; fog
 //   sky                one screen-filling triangle at the far plane: gradient and sun glow
 #include "platform/render/gl/SceneShaders.h"
@@ -254,6 +255,8 @@ void main() {
     float n2 = valueNoise(world.xy * 3.1 + world.z);
     albedo *= 0.7 + 0.45 * n1 + 0.15 * n2;
     specular = 0.03;
+#elif PATTERN >= 15 && PATTERN <= 17 // house fronts (FacadeShader)
+    facade(vLocal, vSize, vLocalNormal, albedo, second, specular, reflectivity);
 #endif
 
     vec3 colour;

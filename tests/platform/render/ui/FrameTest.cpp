@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -229,9 +230,10 @@ TEST_F(FrameTest, TheHudGivesWayToTheGamesPanels) {
 // shadows and without.
 TEST_F(FrameTest, EveryPatternDraws) {
     const char* names[] = {"road", "grass", "brick", "glass", "stripes", "sky", "checker", "wheel",
-                           "water", "windows", "sand", "metal", "tiles", "leaves"};
+                           "water", "windows", "sand", "metal", "tiles", "leaves", "facade-brick",
+                           "facade-shops", "facade-office"};
     auto scene = std::make_unique<Scene>("Patterns");
-    float x = -14;
+    float x = -17.5f;
     for (const char* n : names) {
         Material& m = scene->addAsset(std::make_unique<Material>(n, Color{0.6f, 0.5f, 0.4f, 1}, n));
         SceneObject& o = scene->createRoot(n);
@@ -250,7 +252,7 @@ TEST_F(FrameTest, EveryPatternDraws) {
         sun.shadows = shadows;
         Frame im;
         ASSERT_NO_THROW(im = frame());
-        EXPECT_EQ(view->scene().stats().drawn, 14);
+        EXPECT_EQ(view->scene().stats().drawn, int(std::size(names)));
         EXPECT_GT(im.colours(), 20u);
     }
 }

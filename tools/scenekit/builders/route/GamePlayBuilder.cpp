@@ -61,8 +61,8 @@ Json GamePlayBuilder::build() {
 }
 
 void GamePlayBuilder::materials() {
-    useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "BrickRed", "BrickCream", "Plaster",
-                      "PlasterBlue", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Chrome",
+    useMaterials(w_, {"SkyDay", "Grass", "Road", "Asphalt", "Pavement", "Kerb", "HouseRed", "HouseCream", "HousePlaster",
+                      "HouseBlue", "HouseGrey", "Concrete", "Roof", "Rock", "Trunk", "Leaves", "Chrome",
                       "Leather", "ShirtRed", "ShirtBlue", "ShirtGreen", "ShirtYellow", "ShirtPurple", "CarWhite",
                       "CarBlack", "CarSilver", "CarTeal", "SignBlue", "Checkpoint", "FinishLine", "StopBay", "Hedge"});
     w_.sky("SkyDay");

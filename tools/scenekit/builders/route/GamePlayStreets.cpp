@@ -88,8 +88,10 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
                     const char* walls = kWallMaterials[d.pick(int(kWallMaterials.size()))];
                     std::string name = "House" + std::to_string(count++);
                     V3 ground{p.x, 0, p.z};
+                    // A roof that would rise into a shot is the flat slab of the boxes.
                     if (outOfEveryShot(shots, houseBoxes(ground, yaw, width, depth, height)))
-                        house(w_, town, name, ground, yaw, width, depth, height, walls);
+                        house(w_, town, name, ground, yaw, width, depth, height, walls,
+                              outOfEveryShot(shots, {houseRoofBox(ground, yaw, width, depth, height)}));
                 }
                 if (d.next() < 0.5) {
                     P2 t = a + h * (s + width + 0.3) + h.right() * (side * (kKerb + 3.2));
