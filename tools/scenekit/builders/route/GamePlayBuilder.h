@@ -43,6 +43,7 @@ private:
     // Level parts.
     void roads(Id parent, const RoutePath& path, const LevelSpec& level);
     void buildings(Id parent, const RoutePath& path, const LevelSpec& level, size_t n, const SightLines& shots);
+    void streetFurniture(Id parent, const RoutePath& path, const LevelSpec& level, const SightLines& shots);
     void chain(Id parent, const RoutePath& path, const LevelSpec& level, LevelRefs& refs);
     void turnMarkers(Id parent, const RoutePath& path);
     void busStop(Id parent, const RoutePath& path, double at, const std::string& name);

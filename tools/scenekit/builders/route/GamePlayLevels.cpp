@@ -13,6 +13,13 @@
 #include "kit/WorldEdge.h"
 
 namespace scenekit::route {
+namespace {
+
+// A stop's bench in the stop's frame (the road toward -x): on the pavement behind the shelter,
+// where the stop camera sees it, clear of where the passengers wait and where they get off.
+constexpr V3 kStopBench{0.6, 0.14, -7.5};
+
+} // namespace
 
 void GamePlayBuilder::level(size_t n) {
     const LevelSpec& level = spec_.levels[n];
@@ -33,6 +40,7 @@ void GamePlayBuilder::level(size_t n) {
     SightLines shots = stopShots(path, level, n);
     roads(lv, path, level);
     buildings(lv, path, level, n, shots);
+    streetFurniture(lv, path, level, shots);
     chain(lv, path, level, refs);
     turnMarkers(lv, path);
 
@@ -167,8 +175,14 @@ void GamePlayBuilder::busStop(Id parent, const RoutePath& path, double atDist, c
     Pose p = path.at(atDist);
     Id stop = w_.child(parent, name);
     w_.position(stop, at(p, kKerb + 3.0)).rotation(stop, yawRot(p.yaw));
-    // The shelter and its sign, one model on the stop's ground.
+    // The shelter and its sign, one model on the stop's ground; a bench behind it, facing the
+    // road.
     w_.add(stop, "Renderer", modelRenderer("bus_stop", "BusStop"));
+    Id bench = w_.child(stop, "Bench");
+    w_.position(bench, kStopBench);
+    Json r = modelRenderer("bench", "Bench");
+    r["castShadows"] = false;
+    w_.add(bench, "Renderer", r);
     P2 bay = p.at + p.heading.right() * kLane + p.heading * -4;
     box(w_, parent, name + "Bay", {bay.x, 0.025, bay.z}, {3.2, 0.01, 16}, "StopBay", p.yaw);
 }

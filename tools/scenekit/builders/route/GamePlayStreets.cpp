@@ -106,6 +106,79 @@ void GamePlayBuilder::buildings(Id parent, const RoutePath& path, const LevelSpe
     }
 }
 
+namespace {
+
+// Street lamps stand behind the kerb, their arms over the road, every kLampEvery metres on
+// alternate sides; a bench at the back of the right-hand pavement every kBenchEvery. Neither
+// has a collider (the look only) nor throws a shadow (thin, and one more caster each).
+constexpr double kLampEvery = 36, kLampFromKerb = 0.9;
+constexpr double kBenchEvery = 110, kBenchFromKerb = 4.6;
+
+Json furniture(const char* model, const char* node) {
+    Json r = modelRenderer(model, node);
+    r["castShadows"] = false;
+    return r;
+}
+
+} // namespace
+
+void GamePlayBuilder::streetFurniture(Id parent, const RoutePath& path, const LevelSpec& level,
+                                      const SightLines& shots) {
+    Id lamps = w_.child(parent, "StreetLamps");
+    Id benches = w_.child(parent, "Benches");
+    const auto& c = path.corners();
+    // Kept free: the stops and the petrol station (their shelters, pump and waiting people), the
+    // terminal's gates, the side streets the traffic turns into, the turn signs and the cross
+    // street.
+    std::vector<std::pair<double, double>> right, both;
+    for (auto stopAt : {level.pick, level.pick1, level.pump})
+        if (stopAt) right.push_back({*stopAt - 32, *stopAt + 17});
+    if (level.drop) both.push_back({*level.drop - 80, *level.drop + 20});
+    for (size_t i = 1; i + 1 < c.size(); ++i)
+        if (path.turnAt(i) != 0) right.push_back({path.cornerDistance(i) - 51, path.cornerDistance(i) - 39});
+    size_t longest = 0;
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        if ((c[i + 1] - c[i]).length() > (c[longest + 1] - c[longest]).length()) longest = i;
+    double cross = (path.cornerDistance(longest) + path.cornerDistance(longest + 1)) / 2 + 45;
+    both.push_back({cross - 9, cross + 9});
+    auto freeAt = [&](size_t segment, double s, int side) {
+        double along = path.cornerDistance(segment) + s;
+        for (auto& [f0, f1] : both)
+            if (along > f0 && along < f1) return false;
+        if (side > 0)
+            for (auto& [f0, f1] : right)
+                if (along > f0 && along < f1) return false;
+        if (side < 0)
+            for (const TrafficSpec& t : level.traffic)
+                if (size_t(t.segment) == segment && (std::fabs(s - t.from) < 16 || std::fabs(s - t.to) < 16)) return false;
+        return true;
+    };
+    int lamp = 0, bench = 0, k = 0;
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        P2 a = c[i], b = c[i + 1];
+        P2 h = (b - a).normalized();
+        double len = (b - a).length();
+        double yaw = RoutePath::yawOf(h);
+        for (double s = kCornerClear + 6; s < len - kCornerClear - 6; s += kLampEvery, ++k) {
+            int side = k % 2 == 0 ? 1 : -1;
+            P2 p = a + h * s + h.right() * (side * (kKerb + kLampFromKerb));
+            V3 foot{p.x, 0.14, p.z};
+            if (!freeAt(i, s, side) || !outOfEveryShot(shots, {Box::upright(foot + V3{0, 3, 0}, {4, 6, 1})})) continue;
+            Id id = w_.child(lamps, "Lamp" + std::to_string(lamp++));
+            w_.position(id, foot).rotation(id, {0, side > 0 ? yaw : std::fmod(yaw + 180, 360), 0});
+            w_.add(id, "Renderer", furniture("lamp_post", "LampPost"));
+        }
+        for (double s = kCornerClear + 24; s < len - kCornerClear - 6; s += kBenchEvery) {
+            P2 p = a + h * s + h.right() * (kKerb + kBenchFromKerb);
+            V3 foot{p.x, 0.14, p.z};
+            if (!freeAt(i, s, 1) || !outOfEveryShot(shots, {Box::upright(foot + V3{0, 0.5, 0}, {2, 1, 2})})) continue;
+            Id id = w_.child(benches, "Bench" + std::to_string(bench++));
+            w_.position(id, foot).rotation(id, {0, yaw, 0});
+            w_.add(id, "Renderer", furniture("bench", "Bench"));
+        }
+    }
+}
+
 void GamePlayBuilder::traffic(Id parent, const RoutePath& path, const LevelSpec& level, size_t n) {
     // Each car loops round a block on the left of the route: along the route's far lane
     // towards the bus, into a side street, back along a parallel street.
