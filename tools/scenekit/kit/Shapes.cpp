@@ -89,11 +89,14 @@ Id house(SceneWriter& w, Id parent, const std::string& name, V3 ground, double y
         shape(w, id, "Roof", "box", {0, height / 2 + kRoofDepth / 2, 0}, roof, "Roof");
         return id;
     }
-    // The style's roof scaled to the roof box across, its height as made.
+    // The style's roof scaled to the roof box across, its height as made. It throws no shadow:
+    // the walls' box throws the house's, and the roof's few metres more are not worth a caster
+    // for each of its parts.
     Id top = w.child(id, "Roof");
     w.position(top, {0, height / 2 + kRoofDepth / 2, 0});
     Json r = modelRenderer("roofs", style);
     r["size"] = vec({round3(roof.x / kModelRoof), 1, round3(roof.z / kModelRoof)});
+    r["castShadows"] = false;
     w.add(top, "Renderer", r);
     return id;
 }
