@@ -2,6 +2,7 @@
 
 #include "frontend/BusStats.h"
 #include "frontend/GarageCard.h"
+#include "frontend/GarageLook.h"
 #include "frontend/LevelUnlock.h"
 #include "frontend/LevelUnlock1.h"
 #include "frontend/LevelUnlock2.h"
@@ -14,6 +15,7 @@ void registerFrontendTypes(rt::TypeRegistry& r) {
     r.add<MenuManager>("MenuManager");
     r.add<BusStats>("BusStats");
     r.add<GarageCard>("GarageCard");
+    r.add<GarageLook>("GarageLook");
     r.add<LevelUnlock>("LevelUnlock");
     r.add<LevelUnlock1>("LevelUnlock1");
     r.add<LevelUnlock2>("LevelUnlock2");

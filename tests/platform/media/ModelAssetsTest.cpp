@@ -216,11 +216,12 @@ TEST(ModelAssetsTest, EachBusModelFitsTheColliderItDresses) {
     EXPECT_EQ(buses, 6); // the route's four, the hurdle course's, the coin course's
 }
 
-// The garage's route bus k is GamePlay's Bus k, and its course bus k the hurdle course's bus in
-// its paint variant k (GameManager1's lists), node for node, place for place, colour for colour.
+// The garage's route bus k is GamePlay's Bus k, and its course bus k, in each course mode, that
+// course's bus in its paint variant k (GameManager1's and GameManager2's lists), node for node,
+// place for place, colour for colour.
 TEST(ModelAssetsTest, TheGarageShowsEachBusAsItsLevelDrivesIt) {
     json front = scene("FrontEnd"), route = scene("GamePlay"), hurdle = scene("SampleScene1");
-    std::map<std::string, Color> frontColours = colours(front), hurdleColours = colours(hurdle);
+    std::map<std::string, Color> frontColours = colours(front);
     // Child name -> (model, node, place) of every part of a bus's model under it (the people
     // riding it are whole models of their own).
     auto look = [](const json& bus) {
@@ -254,28 +255,61 @@ TEST(ModelAssetsTest, TheGarageShowsEachBusAsItsLevelDrivesIt) {
         EXPECT_FALSE(shown.empty());
     }
 
-    const json* gm = nullptr;
-    eachObject(hurdle["objects"], [&](const json& o, const std::string&, Vec3) {
-        if (component(o, "GameManager1")) gm = component(o, "GameManager1");
-    });
-    ASSERT_NE(gm, nullptr);
+    // The shared list's buses: one look for each course mode, shown while the garage serves
+    // it (GarageLook), each the bus that mode's level drives in the variant's paint.
     const json& courseRow = (*menu)["CarSel1"];
     ASSERT_EQ(courseRow.size(), 3u);
-    const json& driven = root(hurdle, (*gm)["Bus"]);
     const char* decals[] = {"D021", "D0221", "D023"};
+    struct Course {
+        const char* button;
+        const char* scene;
+        const char* manager;
+        const json* level = nullptr;
+        std::map<std::string, Color> palette;
+        const json* gm = nullptr;
+    } courses[] = {{"M2", "SampleScene1", "GameManager1", nullptr, {}, nullptr},
+                   {"M3", "SampleScene2", "GameManager2", nullptr, {}, nullptr}};
+    json levels[2] = {hurdle, scene("SampleScene2")};
+    for (size_t c = 0; c < 2; ++c) {
+        courses[c].level = &levels[c];
+        courses[c].palette = colours(levels[c]);
+        eachObject(levels[c]["objects"], [&](const json& o, const std::string&, Vec3) {
+            if (component(o, courses[c].manager)) courses[c].gm = component(o, courses[c].manager);
+        });
+        ASSERT_NE(courses[c].gm, nullptr) << courses[c].manager;
+    }
     for (size_t k = 0; k < courseRow.size(); ++k) {
-        SCOPED_TRACE(courseRow[k].get<std::string>());
         const json& shown = root(front, courseRow[k]);
-        EXPECT_EQ(look(shown), look(driven));
-        std::string v = std::to_string(k + 1);
-        const std::pair<const char*, std::string> variant[] = {{"BusBody", "BusBody" + v}, {"BusD", "BusD" + v},
-                                                               {"BusUPTires", "BusUPTires" + v}, {"D02", decals[k]},
-                                                               {"D022", decals[k]}, {"pintudepan", "pintudepan" + v}};
-        for (auto& [part, list] : variant) {
-            SCOPED_TRACE(part);
-            std::vector<Color> paint;
-            for (const json& m : (*gm)[list]) paint.push_back(hurdleColours.at(m));
-            EXPECT_EQ(slots(shown, part, frontColours), paint);
+        const json* looks = component(shown, "GarageLook");
+        ASSERT_NE(looks, nullptr) << courseRow[k];
+        for (const Course& course : courses) {
+            SCOPED_TRACE(courseRow[k].get<std::string>() + " in " + course.button);
+            std::string lookName;
+            for (size_t i = 0; i < (*looks)["Modes"].size(); ++i)
+                if ((*looks)["Modes"][i] == course.button) lookName = (*looks)["Looks"][i].get<std::string>();
+            ASSERT_FALSE(lookName.empty()) << "no look for the mode";
+            const json& dressed = child(shown, lookName.substr(lookName.rfind('/') + 1));
+            const json& driven = root(*course.level, (*course.gm)["Bus"]);
+            // The look stands where the driven bus's middle would: the same model parts, in the
+            // same places from the look's origin.
+            EXPECT_EQ(look(dressed), look(driven));
+            EXPECT_FALSE(look(dressed).empty());
+            std::string v = std::to_string(k + 1);
+            std::vector<std::pair<std::string, std::string>> variant = {
+                {"BusBody", "BusBody" + v}, {"BusD", "BusD" + v}, {"BusUPTires", "BusUPTires" + v},
+                {"D02", decals[k]}, {"D022", decals[k]}, {"pintudepan", "pintudepan" + v}};
+            if ((*course.gm).contains("Wings")) {
+                variant.push_back({"LW", ""});
+                variant.push_back({"RW", ""});
+            }
+            for (auto& [part, list] : variant) {
+                SCOPED_TRACE(part);
+                std::vector<Color> paint;
+                if (list.empty()) paint.push_back(course.palette.at((*course.gm)["Wings"][k]));
+                else
+                    for (const json& m : (*course.gm)[list]) paint.push_back(course.palette.at(m));
+                EXPECT_EQ(slots(dressed, part, frontColours), paint);
+            }
         }
     }
 }

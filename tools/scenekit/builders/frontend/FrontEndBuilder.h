@@ -29,6 +29,9 @@ struct ModeSpec {
     // How each bus of its garage list drives in its levels: the vehicle of that bus in the
     // mode's level description (named in "vehicles"), in list order.
     std::vector<BusSpec> vehicles;
+    // The paint variants of its level description ("paints"; null where it has none): variant
+    // k is garage bus k's.
+    Json paints;
 };
 
 struct FrontEndSpec {
@@ -57,6 +60,11 @@ private:
     void materials();
     void showroom();
     Id displayBus(Id parent, const ShowroomBus& bus, V3 at);
+    // Course bus k on display: a look for each mode its list serves (GarageLook shows the one
+    // of the mode the garage serves).
+    Id courseDisplayBus(Id parent, size_t k, V3 at);
+    // Under `look`, the bus as the coin course dresses its bus in paint variant `paint`.
+    void coinCourseLook(Id look, const BusSpec& vehicle, const Json& paint, const std::string& prefix);
     Id cameraSpot(Id parent, const std::string& name, V3 bus);
     // The turntable floor under the display bus `busName`, whose middle stands at `at`.
     void turntable(Id parent, const std::string& busName, V3 at);

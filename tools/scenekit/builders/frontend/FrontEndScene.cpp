@@ -66,9 +66,10 @@ FrontEndSpec FrontEndSpec::fromJson(const Json& d, const std::string& folder) {
         const std::string button = m.at("button").get<std::string>();
         // The route mode's garage sells the route buses; the two courses share the others.
         const auto& list = s.modes.empty() ? s.routeBuses : s.courseBuses;
+        const std::string levels = folder + "/" + d.at("vehicles").at(button).get<std::string>();
         s.modes.push_back({button, m.at("label").get<std::string>(), m.at("about").get<std::string>(),
                            m.at("tip").get<std::string>(), m.at("touchTip").get<std::string>(),
-                           vehiclesOf(list, folder + "/" + d.at("vehicles").at(button).get<std::string>())});
+                           vehiclesOf(list, levels), readJson(levels).value("paints", Json())});
     }
     // Browsing wraps at four and at three buses; the first bus of a list is always owned.
     if (s.routeBuses.size() != 4) throw std::runtime_error("the route mode's garage shows four buses");

@@ -1,6 +1,7 @@
 // The 3D showroom the garage looks at: a floor under a sky, a light, the buses on display in
 // two rows (the route buses, then the course buses behind them) and one camera spot per bus.
 #include <cmath>
+#include <stdexcept>
 
 #include "FrontEndBuilder.h"
 #include "kit/BusRig.h"
@@ -54,7 +55,7 @@ void FrontEndBuilder::showroom() {
     for (size_t k = 0; k < spec_.courseBuses.size(); ++k) {
         V3 at{double(k) * kBusSpacing, 0, kCourseRowZ};
         turntable(room, spec_.courseBuses[k].name, at);
-        courseBuses_.push_back(displayBus(room, spec_.courseBuses[k], at));
+        courseBuses_.push_back(courseDisplayBus(room, k, at));
         courseSpots_.push_back(cameraSpot(room, "Spot" + spec_.courseBuses[k].name, at));
     }
 
@@ -80,6 +81,62 @@ FrontEndBuilder::Id FrontEndBuilder::displayBus(Id parent, const ShowroomBus& b,
     for (const auto& [part, colour] : b.paints)
         modelPiece(w_, bus, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
     return bus;
+}
+
+FrontEndBuilder::Id FrontEndBuilder::courseDisplayBus(Id parent, size_t k, V3 at) {
+    // The hurdle course drives the showroom's own bus in the garage's paint; a mode whose level
+    // drives another model (the coin course's stunt bus) gets a look of its own, standing with
+    // its middle where the showroom bus's is. The first look is shown until the garage serves a
+    // mode.
+    const ShowroomBus& b = spec_.courseBuses[k];
+    Id bus = w_.child(parent, b.name);
+    w_.position(bus, {at.x, at.y + kBusFloor, at.z + b.length / 2 - kBusFront}).inactive(bus);
+    Json modes = Json::array();
+    std::vector<Id> looks;
+    for (const ModeSpec& mode : spec_.modes) {
+        if (&mode == &spec_.modes.front()) continue; // the route mode has a garage of its own
+        const BusSpec& driven = mode.vehicles.at(k);
+        Id look = w_.child(bus, "Look" + mode.button);
+        if (!looks.empty()) w_.inactive(look);
+        if (driven.model == b.model) {
+            BusSpec shape;
+            shape.model = b.model;
+            shape.length = b.length;
+            shape.width = b.width;
+            shape.wheelBase = b.wheelBase;
+            busLook(w_, look, shape);
+            for (const auto& [part, colour] : b.paints)
+                modelPiece(w_, look, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
+        } else {
+            if (!mode.paints.is_array() || mode.paints.size() <= k)
+                throw std::runtime_error("mode " + mode.button + " drives " + driven.model + " but has no paint " +
+                                         std::to_string(k + 1) + " for the garage's " + b.name);
+            w_.position(look, {0, 0, (driven.length - b.length) / 2});
+            coinCourseLook(look, driven, mode.paints[k], "Paint" + b.name + mode.button);
+        }
+        modes.push_back(mode.button);
+        looks.push_back(look);
+    }
+    w_.add(bus, "GarageLook", {{"Menu", w_.path(menu_)}, {"Modes", modes}, {"Looks", w_.paths(looks)}});
+    return bus;
+}
+
+void FrontEndBuilder::coinCourseLook(Id look, const BusSpec& vehicle, const Json& paint, const std::string& prefix) {
+    // As the coin course dresses its bus: the body and trim slots of six parts, the wings'
+    // one slot (the wings striped).
+    auto colour = [&](const char* key) {
+        const Json& c = paint.at(key);
+        return V3{c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>()};
+    };
+    w_.material({prefix + "Body", colour("body")});
+    w_.material({prefix + "Trim", colour("trim")});
+    w_.material({prefix + "Wing", colour("wing"), "stripes"});
+    busLook(w_, look, vehicle);
+    Json slots = Json::array({prefix + "Body", prefix + "Trim"});
+    for (const char* part : {"BusBody", "BusD", "BusUPTires", "D02", "D022", "pintudepan"})
+        modelPiece(w_, look, part, {}, vehicle.model, part, slots);
+    for (const char* part : {"LW", "RW"})
+        modelPiece(w_, look, part, {}, vehicle.model, part, Json::array({prefix + "Wing"}));
 }
 
 void FrontEndBuilder::turntable(Id parent, const std::string& busName, V3 at) {
