@@ -174,7 +174,8 @@ TEST(ModelAssetsTest, EachBusModelFitsTheColliderItDresses) {
             ++buses;
             SCOPED_TRACE(std::string(name) + ": " + bus["name"].get<std::string>());
             const json& body = child(bus, "Body");
-            auto m = model((*component(body, "Renderer"))["model"]);
+            const json& busModel = (*component(body, "Renderer"))["model"];
+            auto m = model(busModel);
             Vec3 size{(*collider)["size"][0].get<float>(), (*collider)["size"][1].get<float>(), (*collider)["size"][2].get<float>()};
             Vec3 centre{(*collider)["center"][0].get<float>(), (*collider)["center"][1].get<float>(), (*collider)["center"][2].get<float>()};
             Vec3 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
@@ -183,7 +184,7 @@ TEST(ModelAssetsTest, EachBusModelFitsTheColliderItDresses) {
             Bounds whole;
             eachObject(bus["children"], [&](const json& o, const std::string& path, Vec3 at) {
                 const json* r = component(o, "Renderer");
-                if (!r || !r->contains("node")) return;
+                if (!r || !r->contains("node") || (*r)["model"] != busModel) return; // not a rider's bag
                 SCOPED_TRACE(path);
                 Bounds b;
                 nodeBounds(*m, m->node((*r)["node"]), at, b);
@@ -222,13 +223,14 @@ TEST(ModelAssetsTest, EachBusModelFitsTheColliderItDresses) {
 TEST(ModelAssetsTest, TheGarageShowsEachBusAsItsLevelDrivesIt) {
     json front = scene("FrontEnd"), route = scene("GamePlay"), hurdle = scene("SampleScene1");
     std::map<std::string, Color> frontColours = colours(front);
-    // Child name -> (model, node, place) of every part of a bus's model under it (the people
-    // riding it are whole models of their own).
+    // Child name -> (model, node, place) of every part of a bus's model under it (not the
+    // people riding it, nor their bags).
     auto look = [](const json& bus) {
         std::map<std::string, std::string> out;
+        const json& busModel = (*component(child(bus, "Body"), "Renderer"))["model"];
         eachObject(bus["children"], [&](const json& o, const std::string& path, Vec3 at) {
             const json* r = component(o, "Renderer");
-            if (!r || !r->contains("node")) return;
+            if (!r || !r->contains("node") || (*r)["model"] != busModel) return;
             char place[64];
             std::snprintf(place, sizeof place, "%.3f %.3f %.3f", at.x, at.y, at.z);
             out[path] = (*r)["model"].get<std::string>() + "/" + r->value("node", "") + " at " + place;

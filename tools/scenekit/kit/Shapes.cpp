@@ -143,7 +143,7 @@ Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t s
           {{"model", w.path(p) + "/Model"},
            {"poses", Json::array({Json{{"flag", "Sitting"}, {"position", vec({0, -0.35, 0})}}})}});
     // The game hides the first child when the person starts to walk.
-    shape(w, p, "Bag", "box", {0.35, 0.2, 0}, {0.3, 0.4, 0.18}, "Leather");
+    modelPiece(w, p, "Bag", {0.35, 0.2, 0}, "bag", "Bag");
     std::string shirt = kShirtMaterials[d.pick(int(kShirtMaterials.size()))];
     std::string person = "person_" + std::to_string(d.pick(kPersonModels));
     modelPiece(w, p, "Model", {}, person, "", Json::array({shirt}));

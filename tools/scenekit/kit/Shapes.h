@@ -45,7 +45,7 @@ std::vector<Box> houseBoxes(V3 ground, double yaw, double plotWidth, double dept
 std::vector<Box> treeBoxes(V3 ground, double crown);
 // A person standing at `pos`: one of the people models as "Model", an Animator whose flags walk
 // and seat them, and a first child "Bag" for what they carry while they wait. The person and
-// their shirt come from the seed. Uses the palette's Leather and shirt materials.
+// their shirt come from the seed (the bag is the bag model). Uses the palette's shirt materials.
 inline constexpr int kPersonModels = 4; // assets/models/person_0 .. person_3
 Id figure(SceneWriter& w, Id parent, const std::string& name, V3 pos, uint64_t seed);
 
