@@ -279,7 +279,9 @@ TEST_F(LookTest, LowLooksLikeHigh) {
         for (Renderer* r : o->getComponents<Renderer>())
             for (const auto& mat : r->materials()) {
                 if (mat.alive() && mat->pattern == "road") roads.push_back(r);
-                if (mat.alive() && mat->pattern == "windows") windows.push_back(mat.get());
+                // The houses' fronts: rows of windows, or a brick terrace, shops or an office.
+                if (mat.alive() && (mat->pattern == "windows" || mat->pattern.rfind("facade-", 0) == 0))
+                    windows.push_back(mat.get());
             }
         for (size_t i = 0; i < o->childCount(); ++i) all.push_back(&o->child(i));
     }

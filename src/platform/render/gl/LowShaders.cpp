@@ -2,7 +2,8 @@
 //
 //   surface vertex     light, pattern tones, sky reflection and fog of a vertex; the light map's
 //                      coordinates for the still world
-//   surface fragment   the interpolated colour, or the light map's where a still surface faces up
+//   surface fragment   the interpolated colour, or the light map's where a still surface faces up; a
+//                      house's front laid out per pixel (FacadeShader) under the vertex's light
 //   mover shadows      flattened along the sun onto the ground's plane
 //   bake pass          the still world's depth from the sun
 #include "platform/render/gl/LowShaders.h"
@@ -46,6 +47,16 @@ out float vKept;     // the share of the colour the fog keeps
 out vec2 vWinUV;           // metres across and up the face, from its corner
 flat out float vWinFace;   // 1 on the side faces
 out vec3 vWinColour;       // a window's glass, lit and reflecting the sky
+#endif
+#if PATTERN >= 15
+// A house's front (FacadeShader), laid out per pixel and lit by the vertex's light.
+out vec3 vFrontLocal;        // metres along the box's axes from its centre
+flat out vec3 vFrontSize;
+flat out vec3 vFrontNormal;  // the unit box's
+flat out vec3 vFrontWall;
+flat out vec3 vFrontGlass;
+out vec3 vFrontLight;
+out vec3 vFrontSky;          // the sky the glass mirrors
 #endif
 #if BAKED
 uniform vec4 uMapFromWorld; // u = x * .x + .y, v = z * .z + .w
@@ -119,6 +130,15 @@ void main() {
     vWinFace = an.y < 0.5 ? 1.0 : 0.0;
     vWinColour = mix(iSecond.rgb * 0.95 * (sky + uSunDiffuse * max(ndl, 0.0)), skyColour(reflect(-v, n)), 0.35);
 #endif
+#if PATTERN >= 15
+    vFrontSize = sqrt(s2);
+    vFrontLocal = aPos * vFrontSize;
+    vFrontNormal = aNormal;
+    vFrontWall = albedo;
+    vFrontGlass = iSecond.rgb;
+    vFrontLight = emissive ? vec3(1.0) : sky + uSunDiffuse * max(ndl, 0.0);
+    vFrontSky = skyColour(reflect(-v, n));
+#endif
     vLit = vec4(colour, alpha);
     vFogColour = fogColour;
 #if FOG_PIXEL
@@ -152,6 +172,15 @@ in vec2 vWinUV;
 flat in float vWinFace;
 in vec3 vWinColour;
 #endif
+#if PATTERN >= 15
+in vec3 vFrontLocal;
+flat in vec3 vFrontSize;
+flat in vec3 vFrontNormal;
+flat in vec3 vFrontWall;
+flat in vec3 vFrontGlass;
+in vec3 vFrontLight;
+in vec3 vFrontSky;
+#endif
 #if BAKED
 in vec2 vMapUV;
 in float vUp;
@@ -171,6 +200,12 @@ void main() {
     vec2 f = fract(vWinUV / vec2(3.0, 3.2));
     float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82) * step(2.0, vWinUV.y) * vWinFace;
     colour = mix(colour, vWinColour, win);
+#endif
+#if PATTERN >= 15
+    vec3 front = vFrontWall;
+    float specular = 0.0, reflectivity = 0.0;
+    facade(vFrontLocal, vFrontSize, vFrontNormal, front, vFrontGlass, specular, reflectivity);
+    colour = mix(front * vFrontLight, vFrontSky, reflectivity);
 #endif
 #if BAKED
     // Alpha 0 where the map holds no surface (yet).

@@ -63,9 +63,6 @@ constexpr float kCoarseBelow = 0.04f;
 
 bool isFacade(Pattern p) { return p == Pattern::FacadeBrick || p == Pattern::FacadeShops || p == Pattern::FacadeOffice; }
 
-// The Low drawing's windowed program draws the plain rows of windows for a house's front too.
-bool lowWindows(Pattern p) { return p == Pattern::Windows || isFacade(p); }
-
 bool isRound(const DrawItem& d) { return d.shape != Renderer::Shape::Box && d.shape != Renderer::Shape::Plane; }
 
 // Whether the flat-faced programs draw it: boxes, planes and faceted models.
@@ -519,19 +516,25 @@ void SceneRenderer::drawSky(const ViewSetup& view, const Vec3& toSun, const Colo
 
 // ---- the Low frame ------------------------------------------------------------------------------
 
-GlProgram& SceneRenderer::lowProgram(bool baked, bool fogPerPixel, bool windows) {
+// The Low programs by front: 0 none, 1 windows, 2.. the house fronts.
+static int lowFront(Pattern p) { return p == Pattern::Windows ? 1 : isFacade(p) ? 2 + int(p) - int(Pattern::FacadeBrick) : 0; }
+
+GlProgram& SceneRenderer::lowProgram(bool baked, bool fogPerPixel, Pattern front) {
+    bool windows = front == Pattern::Windows;
+    int facade = isFacade(front) ? int(front) : 0;
     if (!lowBuilt_) {
         moverShadow_ = GlProgram("mover shadow", shaders::kMoverShadowVertex, shaders::kMoverShadowFragment);
         lowBuilt_ = true;
     }
-    int key = (windows ? 4 : 0) + (baked ? 2 : 0) + (fogPerPixel ? 1 : 0);
+    int key = lowFront(front) * 4 + (baked ? 2 : 0) + (fogPerPixel ? 1 : 0);
     if (low_[key].program.id() == 0) {
         DriverScope driver;
         std::string defines = std::string("#define BAKED ") + (baked ? "1" : "0") + "\n#define FOG_PIXEL " + (fogPerPixel ? "1" : "0") +
-                              "\n#define WINDOWS " + (windows ? "1" : "0") + "\n";
+                              "\n#define WINDOWS " + (windows ? "1" : "0") + "\n#define PATTERN " + std::to_string(facade) + "\n";
         std::string name = std::string("low surface") + (baked ? " baked" : "") + (fogPerPixel ? " fog per pixel" : "") +
-                           (windows ? " windows" : "");
-        low_[key] = Surface{GlProgram(name, shaders::kLowVertex, shaders::kLowFragment, defines), 0};
+                           (windows ? " windows" : "") + (facade ? " front " + std::to_string(facade) : "");
+        std::string fragment = std::string(shaders::kFacadeFragment) + shaders::kLowFragment;
+        low_[key] = Surface{GlProgram(name, shaders::kLowVertex, fragment, defines), 0};
     }
     Surface& surface = low_[key];
     surface.program.use();
@@ -562,7 +565,7 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
     Vec3 toSun = -view.sunDirection;
     Color sun = {view.sunColor.r * view.sunIntensity, view.sunColor.g * view.sunIntensity, view.sunColor.b * view.sunIntensity, 1};
     setFrameUniforms(view, toSun, sun, time);
-    lowProgram(false, false, false); // builds the first programs on the first Low frame
+    lowProgram(false, false, Pattern::Plain); // builds the first programs on the first Low frame
 
     // The still world's light, baked when it changed.
     if (!baked_) baked_ = std::make_unique<BakedLight>();
@@ -609,8 +612,8 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         if (sa != sb) return sb;
         int64_t ka = meshKey(*a), kb = meshKey(*b);
         if (ka != kb) return ka < kb;
-        bool wa = lowWindows(a->pattern), wb = lowWindows(b->pattern);
-        if (wa != wb) return wb;
+        int wa = lowFront(a->pattern), wb = lowFront(b->pattern);
+        if (wa != wb) return wa < wb;
         bool fa = fogPixelAt(a), fb = fogPixelAt(b);
         if (fa != fb) return fb;
         bool ca = coarseAt(*a, eye), cb = coarseAt(*b, eye);
@@ -628,7 +631,7 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         const DrawItem& d = *sorted_[i];
         const Mesh& mesh = meshFor(d, coarseAt(d, eye));
         bool still = stillAt(&d), fogPixel = fogPixelAt(&d);
-        Pattern pattern = lowWindows(d.pattern) ? Pattern::Windows : Pattern::Plain;
+        Pattern pattern = lowFront(d.pattern) ? d.pattern : Pattern::Plain;
         if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().baked != still ||
             batches_.back().fogPixel != fogPixel || batches_.back().pattern != pattern || i == opaqueCount)
             batches_.push_back({&mesh, pattern, false, isFlat(d), i, 0, still, fogPixel});
@@ -643,10 +646,9 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         int current = -1;
         for (size_t i = begin; i < end; ++i) {
             const Batch& b = batches_[i];
-            bool windows = b.pattern == Pattern::Windows;
-            int program = (windows ? 4 : 0) + (b.baked ? 2 : 0) + (b.fogPixel ? 1 : 0);
+            int program = lowFront(b.pattern) * 4 + (b.baked ? 2 : 0) + (b.fogPixel ? 1 : 0);
             if (program != current) {
-                lowProgram(b.baked, b.fogPixel, windows);
+                lowProgram(b.baked, b.fogPixel, b.pattern);
                 current = program;
             }
             bindInstances(*b.mesh, b.first);

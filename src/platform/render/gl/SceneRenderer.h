@@ -135,7 +135,8 @@ private:
     void setFrameUniforms(const ViewSetup& view, const Vec3& toSun, const Color& sun, double time);
     // The Low drawing's frame, its surface programs and the moving shapes' shadows.
     void drawLow(const DrawList& list, int width, int height, double time);
-    GlProgram& lowProgram(bool baked, bool fogPerPixel, bool windows);
+    // `front`: Plain, Windows, or one of the house fronts (FacadeShader), a program each.
+    GlProgram& lowProgram(bool baked, bool fogPerPixel, Pattern front);
     void drawMoverShadows(const DrawList& list);
     // The light map's colour pass (BakedLight::DrawSurfaces).
     void bakeSurfaces(std::vector<const DrawItem*>& items, const Mat4& viewProj, const Mat4& lightViewProj, const Vec3& eye);
@@ -164,7 +165,7 @@ private:
 
     RenderQuality quality_ = RenderQuality::High;
     std::unique_ptr<BakedLight> baked_;
-    Surface low_[8];        // Low surface programs: moving or BAKED, fog per vertex or pixel, windows
+    Surface low_[20];       // Low surface programs: moving or BAKED, fog per vertex or pixel, by front
     GlProgram moverShadow_;
     bool lowBuilt_ = false;
     bool bakeAll_ = false;
