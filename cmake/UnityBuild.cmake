@@ -22,8 +22,10 @@ function(busgame_compile_alone target)
   set_source_files_properties(${files} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+busgame_compile_alone(rt_media src/platform/media/WavHeader.cpp)
 busgame_compile_alone(busgame_render_ui src/platform/render/ui/TouchControls.cpp)
-busgame_compile_alone(busgame_render_window src/platform/render/window/WindowHostBrowser.cpp)
+busgame_compile_alone(busgame_render_window
+  src/platform/render/window/ResolutionGovernor.cpp src/platform/render/window/WindowHostBrowser.cpp)
 busgame_compile_alone(game_levels
   src/courses/CheckPointManager2.cpp src/levels/GameManager1.cpp src/levels/GameManager2.cpp)
 busgame_compile_alone(game_actors src/actors/WayPointScript.cpp)
@@ -40,5 +42,5 @@ busgame_compile_alone(game_tests
   tests/route/CollVoicesTest.cpp tests/route/EngineSwitchHooksTest.cpp tests/route/RouteSequencesTest.cpp)
 busgame_compile_alone(e2e_tests
   tests/e2e/CrashSafetyTest.cpp tests/e2e/DeterminismTest.cpp tests/e2e/FrontEndTest.cpp
-  tests/e2e/HurdleLevelsTest.cpp tests/e2e/RouteLevelsTest.cpp)
+  tests/e2e/HurdleLevelsTest.cpp tests/e2e/LevelEndsTest.cpp tests/e2e/RouteLevelsTest.cpp)
 busgame_compile_alone(render_tests tests/platform/render/gl/ModelDrawTest.cpp)
