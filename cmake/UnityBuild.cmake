@@ -23,7 +23,8 @@ function(busgame_compile_alone target)
 endfunction()
 
 busgame_compile_alone(rt_media src/platform/media/WavHeader.cpp)
-busgame_compile_alone(busgame_render_ui src/platform/render/ui/TouchControls.cpp)
+busgame_compile_alone(busgame_render_ui
+  src/platform/render/ui/Hud.cpp src/platform/render/ui/SettingsPanel.cpp src/platform/render/ui/TouchControls.cpp)
 busgame_compile_alone(busgame_render_window
   src/platform/render/window/ResolutionGovernor.cpp src/platform/render/window/WindowHostBrowser.cpp)
 busgame_compile_alone(game_levels
