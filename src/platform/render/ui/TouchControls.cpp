@@ -18,6 +18,8 @@ namespace {
 // engine and door buttons at y 600 right of x 880, and every panel lies between x 290 and 990.
 // The pedals end 60 px above the engine button, so a thumb on GAS does not stray onto it. The
 // camera button lies under the settings one, above the steering buttons.
+constexpr float kSettingsY = 80;
+
 struct Place {
     TouchControls::Control control;
     Rect rect;
@@ -25,7 +27,7 @@ struct Place {
 };
 
 constexpr Place kPlaces[] = {
-    {TouchControls::Control::Settings, {20, 80, 96, 96}, false},
+    {TouchControls::Control::Settings, {20, kSettingsY, 96, 96}, false},
     {TouchControls::Control::Camera, {20, 196, 96, 96}, false},
     {TouchControls::Control::SteerLeft, {20, 412, 124, 124}, false},
     {TouchControls::Control::SteerRight, {164, 412, 124, 124}, false},
@@ -81,7 +83,10 @@ std::vector<TouchControls::Item> TouchControls::layout(float w, float h, Shown s
     for (const Place& p : kPlaces) {
         if (!shows(p.control, shown)) continue;
         Rect r = p.rect;
+        // On a phone the grown top row leaves no room for Camera under Settings above the
+        // steering: it goes beside Settings.
         if (p.control == Control::Settings) r.y = std::max(r.y, settingsTop);
+        else if (p.control == Control::Camera && zoom && zoom->on()) r = {r.x + r.w + 20, std::max(kSettingsY, settingsTop), r.w, r.h};
         else if (!p.right) r.y = std::min(r.y, steerBottom - r.h);
         else r.y -= pedalsUp;
         float x = p.right ? std::max(w, 1.0f) - (kReferenceWidth - r.x) * s : r.x * s;
