@@ -2,12 +2,15 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/core/MathConstants.h"
+#include "platform/render/ui/Hud.h"
 #include "platform/render/ui/Painter.h"
 #include "platform/render/ui/UiRenderer.h"
+#include "platform/render/ui/UiZoom.h"
 #include "platform/ui/Panel.h"
 
 namespace rt {
@@ -47,7 +50,19 @@ bool GuideHud::wrongWayShown(Runtime& rt) const {
 }
 
 void GuideHud::draw(Runtime& rt, Painter& p) {
-    if (plateShown(rt)) plate(p);
+    if (plateShown(rt)) {
+        // On a phone the dashboard grows out of its corner (UiZoom): the plate keeps beside it.
+        const UiZoom* zoom = UiZoom::of(rt);
+        const Rect dashboard = Hud::dashboardRect(zoom ? zoom->minText() : 0);
+        const float dx = std::max(0.0f, dashboard.x + dashboard.w + 20 - kPlateRect.x);
+        if (dx <= 0) {
+            plate(p);
+        } else {
+            Painter moved(p.list(), p.layout().moved(dx, 0), p.regular(), p.bold());
+            moved.setMinText(p.minText());
+            plate(moved);
+        }
+    }
     if (wrongWayShown(rt)) wrongWay(p);
 }
 

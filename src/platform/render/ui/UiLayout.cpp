@@ -28,6 +28,13 @@ UiLayout UiLayout::zoomed(float zoom, float x, float y) const {
     return z;
 }
 
+UiLayout UiLayout::moved(float dx, float dy) const {
+    UiLayout m = *this;
+    m.offsetX_ += dx * scale_;
+    m.offsetY_ += dy * scale_;
+    return m;
+}
+
 Rect UiLayout::toSurface(const Rect& r) const {
     return {offsetX_ + r.x * scale_, offsetY_ + r.y * scale_, r.w * scale_, r.h * scale_};
 }

@@ -18,6 +18,8 @@ public:
     // The same layout drawn `zoom` times as large about a reference point, which stays where
     // it is on the surface (a HUD part growing out of its corner).
     UiLayout zoomed(float zoom, float aboutX, float aboutY) const;
+    // The same layout with everything moved by (dx, dy) reference pixels.
+    UiLayout moved(float dx, float dy) const;
 
     Rect toSurface(const Rect& reference) const;
     // A surface point in reference coordinates (outside [0,1280)x[0,720) in the bars).
