@@ -370,23 +370,11 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     skyInverse_ = viewProj_.inverse();
 
     // Visible shapes: opaque ones grouped by mesh, then transparent ones far to near.
-    Plane planes[6];
-    frustumPlanes(viewProj_, planes);
-    sorted_.clear();
-    size_t opaqueCount = 0;
-    for (const DrawItem& d : list.items()) {
-        if (!sphereVisible(planes, d.centre, d.radius)) {
-            ++stats_.culled;
-            continue;
-        }
-        sorted_.push_back(&d);
-    }
-    auto transparentBegin = std::stable_partition(sorted_.begin(), sorted_.end(), [](const DrawItem* d) { return !d->transparent(); });
-    opaqueCount = size_t(transparentBegin - sorted_.begin());
+    Vec3 eye = view.cameraPosition;
+    const size_t opaqueCount = gatherVisible(list, eye);
     // Opaque shapes by pattern (one program each) and mesh, and near to far within those so the
     // depth test spares the shading of what lies behind; the ground after all of them.
-    Vec3 eye = view.cameraPosition;
-    std::sort(sorted_.begin(), transparentBegin, [&](const DrawItem* a, const DrawItem* b) {
+    std::sort(sorted_.begin(), sorted_.begin() + std::ptrdiff_t(opaqueCount), [&](const DrawItem* a, const DrawItem* b) {
         // Grounds and long roads last: they lie behind nearly everything else.
         bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
         if (ha != hb) return hb;
@@ -398,10 +386,6 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
         if (ca != cb) return cb;
         return (a->centre - eye).lengthSquared() < (b->centre - eye).lengthSquared();
     });
-    std::stable_sort(transparentBegin, sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return (a->centre - eye).lengthSquared() > (b->centre - eye).lengthSquared();
-    });
-    stats_.drawn = int(sorted_.size());
 
     instanceData_.clear();
     batches_.clear();
@@ -438,12 +422,7 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the view mirrors (see Mat4::view)
 
-    size_t firstTransparent = batches_.size();
-    for (size_t i = 0; i < batches_.size(); ++i)
-        if (batches_[i].first >= opaqueCount) {
-            firstTransparent = i;
-            break;
-        }
+    const size_t firstTransparent = firstTransparentBatch(opaqueCount);
     drawBatches(0, firstTransparent, true);
     glDisable(GL_CULL_FACE);
     drawSky(view, toSun, sun);
@@ -464,6 +443,31 @@ void SceneRenderer::drawScene(const DrawList& list, int width, int height, doubl
     glActiveTexture(GL_TEXTURE0 + ShadowMap::kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+}
+
+size_t SceneRenderer::gatherVisible(const DrawList& list, const Vec3& eye) {
+    Plane planes[6];
+    frustumPlanes(viewProj_, planes);
+    sorted_.clear();
+    for (const DrawItem& d : list.items()) {
+        if (!sphereVisible(planes, d.centre, d.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        sorted_.push_back(&d);
+    }
+    auto transparentBegin = std::stable_partition(sorted_.begin(), sorted_.end(), [](const DrawItem* d) { return !d->transparent(); });
+    std::stable_sort(transparentBegin, sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return (a->centre - eye).lengthSquared() > (b->centre - eye).lengthSquared();
+    });
+    stats_.drawn = int(sorted_.size());
+    return size_t(transparentBegin - sorted_.begin());
+}
+
+size_t SceneRenderer::firstTransparentBatch(size_t opaqueCount) const {
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (batches_[i].first >= opaqueCount) return i;
+    return batches_.size();
 }
 
 void SceneRenderer::setFrameUniforms(const ViewSetup& view, const Vec3& toSun, const Color& sun, double time) {
@@ -589,23 +593,12 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
 
     // Visible shapes: opaque ones by still or moving and mesh, near to far, the ground last;
     // then the transparent ones far to near.
-    Plane planes[6];
-    frustumPlanes(viewProj_, planes);
     const DrawItem* first = list.items().empty() ? nullptr : &list.items()[0];
     auto stillAt = [&](const DrawItem* d) { return haveMap && baked_->still(size_t(d - first)); };
-    sorted_.clear();
-    for (const DrawItem& d : list.items()) {
-        if (!sphereVisible(planes, d.centre, d.radius)) {
-            ++stats_.culled;
-            continue;
-        }
-        sorted_.push_back(&d);
-    }
-    auto transparentBegin = std::stable_partition(sorted_.begin(), sorted_.end(), [](const DrawItem* d) { return !d->transparent(); });
-    size_t opaqueCount = size_t(transparentBegin - sorted_.begin());
     Vec3 eye = view.cameraPosition;
+    const size_t opaqueCount = gatherVisible(list, eye);
     auto fogPixelAt = [](const DrawItem* d) { return d->radius > kFogPerPixelAbove; };
-    std::sort(sorted_.begin(), transparentBegin, [&](const DrawItem* a, const DrawItem* b) {
+    std::sort(sorted_.begin(), sorted_.begin() + std::ptrdiff_t(opaqueCount), [&](const DrawItem* a, const DrawItem* b) {
         bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
         if (ha != hb) return hb;
         bool sa = stillAt(a), sb = stillAt(b);
@@ -620,10 +613,6 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
         if (ca != cb) return cb;
         return (a->centre - eye).lengthSquared() < (b->centre - eye).lengthSquared();
     });
-    std::stable_sort(transparentBegin, sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return (a->centre - eye).lengthSquared() > (b->centre - eye).lengthSquared();
-    });
-    stats_.drawn = int(sorted_.size());
 
     instanceData_.clear();
     batches_.clear();
@@ -665,12 +654,7 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the view mirrors (see Mat4::view)
-    size_t firstTransparent = batches_.size();
-    for (size_t i = 0; i < batches_.size(); ++i)
-        if (batches_[i].first >= opaqueCount) {
-            firstTransparent = i;
-            break;
-        }
+    const size_t firstTransparent = firstTransparentBatch(opaqueCount);
     drawLowBatches(0, firstTransparent);
     glDisable(GL_CULL_FACE);
     drawSky(view, toSun, sun);

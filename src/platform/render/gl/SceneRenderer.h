@@ -124,6 +124,12 @@ private:
     // `extra`: the instance's fourth parameter (Low: 1 when it takes the light map).
     void appendInstance(const DrawItem& d, float extra = 0);
     void drawBatches(size_t begin, size_t end, bool surfaces); // of batches_
+    // The shapes of `list` in view into sorted_ (counted in stats_): the opaque ones first, in
+    // the list's order for the caller to sort, then the transparent ones far to near from `eye`.
+    // Returns how many are opaque.
+    size_t gatherVisible(const DrawList& list, const Vec3& eye);
+    // The first batch of batches_ past the opaque shapes (batches_.size() when none is).
+    size_t firstTransparentBatch(size_t opaqueCount) const;
     // The surface program of a pattern, lit or emissive, for flat-faced or round meshes and this
     // frame's shadow setting, built on first use, in use and with this frame's uniforms.
     GlProgram& surfaceFor(Pattern pattern, bool emissive, bool flat);
