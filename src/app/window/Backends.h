@@ -9,7 +9,6 @@
 #include "platform/render/window/TouchScreen.h"
 #include "platform/render/window/WindowHost.h"
 #include "platform/store/PlayerStore.h"
-#include "platform/store/StorageArea.h"
 
 namespace window {
 
@@ -21,9 +20,6 @@ struct Backends {
     std::unique_ptr<rt::GamepadSource> gamepad;
     std::unique_ptr<rt::TouchScreen> touchScreen;
     std::unique_ptr<rt::PlayerStore> store;
-    // Where the graphics choice outlives the page (a browser's local storage: its data folder
-    // goes with the page); none on the desktop, whose settings file is kept.
-    std::unique_ptr<rt::StorageArea> settingsStorage;
     std::unique_ptr<rt::TiltSensor> tilt;
     // Where the player's settings for the data folder `dir` are kept.
     std::unique_ptr<rt::SettingsPlace> (*settingsPlace)(const std::string& dir) = nullptr;

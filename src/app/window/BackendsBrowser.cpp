@@ -14,7 +14,6 @@ Backends Backends::forThisSystem() {
     b.gamepad = rt::GamepadSource::browser();
     b.touchScreen = rt::TouchScreen::browser();
     b.store = rt::PlayerStore::browser();
-    b.settingsStorage = std::make_unique<rt::BrowserStorageArea>();
     b.tilt = rt::TiltSensor::browser();
     b.settingsPlace = [](const std::string& dir) {
         return rt::SettingsPlace::storage(std::make_shared<rt::BrowserStorageArea>(), dir);

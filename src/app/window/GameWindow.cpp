@@ -60,8 +60,6 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1; // a stall must not turn into one huge step
 constexpr double kMinFrameSeconds = 1e-4;
-// The graphics choice's item in the browser's storage.
-constexpr const char* kGraphicsItem = "busgame-settings:graphicsQuality";
 
 void say(const std::string& line) { std::cerr << "busgame: " << line << '\n'; }
 
@@ -190,15 +188,6 @@ std::optional<int> GameWindow::start() {
         std::string notice;
         if (p.settingsPlace) p.settings = rt::Settings::load(*p.settingsPlace, notice);
         if (!notice.empty()) say(notice);
-        if (backends_.settingsStorage) {
-            try {
-                auto word = backends_.settingsStorage->getItem(kGraphicsItem);
-                if (word && rt::QualityGovernor::parse(*word)) p.settings.graphicsQuality = *word;
-                else if (word) say("the kept graphics choice \"" + *word + "\" is not auto, high or low; using " + p.settings.graphicsQuality);
-            } catch (const std::exception& e) {
-                say(std::string("the kept graphics choice cannot be read: ") + e.what());
-            }
-        }
 
         rt::WindowConfig wc;
         wc.width = screenshot ? shotWidth() : p.settings.windowWidth;
@@ -337,13 +326,6 @@ float GameWindow::pixelRatio() const {
 void GameWindow::saveSettings() {
     Parts& p = *parts_;
     if (!p.settingsDirty) return;
-    if (backends_.settingsStorage) {
-        try {
-            backends_.settingsStorage->setItem(kGraphicsItem, p.settings.graphicsQuality);
-        } catch (const std::exception& e) {
-            say(std::string("the graphics choice is not kept: ") + e.what());
-        }
-    }
     if (!p.settingsPlace) return;
     std::string error;
     if (!p.settings.save(*p.settingsPlace, error)) say("settings not saved: " + error);
