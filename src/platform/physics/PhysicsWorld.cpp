@@ -24,6 +24,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/internal/ContactTracker.h"
+#include "platform/physics/internal/DynamicsWorld.h"
 #include "platform/physics/internal/ExactRay.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
@@ -138,7 +139,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
 
     std::vector<Collider*> colliders; // in the world, in the order they entered
     // The colliders each step looks at: those of bodies and static ones not settled yet, in

@@ -1,0 +1,49 @@
+#include "platform/physics/internal/DynamicsWorld.h"
+
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+// Every lane zero, sign bits included (the damping leaves such a velocity exactly as it is).
+bool allZero(const btVector3& v) {
+    static const btVector3 zero(0, 0, 0);
+    static_assert(sizeof(btVector3) == 4 * sizeof(btScalar));
+    return std::memcmp(&v, &zero, sizeof v) == 0;
+}
+
+bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+
+} // namespace
+
+// Bullet's loop (btDiscreteDynamicsWorld::predictUnconstraintMotion), with the still bodies whose
+// state it would not change left out.
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    int n = m_nonStaticRigidBodies.size();
+    if (still_.size() < size_t(n)) still_.resize(size_t(n));
+    lastStill_ = 0;
+    for (int i = 0; i < n; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        Still& s = still_[size_t(i)];
+        bool zero = allZero(body->getLinearVelocity()) && allZero(body->getAngularVelocity());
+        if (zero && s.body == body && sameBits(body->getWorldTransform(), s.pose) &&
+            sameBits(body->getInterpolationWorldTransform(), s.predicted)) {
+            ++lastStill_;
+            continue;
+        }
+        // Don't integrate or update velocities here: the constraint solver does that.
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        if (zero) {
+            s.body = body;
+            s.pose = body->getWorldTransform();
+            s.predicted = body->getInterpolationWorldTransform();
+        } else {
+            s.body = nullptr;
+        }
+    }
+}
+
+} // namespace rt

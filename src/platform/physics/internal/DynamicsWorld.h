@@ -1,0 +1,40 @@
+#pragma once
+// Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace rt {
+
+// Bullet's discrete dynamics world, less the work it does again and again for bodies at rest.
+//
+// Before each step Bullet damps every dynamic body's velocity and predicts its next pose from
+// it, asleep or not. For a body with no velocity at all both come out as they went in: the
+// damping leaves a zero velocity zero, and the prediction is a function of the body's pose
+// alone. So once a still body has been predicted, the world keeps its pose and the prediction,
+// and as long as the body's pose and prediction are bit for bit those and its velocity is
+// still zero, the step leaves them as they are: the same transforms and velocities as Bullet's
+// own loop, without its work.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // How many bodies the last step left out of the prediction (for tests and benches).
+    int lastStillBodies() const { return lastStill_; }
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    // A still body's pose and the prediction Bullet made from it, by its place in
+    // m_nonStaticRigidBodies (a body that moves place is predicted again once).
+    struct Still {
+        const btRigidBody* body = nullptr;
+        btTransform pose;
+        btTransform predicted;
+    };
+    std::vector<Still> still_;
+    int lastStill_ = 0;
+};
+
+} // namespace rt
