@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -52,4 +56,89 @@ TEST(ContactTrackerTest, ReportsEachPairOnceInPairOrderWithItsFirstPoint) {
             EXPECT_EQ(p.point.x, 0) << "pair " << p.idA << "-" << p.idB << " keeps its first contact's point";
         }
     }
+}
+
+// The rule step by step, as plainly as it can be said, against the tracker over many random
+// steps: pairs come and go, come back, come twice, lose their points but stay within reach
+// (or not), and colliders are destroyed with pairs still touching.
+TEST(ContactTrackerTest, FollowsTheRuleOverManySteps) {
+    Runtime rt;
+    constexpr uint32_t kColliders = 9;
+    std::vector<Collider*> colliders;
+    for (uint32_t i = 0; i < kColliders; ++i)
+        colliders.push_back(&rt.createObject("C" + std::to_string(i)).addComponent<Collider>());
+    using Key = std::tuple<uint32_t, uint32_t, bool>;
+    struct Kept {
+        float point;
+    };
+    std::map<Key, Kept> last; // the rule's touching pairs of the last step
+    auto alive = [&](uint32_t i) { return colliders[i]->alive(); };
+
+    ContactTracker tracker;
+    std::mt19937 rng(11);
+    std::vector<ContactTracker::Report> reports;
+    int began = 0, stayed = 0, ended = 0;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (step == 150) colliders[2]->expire(); // destroyed while touching: its pairs end silently
+        if (step == 300) colliders[5]->expire();
+        tracker.beginStep();
+        std::map<Key, Kept> now;
+        size_t adds = rng() % 14;
+        for (size_t n = 0; n < adds; ++n) {
+            uint32_t a = uint32_t(rng() % kColliders), b = uint32_t(rng() % kColliders);
+            bool trigger = rng() % 3 == 0;
+            if (a == b || !alive(a) || !alive(b)) continue;
+            Key key{std::min(a, b), std::max(a, b), trigger};
+            EXPECT_EQ(tracker.touchedLastStep(a, b, trigger), last.count(key) == 1);
+            float point = float(step * 100 + int(n));
+            now.emplace(key, Kept{point}); // the first contact of a pair in a step counts
+            tracker.add(colliders[a], colliders[b], a, b, trigger, {point, 0, 0}, {a < b ? 1.f : -1.f, 0, 0});
+        }
+        // Pairs of the last step without a point now: some are still within reach.
+        std::map<Key, bool> reach;
+        for (auto& [key, kept] : last) reach[key] = rng() % 2 == 0;
+        for (auto& [key, kept] : last)
+            if (!now.count(key) && alive(std::get<0>(key)) && alive(std::get<1>(key)) && reach[key]) now.emplace(key, kept);
+
+        struct Expected {
+            ContactTracker::Event event;
+            Key key;
+            float point;
+        };
+        std::vector<Expected> expected;
+        std::set<Key> keys;
+        for (auto& [key, kept] : last) keys.insert(key);
+        for (auto& [key, kept] : now) keys.insert(key);
+        for (const Key& key : keys) {
+            bool wasThere = last.count(key), isThere = now.count(key);
+            bool trigger = std::get<2>(key);
+            if (wasThere && isThere && trigger) expected.push_back({ContactTracker::Event::Stayed, key, now[key].point});
+            if (wasThere && !isThere && alive(std::get<0>(key)) && alive(std::get<1>(key)))
+                expected.push_back({trigger ? ContactTracker::Event::Left : ContactTracker::Event::Ended, key, last[key].point});
+            if (!wasThere && isThere)
+                expected.push_back({trigger ? ContactTracker::Event::Entered : ContactTracker::Event::Began, key, now[key].point});
+        }
+
+        tracker.endStep(reports, [&](const ContactPair& p) { return reach.at(Key{p.idA, p.idB, p.trigger}); });
+        ASSERT_EQ(reports.size(), expected.size());
+        for (size_t i = 0; i < reports.size(); ++i) {
+            const ContactPair& p = *reports[i].pair;
+            EXPECT_EQ(reports[i].event, expected[i].event) << i;
+            EXPECT_EQ((Key{p.idA, p.idB, p.trigger}), expected[i].key) << i;
+            EXPECT_EQ(p.point.x, expected[i].point) << i;
+            EXPECT_EQ(p.a, colliders[p.idA]);
+            EXPECT_EQ(p.b, colliders[p.idB]);
+            EXPECT_EQ(p.velocityOfBRelativeToA.x, 1.f) << "turned with the pair";
+            began += reports[i].event == ContactTracker::Event::Began || reports[i].event == ContactTracker::Event::Entered;
+            stayed += reports[i].event == ContactTracker::Event::Stayed;
+            ended += reports[i].event == ContactTracker::Event::Ended || reports[i].event == ContactTracker::Event::Left;
+        }
+        EXPECT_EQ(tracker.touchingCount(), now.size());
+        if (::testing::Test::HasFailure()) return;
+        last = std::move(now);
+    }
+    EXPECT_GT(began, 100);
+    EXPECT_GT(stayed, 50);
+    EXPECT_GT(ended, 100);
 }

@@ -8,7 +8,7 @@ namespace rt {
 
 namespace {
 
-// A step has a handful of touching pairs: sorted by insertion, stable, without the buffer that
+// A step has a handful of new pairs: sorted by insertion, stable, without the buffer that
 // std::stable_sort takes from the heap on every call. Any stable sort gives the same order.
 template <class Less>
 void stableSort(std::vector<ContactPair>& pairs, Less less) {
@@ -22,17 +22,43 @@ void stableSort(std::vector<ContactPair>& pairs, Less less) {
     }
 }
 
+bool pairLess(const ContactPair& x, const ContactPair& y) { return x.keyLess(y); }
+
 } // namespace
 
+const ContactTracker::Touching* ContactTracker::find(uint64_t ids, bool trigger) const {
+    size_t lo = 0, hi = touching_.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (less(touching_[mid].ids, touching_[mid].pair.trigger, ids, trigger)) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == touching_.size() || touching_[lo].ids != ids || touching_[lo].pair.trigger != trigger) return nullptr;
+    return &touching_[lo];
+}
+
+ContactTracker::Touching* ContactTracker::find(uint64_t ids, bool trigger) {
+    return const_cast<Touching*>(static_cast<const ContactTracker&>(*this).find(ids, trigger));
+}
+
 void ContactTracker::beginStep() {
-    previous_.swap(current_);
-    current_.clear();
+    ++step_;
+    added_.clear();
+    gone_.clear();
 }
 
 void ContactTracker::add(Collider* a, Collider* b, uint32_t idA, uint32_t idB, bool trigger, const Vec3& point,
                          const Vec3& velocityOfBRelativeToA) {
-    ContactPair p;
-    if (idA < idB) {
+    bool inOrder = idA < idB;
+    if (Touching* t = find(inOrder ? idsOf(idA, idB) : idsOf(idB, idA), trigger)) {
+        if (t->step == step_) return; // a later contact of the same pair
+        t->step = step_;
+        t->pair.point = point;
+        t->pair.velocityOfBRelativeToA = inOrder ? velocityOfBRelativeToA : -velocityOfBRelativeToA;
+        return;
+    }
+    ContactPair& p = added_.emplace_back();
+    if (inOrder) {
         p.idA = idA; p.idB = idB; p.a = a; p.b = b;
         p.velocityOfBRelativeToA = velocityOfBRelativeToA;
     } else {
@@ -41,61 +67,69 @@ void ContactTracker::add(Collider* a, Collider* b, uint32_t idA, uint32_t idB, b
     }
     p.trigger = trigger;
     p.point = point;
-    current_.push_back(std::move(p));
 }
 
 bool ContactTracker::touchedLastStep(uint32_t idA, uint32_t idB, bool trigger) const {
-    ContactPair key;
-    key.idA = std::min(idA, idB);
-    key.idB = std::max(idA, idB);
-    key.trigger = trigger;
-    auto it = std::lower_bound(previous_.begin(), previous_.end(), key,
-                               [](const ContactPair& x, const ContactPair& y) { return x.keyLess(y); });
-    return it != previous_.end() && it->sameKey(key);
+    return find(idsOf(std::min(idA, idB), std::max(idA, idB)), trigger) != nullptr;
 }
 
 void ContactTracker::endStep(std::vector<Report>& out, const std::function<bool(const ContactPair&)>& stillTouching) {
     out.clear();
-    auto less = [](const ContactPair& x, const ContactPair& y) { return x.keyLess(y); };
-    stableSort(current_, less);
-    current_.erase(std::unique(current_.begin(), current_.end(),
-                               [](const ContactPair& x, const ContactPair& y) { return x.sameKey(y); }),
-                   current_.end());
-    // Pairs that lost their points but are still within reach carry on touching.
-    size_t found = current_.size();
-    for (const ContactPair& p : previous_) {
-        auto it = std::lower_bound(current_.begin(), current_.begin() + long(found), p, less);
-        if ((it == current_.begin() + long(found) || !it->sameKey(p)) && p.lifeA->alive && p.lifeB->alive && stillTouching(p))
-            current_.push_back(p);
+    // The new pairs, in pair order, each once with its first point.
+    stableSort(added_, pairLess);
+    added_.erase(std::unique(added_.begin(), added_.end(), [](const ContactPair& x, const ContactPair& y) { return x.sameKey(y); }),
+                 added_.end());
+    // Pairs that lost their points but are still within reach carry on touching; the others
+    // are gone.
+    bool anyGone = false;
+    for (Touching& t : touching_) {
+        t.began = false;
+        if (t.step == step_) continue;
+        const ContactPair& p = t.pair;
+        if (p.lifeA->alive && p.lifeB->alive && stillTouching(p)) continue;
+        t.step = 0; // marks it gone
+        anyGone = true;
     }
-    if (current_.size() != found) std::sort(current_.begin(), current_.end(), less);
-    // Only pairs that survive into the reference need their colliders' liveness.
-    for (ContactPair& p : current_) {
-        p.lifeA = p.a->liveness();
-        p.lifeB = p.b->liveness();
-    }
-
-    size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        bool takeOld = j == current_.size() || (i < previous_.size() && previous_[i].keyLess(current_[j]));
-        bool takeNew = i == previous_.size() || (j < current_.size() && current_[j].keyLess(previous_[i]));
-        if (takeOld) {
-            const ContactPair& p = previous_[i++];
-            if (p.lifeA->alive && p.lifeB->alive) out.push_back({p.trigger ? Event::Left : Event::Ended, &p});
-        } else if (takeNew) {
-            const ContactPair& p = current_[j++];
-            out.push_back({p.trigger ? Event::Entered : Event::Began, &p});
-        } else {
-            const ContactPair& p = current_[j];
-            ++i, ++j;
-            if (p.trigger) out.push_back({Event::Stayed, &p});
+    if (anyGone || !added_.empty()) {
+        // The touching pairs of this step: the last step's less the gone ones, and the new ones
+        // with their colliders' liveness (a pair may outlive a destroyed collider by a step).
+        merged_.clear();
+        merged_.reserve(touching_.size() + added_.size());
+        auto next = added_.begin();
+        auto takeNew = [&] {
+            Touching t{idsOf(next->idA, next->idB), std::move(*next++), step_, true};
+            t.pair.lifeA = t.pair.a->liveness();
+            t.pair.lifeB = t.pair.b->liveness();
+            merged_.push_back(std::move(t));
+        };
+        for (Touching& t : touching_) {
+            while (next != added_.end() && next->keyLess(t.pair)) takeNew();
+            if (t.step == 0) gone_.push_back(std::move(t.pair));
+            else merged_.push_back(std::move(t));
         }
+        while (next != added_.end()) takeNew();
+        touching_.swap(merged_);
+        merged_.clear();
     }
+    // The reports in pair order: the gone pairs' and the touching ones' interleaved.
+    auto g = gone_.begin();
+    auto reportGone = [&] {
+        const ContactPair& p = *g++;
+        if (p.lifeA->alive && p.lifeB->alive) out.push_back({p.trigger ? Event::Left : Event::Ended, &p});
+    };
+    for (const Touching& t : touching_) {
+        while (g != gone_.end() && g->keyLess(t.pair)) reportGone();
+        if (t.began) out.push_back({t.pair.trigger ? Event::Entered : Event::Began, &t.pair});
+        else if (t.pair.trigger) out.push_back({Event::Stayed, &t.pair});
+    }
+    while (g != gone_.end()) reportGone();
 }
 
 void ContactTracker::clear() {
-    previous_.clear();
-    current_.clear();
+    touching_.clear();
+    added_.clear();
+    gone_.clear();
+    merged_.clear();
 }
 
 } // namespace rt
