@@ -2,6 +2,7 @@
 
 #include "platform/physics/internal/ExactRay.h"
 #include "platform/physics/internal/PhysicsInternal.h"
+#include "platform/physics/internal/RayCorridors.h"
 
 namespace rt {
 
@@ -41,7 +42,8 @@ void BulletBridge::detach(PhysicsWorld& world, btActionInterface& action) { bull
 bool BulletBridge::castGroundRay(PhysicsWorld& world, RigidBody& own, const btVector3& from, const btVector3& to,
                                  RayHit& hit) {
     GroundCallback cb(from, to, *implOf(own).body, own);
-    rayTestExact(bulletWorld(world), from, to, cb);
+    DynamicsWorld& bullet = bulletWorld(world);
+    rayTestExact(bullet, from, to, cb, &groundRayCorridors(world), bullet.stepsBegun());
     if (!cb.hasHit()) return false;
     hit.point = cb.m_hitPointWorld;
     hit.normal = cb.m_hitNormalWorld.normalized();

@@ -27,6 +27,7 @@
 #include "platform/physics/internal/DynamicsWorld.h"
 #include "platform/physics/internal/ExactRay.h"
 #include "platform/physics/internal/PhysicsInternal.h"
+#include "platform/physics/internal/RayCorridors.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rt {
@@ -151,6 +152,7 @@ struct PhysicsWorld::Impl {
     std::vector<StepListener*> listeners;
     ContactTracker contacts;
     std::vector<ContactTracker::Report> reports;
+    RayCorridors groundRays;
     int steps = 0;
     uint64_t generation = 0; // grows when a scene goes, so a delivery in progress stops
 
@@ -781,6 +783,8 @@ void flushWorld(PhysicsWorld& w) { PhysicsInternal::of(w).flush(); }
 
 void wakeMoved(PhysicsWorld& w, RigidBody& rb) { PhysicsInternal::of(w).wakeMoved(*implOf(rb).body); }
 
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w) { return PhysicsInternal::of(w).world; }
+DynamicsWorld& bulletWorld(PhysicsWorld& w) { return PhysicsInternal::of(w).world; }
+
+RayCorridors& groundRayCorridors(PhysicsWorld& w) { return PhysicsInternal::of(w).groundRays; }
 
 } // namespace rt

@@ -17,6 +17,11 @@ bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&
 
 } // namespace
 
+void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
+    ++stepsBegun_;
+    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+}
+
 // Bullet's loop (btDiscreteDynamicsWorld::predictUnconstraintMotion), with the still bodies whose
 // state it would not change left out.
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -2,6 +2,7 @@
 // Internal to the physics module: only its own sources (src/platform/physics/**.cpp) include it.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace rt {
@@ -21,8 +22,11 @@ public:
 
     // How many bodies the last step left out of the prediction (for tests and benches).
     int lastStillBodies() const { return lastStill_; }
+    // How many of Bullet's steps have begun.
+    uint64_t stepsBegun() const { return stepsBegun_; }
 
 protected:
+    void internalSingleStepSimulation(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
@@ -35,6 +39,7 @@ private:
     };
     std::vector<Still> still_;
     int lastStill_ = 0;
+    uint64_t stepsBegun_ = 0;
 };
 
 } // namespace rt

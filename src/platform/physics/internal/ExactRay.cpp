@@ -1,4 +1,10 @@
 #include "platform/physics/internal/ExactRay.h"
+//
+//   rayBox          a ray against a box, exactly
+//   BroadphaseRay   the leaves a ray reaches, tested as btCollisionWorld::rayTest tests them
+//   walking         the broadphase's trees walked as Bullet walks them
+//   corridors       the settled tree's part of the walk from a corridor's leaves
+//   rayTestExact
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -9,6 +15,8 @@
 #include <limits>
 #include <typeinfo>
 #include <vector>
+
+#include "platform/physics/internal/RayCorridors.h"
 
 namespace rt {
 
@@ -82,7 +90,86 @@ public:
         return true;
     }
 
+    // The settled tree's part of the walk, from a corridor's leaves (every leaf of the tree the
+    // ray can reach, and others) instead of the tree. The walk would hand the leaves the ray
+    // reaches to process() in the tree's order, and each hit no farther than the nearest so far
+    // replaces it: so the nearest hit of all wins, the last of a leaf's children if several are
+    // as near, and the leaves' order matters only between two leaves equally near. Returns false,
+    // having changed nothing, when it does matter or a leaf that could be hit is not made of
+    // boxes (Bullet's cast of other shapes depends on the nearest hit so far): the tree must
+    // be walked.
+    bool nearestSettled(const std::vector<const btDbvtProxy*>& leaves) {
+        const btScalar before = cb_.m_closestHitFraction;
+        if (before == 0) return true; // process() takes no leaf after a hit at the start
+        struct Nearest {
+            const btDbvtProxy* leaf = nullptr;
+            btCollisionObject* object = nullptr;
+            int child = -1;
+            btScalar fraction = 0;
+            btVector3 normal{0, 0, 0};
+            bool tied = false;
+        } nearest;
+        auto consider = [&](const btDbvtProxy* leaf, btCollisionObject* o, const btCollisionShape* shape,
+                            const btTransform& pose, int child) {
+            if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            btScalar fraction;
+            btVector3 normal;
+            if (!rayBox(from_, to_, *static_cast<const btBoxShape*>(shape), pose, fraction, normal) || !(fraction <= before))
+                return true;
+            if (nearest.leaf && fraction > nearest.fraction) return true;
+            if (nearest.leaf && fraction == nearest.fraction) {
+                if (nearest.leaf != leaf) nearest.tied = true;
+                else nearest.child = child, nearest.normal = normal; // the leaf's later child
+                return true;
+            }
+            nearest = {leaf, o, child, fraction, normal, false};
+            return true;
+        };
+        for (const btDbvtProxy* leaf : leaves) {
+            if (!rayMeetsBox(leaf->leaf->volume)) continue;
+            auto* o = static_cast<btCollisionObject*>(leaf->m_clientObject);
+            if (!cb_.needsCollision(o->getBroadphaseHandle())) continue;
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (shape->isCompound()) {
+                auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    if (!consider(leaf, o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i))
+                        return false;
+            } else if (!consider(leaf, o, shape, o->getWorldTransform(), -1)) {
+                return false;
+            }
+        }
+        if (!nearest.leaf) return true;
+        if (nearest.tied) return false;
+        cb_.testedChild = nearest.child;
+        btCollisionWorld::LocalRayResult r(nearest.object, nullptr, nearest.normal, nearest.fraction);
+        cb_.addSingleResult(r, true);
+        cb_.testedChild = -1;
+        return true;
+    }
+
 private:
+    // The walk's test of a node's box (btRayAabb2, as walkTree takes it), with the ray's signs
+    // looked at here: the same operations on the same numbers.
+    bool rayMeetsBox(const btDbvtVolume& box) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        const btVector3& inv = m_rayDirectionInverse;
+        btScalar tmin = ((m_signs[0] ? hi : lo).x() - from_.x()) * inv.x();
+        btScalar tmax = ((m_signs[0] ? lo : hi).x() - from_.x()) * inv.x();
+        const btScalar tymin = ((m_signs[1] ? hi : lo).y() - from_.y()) * inv.y();
+        const btScalar tymax = ((m_signs[1] ? lo : hi).y() - from_.y()) * inv.y();
+        if (tmin > tymax || tymin > tmax) return false;
+        if (tymin > tmin) tmin = tymin;
+        if (tymax < tmax) tmax = tymax;
+        const btScalar tzmin = ((m_signs[2] ? hi : lo).z() - from_.z()) * inv.z();
+        const btScalar tzmax = ((m_signs[2] ? lo : hi).z() - from_.z()) * inv.z();
+        if (tmin > tzmax || tzmin > tmax) return false;
+        if (tzmin > tmin) tmin = tzmin;
+        if (tzmax < tmax) tmax = tzmax;
+        return tmin < m_lambda_max && tmax > btScalar(0);
+    }
+
     void test(btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, int child) {
         cb_.testedChild = child;
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -208,12 +295,21 @@ btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, 
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
 }
 
-void rayTestExact(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ExactRayCallback& cb) {
+void rayTestExact(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ExactRayCallback& cb,
+                  RayCorridors* corridors, uint64_t steps) {
     BroadphaseRay ray(from, to, cb);
     const btBroadphaseInterface* broadphase = world.getBroadphase();
-    if (typeid(*broadphase) == typeid(btDbvtBroadphase))
-        walkBroadphase(*static_cast<const btDbvtBroadphase*>(broadphase), from, ray);
-    else
+    if (typeid(*broadphase) == typeid(btDbvtBroadphase)) {
+        const auto& dbvt = *static_cast<const btDbvtBroadphase*>(broadphase);
+        if (!corridors) return walkBroadphase(dbvt, from, ray);
+        // The moving objects' tree as ever, then the settled ones from the ray's corridor.
+        walkTree(dbvt.m_sets[0].m_root, from, ray);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        const std::vector<const btDbvtProxy*>* leaves = corridors->settledNear(dbvt, steps, lo, hi);
+        if (!leaves || !ray.nearestSettled(*leaves)) walkTree(dbvt.m_sets[1].m_root, from, ray);
+    } else
         const_cast<btBroadphaseInterface*>(broadphase)->rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/DynamicsWorld.h"
 
 namespace rt {
 
@@ -101,6 +102,9 @@ void leaveWorld(PhysicsWorld& w, RigidBody& b);
 void flushWorld(PhysicsWorld& w);
 // A body that game code put somewhere else: it wakes, and so does what rested on it or against it.
 void wakeMoved(PhysicsWorld& w, RigidBody& b);
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w);
+DynamicsWorld& bulletWorld(PhysicsWorld& w);
+class RayCorridors;
+// The corridors of the wheels' ground rays (BulletBridge::castGroundRay).
+RayCorridors& groundRayCorridors(PhysicsWorld& w);
 
 } // namespace rt
