@@ -43,6 +43,7 @@ ContactTracker::Touching* ContactTracker::find(uint64_t ids, bool trigger) {
 
 void ContactTracker::beginStep() {
     ++step_;
+    adds_ = 0;
     added_.clear();
     gone_.clear();
 }
@@ -50,7 +51,17 @@ void ContactTracker::beginStep() {
 void ContactTracker::add(Collider* a, Collider* b, uint32_t idA, uint32_t idB, bool trigger, const Vec3& point,
                          const Vec3& velocityOfBRelativeToA) {
     bool inOrder = idA < idB;
-    if (Touching* t = find(inOrder ? idsOf(idA, idB) : idsOf(idB, idA), trigger)) {
+    const uint64_t ids = inOrder ? idsOf(idA, idB) : idsOf(idB, idA);
+    size_t n = adds_++;
+    Touching* t = nullptr;
+    if (n < foundAt_.size() && foundAt_[n] < touching_.size() && touching_[foundAt_[n]].ids == ids &&
+        touching_[foundAt_[n]].pair.trigger == trigger)
+        t = &touching_[foundAt_[n]];
+    else if ((t = find(ids, trigger))) {
+        if (foundAt_.size() <= n) foundAt_.resize(n + 1);
+        foundAt_[n] = size_t(t - touching_.data());
+    }
+    if (t) {
         if (t->step == step_) return; // a later contact of the same pair
         t->step = step_;
         t->pair.point = point;
@@ -127,6 +138,7 @@ void ContactTracker::endStep(std::vector<Report>& out, const std::function<bool(
 
 void ContactTracker::clear() {
     touching_.clear();
+    foundAt_.clear();
     added_.clear();
     gone_.clear();
     merged_.clear();

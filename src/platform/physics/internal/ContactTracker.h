@@ -80,6 +80,10 @@ private:
 
     uint64_t step_ = 0;
     std::vector<Touching> touching_; // in pair order: the last step's, until endStep
+    // Where the n-th pair added in the last step was found: a step's pairs come in the order
+    // of the one before (Bullet's manifolds keep theirs), so that is where to look first.
+    std::vector<size_t> foundAt_;
+    size_t adds_ = 0;
     std::vector<ContactPair> added_; // this step's pairs that did not touch in the last one
     std::vector<ContactPair> gone_;  // the pairs endStep found gone, for their reports
     std::vector<Touching> merged_;   // endStep's scratch

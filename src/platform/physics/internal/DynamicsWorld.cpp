@@ -1,5 +1,6 @@
 #include "platform/physics/internal/DynamicsWorld.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace rt {
@@ -8,9 +9,10 @@ namespace {
 
 // Every lane zero, sign bits included (the damping leaves such a velocity exactly as it is).
 bool allZero(const btVector3& v) {
-    static const btVector3 zero(0, 0, 0);
-    static_assert(sizeof(btVector3) == 4 * sizeof(btScalar));
-    return std::memcmp(&v, &zero, sizeof v) == 0;
+    uint32_t lanes[4];
+    static_assert(sizeof lanes == sizeof v);
+    std::memcpy(lanes, &v, sizeof lanes);
+    return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) == 0;
 }
 
 bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
