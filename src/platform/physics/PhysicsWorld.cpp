@@ -87,6 +87,9 @@ btTransform colliderPose(const Collider& c) {
 }
 
 uint64_t relativeStamp(const Collider& c, const RigidBody* body) {
+    // A collider on its body's own object never moves within it (the common case: a hurdle,
+    // a rock), so there is no need to walk the object's ancestors twice a step to learn that.
+    if (body && &body->object() == &c.object()) return 0;
     uint64_t s = c.transform().worldStamp();
     return body ? s - body->transform().worldStamp() : s;
 }
