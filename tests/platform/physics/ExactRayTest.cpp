@@ -17,8 +17,8 @@ using namespace rt;
 namespace {
 
 // Notes the leaves a walk hands over, in order; set up as btCollisionWorld::rayTest sets up its own.
-struct Recorder : btBroadphaseRayCallback {
-    Recorder(const btVector3& from, const btVector3& to) {
+struct LeafRecorder : btBroadphaseRayCallback {
+    LeafRecorder(const btVector3& from, const btVector3& to) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
         for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -47,7 +47,7 @@ protected:
     size_t expectSameWalks(const std::vector<std::pair<btVector3, btVector3>>& rays) {
         size_t reached = 0;
         for (auto& [from, to] : rays) {
-            Recorder bullet(from, to), ours(from, to);
+            LeafRecorder bullet(from, to), ours(from, to);
             broadphase.rayTest(from, to, bullet, btVector3(0, 0, 0), btVector3(0, 0, 0));
             walkBroadphase(broadphase, from, ours);
             EXPECT_EQ(ours.seen, bullet.seen) << "ray from (" << from.x() << ", " << from.y() << ", " << from.z()
