@@ -31,61 +31,10 @@ done
 
 # 2. Source indexes, if none is configured yet: the machine's own binary sources (the same URIs,
 #    suites, components and keys) as `Types: deb-src`, so a mirror or a proxy the machine uses
-#    serves the sources too.
-have_src() {
-  grep -qsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-    /etc/apt/sources.list.d/*.sources
-}
-# Prints a deb822 stanza with `Types: deb-src` for each enabled `deb` source: the stanzas of
-# *.sources files, and the one-line entries of sources.list and *.list ("deb [opts] URI SUITE
-# COMPONENT...", whose arch= and signed-by= options become fields).
-src_stanzas() {
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk 'function flush() {
-           if (deb && enabled) { print "Types: deb-src"; printf "%s", fields; print "" }
-           deb = 0; enabled = 1; fields = ""
-         }
-         BEGIN { enabled = 1 }
-         /^[ \t]*#/ { next }
-         /^[ \t]*$/ { flush(); next }
-         /^Types:/ { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1; next }
-         /^Enabled:/ { if (tolower($2) == "no") enabled = 0; next }
-         /^[ \t]/ { fields = fields $0 "\n"; next }   # a folded field (a key block) goes on
-         { fields = fields $0 "\n" }
-         END { flush() }' "$f"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    awk '$1 != "deb" { next }
-         { i = 2; opts = ""
-           if ($2 ~ /^\[/) {
-             while (i <= NF) { opts = opts " " $i; if ($i ~ /\]$/) { i++; break } i++ }
-             gsub(/[][]/, "", opts)
-           }
-           if (NF < i + 2) next
-           print "Types: deb-src"; print "URIs: " $i; print "Suites: " $(i + 1)
-           comps = ""; for (j = i + 2; j <= NF && $j !~ /^#/; j++) comps = comps " " $j
-           print "Components:" comps
-           n = split(opts, o, " ")
-           for (k = 1; k <= n; k++) {
-             split(o[k], kv, "=")
-             if (kv[1] == "arch") print "Architectures: " kv[2]
-             if (kv[1] == "signed-by") print "Signed-By: " kv[2]
-           }
-           print "" }' "$f"
-  done
-}
-updated=0
-if ! have_src; then
-  stanzas=$(src_stanzas)
-  [ -n "$stanzas" ] || { echo "install-web-deps: no deb source configured to derive a deb-src one from" >&2; exit 1; }
-  echo "Adding source indexes for the configured package sources"
-  printf '%s\n' "$stanzas" | $sudo tee /etc/apt/sources.list.d/busgame-deb-src.sources >/dev/null
-  $sudo apt-get update -qq
-  updated=1
-fi
+#    serves the sources too (tools/deb-src.sh).
+. "$here/deb-src.sh"
+ensure_deb_src || { echo "install-web-deps: cannot fetch sources" >&2; exit 1; }
+updated=$deb_src_updated
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   [ $updated -eq 1 ] || $sudo apt-get update -qq
@@ -93,20 +42,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # 3. The sources, once each.
-mkdir -p "$deps/src"
-fetch() { # fetch PACKAGE GLOB -> prints the unpacked folder
-  local found
-  found=$(find "$deps/src" -maxdepth 1 -type d -name "$2" | head -1)
-  if [ -z "$found" ]; then
-    (cd "$deps/src" && apt-get source -qq "$1" >/dev/null 2>&1) ||
-      { echo "apt-get source $1 failed" >&2; exit 1; }
-    found=$(find "$deps/src" -maxdepth 1 -type d -name "$2" | head -1)
-  fi
-  echo "$found"
-}
-bullet_src=$(fetch bullet 'bullet-*')
-imgui_src=$(fetch imgui 'imgui-*')
-sqlite_src=$(fetch sqlite3 'sqlite3-*')
+bullet_src=$(fetch_source "$deps/src" bullet 'bullet-*')
+imgui_src=$(fetch_source "$deps/src" imgui 'imgui-*')
+sqlite_src=$(fetch_source "$deps/src" sqlite3 'sqlite3-*')
 
 # SQLite's single-file amalgamation is generated from its canonical sources.
 if [ ! -f "$sqlite_src/sqlite3.c" ]; then
@@ -131,7 +69,7 @@ if [ ! -f "$stamp" ] || [ "$here/../cmake/web-deps/CMakeLists.txt" -nt "$stamp" 
 fi
 
 # 5. How the game's CMake finds them: pkg-config files for Bullet and Dear ImGui (the desktop build
-#    reads them through pkg-config too) and a package file for nlohmann-json.
+#    reads Dear ImGui's through pkg-config too) and a package file for nlohmann-json.
 mkdir -p "$deps/lib/pkgconfig" "$deps/lib/cmake/nlohmann_json"
 printf 'prefix=%s\nName: bullet\nDescription: Bullet physics for the browser\nVersion: 3.24\nCflags: -I${prefix}/include/bullet\nLibs: -L${prefix}/lib -lbullet\n' \
   "$deps" >"$deps/lib/pkgconfig/bullet.pc"
