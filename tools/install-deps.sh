@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need (and clang 14 with its
 # sanitizer and libFuzzer runtimes and llvm-symbolizer, for the clang and fuzz presets), and
-# unpacks Bullet's Debian source (`apt-get source bullet`) into BUSGAME_DEPS (default
-# ~/.cache/busgame-deps).
+# unpacks Bullet's Debian source (`apt-get source bullet`), which the build compiles with the game
+# (cmake/Bullet.cmake), into BUSGAME_DEPS (default ~/.cache/busgame-deps).
 # Quiet when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -11,7 +11,7 @@ deps="${BUSGAME_DEPS:-$HOME/.cache/busgame-deps}"
 
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev xz-utils
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libtinygltf-dev
+  libsqlite3-dev nlohmann-json3-dev libtinygltf-dev
   libglfw3-dev libimgui-dev libstb-dev libopenal-dev libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth espeak-ng sox
