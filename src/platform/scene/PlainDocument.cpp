@@ -42,8 +42,8 @@ void* PlainDocument::allocate(size_t bytes) {
 
 class PlainDocument::Parser {
 public:
-    Parser(PlainDocument& doc, const std::string& text)
-        : doc_(doc), p_(text.data()), end_(text.data() + text.size()) {}
+    Parser(PlainDocument& doc, const std::string& text, Listener* listener)
+        : doc_(doc), p_(text.data()), end_(text.data() + text.size()), listener_(listener) {}
 
     bool parse(Value& out) {
         skipSpace();
@@ -139,7 +139,11 @@ private:
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             skipSpace();
-            if (!value(m.value, depth)) return false;
+            // The top-level "objects" list is the one whose items a listener hears of.
+            streamNext_ = listener_ && depth == 1 && m.name() == "objects";
+            bool read = value(m.value, depth);
+            streamNext_ = false;
+            if (!read) return false;
             members_.push_back(m);
             skipSpace();
             if (p_ == end_) return false;
@@ -176,6 +180,8 @@ private:
 
     bool array(Value& out, size_t depth) {
         if (depth > kMaxDepth) return false;
+        bool stream = streamNext_; // only this list, not the lists inside its items
+        streamNext_ = false;
         out.kind = Value::Kind::Array;
         ++p_;
         skipSpace();
@@ -190,6 +196,10 @@ private:
             Value v;
             if (!value(v, depth)) return false;
             items_.push_back(v);
+            if (stream) {
+                listener_->rootObject(v);
+                if (listener_->stopped()) return false;
+            }
             skipSpace();
             if (p_ == end_) return false;
             if (*p_ == ']') {
@@ -364,14 +374,16 @@ private:
     const char* end_;
     std::vector<Value> items_;    // the values of the open lists, innermost last
     std::vector<Member> members_; // the members of the open objects, innermost last
+    Listener* listener_;
+    bool streamNext_ = false; // the value about to be read is the top-level "objects"
 };
 
-bool PlainDocument::parse(const std::string& text) {
+bool PlainDocument::parse(const std::string& text, Listener* listener) {
     chunks_.clear();
     free_ = nullptr;
     left_ = 0;
     root_ = Value();
-    Parser parser(*this, text);
+    Parser parser(*this, text, listener);
     if (parser.parse(root_)) return true;
     root_ = Value();
     return false;

@@ -68,8 +68,20 @@ public:
     PlainDocument(const PlainDocument&) = delete;
     PlainDocument& operator=(const PlainDocument&) = delete;
 
+    // Told of each item of the top-level object's "objects" list as soon as the item is read,
+    // while the rest of the text is still being parsed (on the parser's thread). An item's own
+    // members, lists and strings stay where they are; the item itself is a copy, as the list's
+    // final place is known only at its end.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void rootObject(const Value& item) = 0;
+        // Asked after each item: true ends the parse there, as a failure.
+        virtual bool stopped() = 0;
+    };
+
     // Parses `text` (which must stay alive and unchanged while the document is used).
-    bool parse(const std::string& text);
+    bool parse(const std::string& text, Listener* listener = nullptr);
     const Value& root() const { return root_; }
 
     // The same value as nlohmann's tree, as its own parser would have built it.

@@ -3,7 +3,8 @@
 //   strict JSON      a parser that refuses duplicate keys
 //   document views   the build reads nlohmann's tree or the plain document through one shape
 //   one build        Build: the whole document into a detached scene, or one error naming
-//                    file, object path, component and field
+//                    file, object path, component and field; runAhead takes the root objects
+//                    while the text is still being parsed
 //     FieldResolver  references by path, assets by name (listed, or found by convention)
 //     AssetReader    what the asset kinds' readers use
 //     objects        the object tree, then components, then their fields
@@ -24,6 +25,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/WholeFile.h"
+#include "platform/scene/ParseAhead.h"
 #include "platform/scene/PlainDocument.h"
 
 namespace rt {
@@ -291,39 +293,37 @@ public:
         : registry_(registry), assetsDir_(std::filesystem::path(root) / "assets"), label_(label) {}
 
     std::unique_ptr<Scene> run(View doc, const std::string& name, int buildIndex) {
-        scene_ = std::make_unique<Scene>(name);
-        scene_->setBuildIndex(buildIndex);
-
-        place_ = {};
-        if (!doc.isObject()) fail("expected a JSON object at the top level");
-        std::vector<std::string> topKeys{"format", "sky"};
-        for (const AssetKindInfo& kind : registry_.assetKinds()) topKeys.push_back(kind.listKey);
-        topKeys.push_back("objects");
-        checkKeys(doc, topKeys);
-        View format = doc.get("format");
-        if (!format) fail("missing \"format\" (this build reads format 1)");
-        if (!format.isWhole() || format.whole() != kFormatVersion)
-            fail("unsupported \"format\" " + shownValue(format.tree(scratch_)) + " (this build reads format 1)");
-
-        for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
-        if (View sky = doc.get("sky")) {
-            at("key 'sky'");
-            if (!sky.isString()) fail("expected a material name");
-            // The sky is drawn with a material; the media module registers that kind.
-            std::string skyName(sky.string());
-            Asset* m = findAsset(kSkyAssetKind, skyName);
-            if (!m) fail("no material named " + inQuotes(skyName));
-            scene_->setSkyMaterial(m);
-        }
-
-        place_ = {};
-        View objects = doc.get("objects");
-        if (!objects) fail("missing \"objects\"");
-        if (!objects.isArray()) fail("\"objects\" must be a list of objects");
+        begin(name, buildIndex);
+        readHeader(doc);
+        View objects = objectList(doc);
         for (size_t i = 0; i < objects.size(); ++i) createObject(objects.item(i), nullptr, i, 1);
         components_.reserve(objects_.size() + objects_.size() / 4);
 
         for (auto& o : objects_) addComponents(o);
+        for (auto& c : components_) setFields(c);
+        return std::move(scene_);
+    }
+
+    // The same scene from a document still being parsed: each root object and its components as
+    // soon as its text is read, then, once the whole text is, the header and every field. The
+    // objects come before the assets here, so the header's readers are shown no objects, as in
+    // run(). Null when the text does not parse plainly.
+    std::unique_ptr<Scene> runAhead(ParseAhead& ahead, const PlainDocument& doc, const std::string& name,
+                                    int buildIndex) {
+        begin(name, buildIndex);
+        size_t count = 0;
+        while (const PlainDocument::Value* item = ahead.next()) {
+            size_t first = objects_.size();
+            createObject(View(item), nullptr, count++, 1);
+            for (size_t k = first; k < objects_.size(); ++k) addComponents(objects_[k]);
+        }
+        if (!ahead.finish()) return nullptr;
+
+        View top(&doc.root());
+        rootsHidden_ = true;
+        readHeader(top);
+        rootsHidden_ = false;
+        if (objectList(top).size() != count) fail("the objects were not all read"); // never: they are the list's items
         for (auto& c : components_) setFields(c);
         return std::move(scene_);
     }
@@ -347,7 +347,7 @@ public:
         for (auto& part : parts) {
             SceneObject* match = nullptr;
             int count = 0;
-            size_t n = cur ? cur->childCount() : scene_->rootCount();
+            size_t n = cur ? cur->childCount() : rootsHidden_ ? 0 : scene_->rootCount();
             for (size_t i = 0; i < n; ++i) {
                 SceneObject& c = cur ? cur->child(i) : scene_->root(i);
                 if (c.name() == part) {
@@ -436,6 +436,44 @@ private:
         std::string where = " component " + inQuotes(type);
         if (ordinal > 0) where += " #" + std::to_string(ordinal + 1);
         return where;
+    }
+
+    void begin(const std::string& name, int buildIndex) {
+        scene_ = std::make_unique<Scene>(name);
+        scene_->setBuildIndex(buildIndex);
+    }
+
+    // The top level but its objects: the keys, the format, the listed assets, the sky.
+    void readHeader(View doc) {
+        place_ = {};
+        if (!doc.isObject()) fail("expected a JSON object at the top level");
+        std::vector<std::string> topKeys{"format", "sky"};
+        for (const AssetKindInfo& kind : registry_.assetKinds()) topKeys.push_back(kind.listKey);
+        topKeys.push_back("objects");
+        checkKeys(doc, topKeys);
+        View format = doc.get("format");
+        if (!format) fail("missing \"format\" (this build reads format 1)");
+        if (!format.isWhole() || format.whole() != kFormatVersion)
+            fail("unsupported \"format\" " + shownValue(format.tree(scratch_)) + " (this build reads format 1)");
+
+        for (const AssetKindInfo& kind : registry_.assetKinds()) readAssets(doc, kind);
+        if (View sky = doc.get("sky")) {
+            at("key 'sky'");
+            if (!sky.isString()) fail("expected a material name");
+            // The sky is drawn with a material; the media module registers that kind.
+            std::string skyName(sky.string());
+            Asset* m = findAsset(kSkyAssetKind, skyName);
+            if (!m) fail("no material named " + inQuotes(skyName));
+            scene_->setSkyMaterial(m);
+        }
+    }
+
+    View objectList(View doc) {
+        place_ = {};
+        View objects = doc.get("objects");
+        if (!objects) fail("missing \"objects\"");
+        if (!objects.isArray()) fail("\"objects\" must be a list of objects");
+        return objects;
     }
 
     struct PendingObject {
@@ -650,6 +688,7 @@ private:
     json scratch_;         // a field's value as the codecs read it, from the plain document
     std::vector<const TypeInfo*> typesSoFar_; // the component types of the object at hand
     std::string lookupKey_;                   // findAsset's "kind:name"
+    bool rootsHidden_ = false;                // runAhead's header: the objects are not there yet
 };
 
 } // namespace
@@ -665,11 +704,11 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::str
     // from nlohmann's tree, which names the first error exactly as it always has.
     {
         PlainDocument doc;
-        if (doc.parse(text)) {
-            try {
-                return Build<PlainView>(registry_, root_, label).run(&doc.root(), sceneName, buildIndex);
-            } catch (const SceneLoadError&) {
-            }
+        ParseAhead ahead(doc, text);
+        try {
+            if (auto scene = Build<PlainView>(registry_, root_, label).runAhead(ahead, doc, sceneName, buildIndex))
+                return scene;
+        } catch (const SceneLoadError&) {
         }
     }
     json doc = parseJson(text, label);

@@ -19,7 +19,9 @@ namespace rt {
 //   5 every field value, read by the registry's codecs through this loader's FieldResolver
 //
 // The first error throws SceneLoadError with one message naming the file, the object path,
-// the component and the field; the half-built scene is dropped with the exception.
+// the component and the field; the half-built scene is dropped with the exception. A large text
+// is parsed ahead on a second thread (ParseAhead) while steps 3 and 4 take its root objects as
+// they come; 2 and 5 follow the parse, and the scene is the one the steps in order give.
 class SceneLoader {
 public:
     // `root` holds assets/; asset files are named relative to root/assets.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/PlainDocument.h"
 
@@ -44,6 +45,37 @@ TEST(PlainDocument, SeesWhatEndsARunAtEveryPlaceInAWord) {
             EXPECT_EQ(p.doc.root().item(1).whole, 2u);
         }
         EXPECT_FALSE(Parsed("[1," + std::string(at, ' ') + "\x0b" + "2]").ok) << "a vertical tab is not white space";
+    }
+}
+
+// A listener hears of the items of the top-level "objects" list alone, one by one as they close.
+TEST(PlainDocument, TellsAListenerOfTheTopLevelObjectsOnly) {
+    struct Names : rt::PlainDocument::Listener {
+        std::vector<std::string> heard;
+        void rootObject(const rt::PlainDocument::Value& item) override {
+            const rt::PlainDocument::Value* name = item.isObject() ? item.find("name") : nullptr;
+            heard.push_back(name ? std::string(name->string()) : "?");
+        }
+        bool stopped() override { return heard.size() >= 3; }
+    };
+    const struct {
+        const char* text;
+        std::vector<std::string> heard;
+        bool parses;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "objects": [{"name": "Inner"}]}, 2], "x": {"objects": [{"name": "B"}]}})", {"A", "?"}, true},
+        {R"([{"objects": [{"name": "A"}]}])", {}, true},
+        {R"({"objects": {"name": "A"}, "more": [{"name": "B"}]})", {}, true},
+        {R"({"objects": []})", {}, true},
+        {R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]})", {"A", "B", "C"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        rt::PlainDocument doc;
+        Names names;
+        EXPECT_EQ(doc.parse(text, &names), c.parses);
+        EXPECT_EQ(names.heard, c.heard);
     }
 }
 

@@ -1,0 +1,8 @@
+// The browser's parse ahead: no threads there, so the whole text is parsed at once.
+#include "platform/scene/ParseAhead.h"
+
+namespace rt {
+
+void ParseAhead::start() { parseAll(); }
+
+} // namespace rt

@@ -1,0 +1,14 @@
+// The desktop's parse ahead: a large text on a thread of its own.
+#include "platform/scene/ParseAhead.h"
+
+namespace rt {
+
+void ParseAhead::start() {
+    if (text_.size() < kThreadFrom) {
+        parseAll();
+        return;
+    }
+    thread_ = std::thread([this] { parseAll(); });
+}
+
+} // namespace rt
