@@ -6,6 +6,8 @@
 //   look-ups   find, toJson
 #include "platform/scene/PlainDocument.h"
 
+#include "platform/scene/DecimalText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -329,6 +331,12 @@ private:
         }
         if (shortDecimal(dec, negative, out.number)) {
             out.kind = Value::Kind::Float;
+            return true;
+        }
+        double exact = 0;
+        if (DecimalText::read(start, p_, exact) && std::isfinite(exact)) {
+            out.kind = Value::Kind::Float;
+            out.number = exact;
             return true;
         }
         // strtod stops at the first character that is not part of the number; the text's own

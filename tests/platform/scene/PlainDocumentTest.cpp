@@ -4,6 +4,11 @@
 // it does take are compared with nlohmann's in SceneLoaderTest.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,32 @@ TEST(PlainDocument, SeesWhatEndsARunAtEveryPlaceInAWord) {
             EXPECT_EQ(p.doc.root().item(1).whole, 2u);
         }
         EXPECT_FALSE(Parsed("[1," + std::string(at, ' ') + "\x0b" + "2]").ok) << "a vertical tab is not white space";
+    }
+}
+
+// Numbers too long for the short way are read by the library's exact reader where it has one:
+// always strtod's very double, whatever the digits, denormals and underflows included.
+TEST(PlainDocument, ReadsLongNumbersAsStrtodDoes) {
+    std::vector<std::string> numbers = {"1.100000023841858", "0.10000000149011612", "-7.199999809265137",
+                                        "2.2250738585072011e-308", "4.9406564584124654e-324", "1e-400",
+                                        "1.7976931348623157e308", "9007199254740993.0", "0.30000000000000004",
+                                        "123456789012345678901234567890.5", "1e-7", "-0.0"};
+    std::mt19937_64 random(7);
+    for (int i = 0; numbers.size() < 3000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d)) continue;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", 15 + i % 3, d);
+        if (std::strpbrk(text, ".e")) numbers.push_back(text);
+    }
+    for (const std::string& n : numbers) {
+        SCOPED_TRACE(n);
+        Parsed p("[" + n + "]");
+        ASSERT_TRUE(p.ok);
+        double expected = std::strtod(n.c_str(), nullptr), got = p.doc.root().item(0).toDouble();
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << got;
     }
 }
 
