@@ -73,26 +73,30 @@ std::unique_ptr<Asset> modelFromFile(const std::string& name, const std::string&
 
 void registerAssetKinds(TypeRegistry& r) {
     r.addAssetKind({Material::kAssetKind, "materials", {"name", "color", "pattern", "secondColor", "emissive"},
-                    readMaterial, "", "", nullptr});
+                    readMaterial, "", "", nullptr, nullptr});
     r.addAssetKind({AudioClip::kAssetKind, "clips", {"name", "file"},
                     [](const std::string& name, const nlohmann::json& entry, AssetReader& r) {
                         std::string rel = r.entryFile(entry);
                         r.at("");
                         return clipFromFile(name, rel, r);
                     },
-                    "audio", ".ogg", clipFromFile});
+                    "audio", ".ogg", clipFromFile, nullptr});
     r.addAssetKind({Picture::kAssetKind, "pictures", {"name", "file"},
                     [](const std::string& name, const nlohmann::json& entry, AssetReader& r) {
                         return pictureFromFile(name, r.entryFile(entry), r);
                     },
-                    "pictures", ".png", pictureFromFile});
+                    "pictures", ".png", pictureFromFile, nullptr});
     r.addAssetKind({Model::kAssetKind, "models", {"name", "file"},
                     [](const std::string& name, const nlohmann::json& entry, AssetReader& r) {
                         std::string rel = r.entryFile(entry);
                         r.at("");
                         return modelFromFile(name, rel, r);
                     },
-                    "models", ".glb", modelFromFile});
+                    "models", ".glb", modelFromFile,
+                    // Read ahead as modelFromFile reads it: the same file, under the same name.
+                    [](const std::string& name, const std::string& rel, const std::string& path) {
+                        ModelLibrary::get(path, "model " + inQuotes(name) + " file assets/" + rel);
+                    }});
 }
 
 } // namespace

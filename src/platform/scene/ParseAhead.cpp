@@ -1,10 +1,14 @@
 #include "platform/scene/ParseAhead.h"
 
 #include <exception>
+#include <utility>
 
 namespace rt {
 
-ParseAhead::ParseAhead(PlainDocument& doc, const std::string& text) : doc_(doc), text_(text) { start(); }
+ParseAhead::ParseAhead(PlainDocument& doc, const std::string& text, std::function<void()> afterParse)
+    : doc_(doc), text_(text), afterParse_(std::move(afterParse)) {
+    start();
+}
 
 ParseAhead::~ParseAhead() {
     {
@@ -14,7 +18,7 @@ ParseAhead::~ParseAhead() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ParseAhead::parseAll() {
+void ParseAhead::parseAll(bool alongside) {
     bool ok = false;
     try {
         ok = doc_.parse(text_, this);
@@ -22,10 +26,19 @@ void ParseAhead::parseAll() {
         // Out of memory, say: the strict parser reads the text again and meets it on the
         // loader's own thread.
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-    parsed_ = ok;
-    changed_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        parsed_ = ok;
+        changed_.notify_all();
+    }
+    if (ok && alongside && afterParse_) {
+        try {
+            afterParse_();
+        } catch (const std::exception&) {
+            // Only ever work done ahead: the build does it again where it is needed.
+        }
+    }
 }
 
 void ParseAhead::rootObject(const PlainDocument::Value& item) {
@@ -34,7 +47,9 @@ void ParseAhead::rootObject(const PlainDocument::Value& item) {
     changed_.notify_all();
 }
 
-bool ParseAhead::stopped() {
+bool ParseAhead::stopped() { return stopping(); }
+
+bool ParseAhead::stopping() {
     std::lock_guard<std::mutex> lock(mutex_);
     return stop_;
 }

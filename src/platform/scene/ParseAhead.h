@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,8 +21,11 @@ public:
     // Texts from this size on get a thread (below it, starting one costs more than it saves).
     static constexpr size_t kThreadFrom = 256 << 10;
 
-    // Starts parsing `text` into `doc`; both must outlive this.
-    ParseAhead(PlainDocument& doc, const std::string& text);
+    // Starts parsing `text` into `doc`; both must outlive this. `afterParse`, if given, runs on
+    // the parse's thread once the whole text has parsed, beside the build, with the document
+    // whole and no longer written; it should give up early when `stopping()` says so. A text
+    // parsed at once has no thread beside the build, and no afterParse.
+    ParseAhead(PlainDocument& doc, const std::string& text, std::function<void()> afterParse = {});
     // Stops a parse still running (at its next item) and waits for it.
     ~ParseAhead() override;
     ParseAhead(const ParseAhead&) = delete;
@@ -32,15 +36,20 @@ public:
     const PlainDocument::Value* next();
     // Waits for the end of the parse: whether the whole text parsed (the document is then whole).
     bool finish();
+    // Whether this is going away: the build gave up.
+    bool stopping();
 
 private:
     void start();    // the platform's part: a thread, or the parse right here
-    void parseAll(); // the parse itself, on whichever thread start() chose
+    // The parse itself, on whichever thread start() chose; `alongside` when that is a thread of
+    // its own (only then is there a build to run afterParse beside).
+    void parseAll(bool alongside);
     void rootObject(const PlainDocument::Value& item) override;
     bool stopped() override;
 
     PlainDocument& doc_;
     const std::string& text_;
+    std::function<void()> afterParse_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<PlainDocument::Value> items_; // parsed so far; a deque keeps handed-out items in place

@@ -3,6 +3,6 @@
 
 namespace rt {
 
-void ParseAhead::start() { parseAll(); }
+void ParseAhead::start() { parseAll(false); }
 
 } // namespace rt

@@ -5,10 +5,10 @@ namespace rt {
 
 void ParseAhead::start() {
     if (text_.size() < kThreadFrom) {
-        parseAll();
+        parseAll(false);
         return;
     }
-    thread_ = std::thread([this] { parseAll(); });
+    thread_ = std::thread([this] { parseAll(true); });
 }
 
 } // namespace rt

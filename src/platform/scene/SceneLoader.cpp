@@ -1,6 +1,7 @@
 // The validating scene loader.
 //
 //   strict JSON      a parser that refuses duplicate keys
+//   reading ahead    AssetWarmer: the unlisted models read on the parse's thread
 //   document views   the build reads nlohmann's tree or the plain document through one shape
 //   one build        Build: the whole document into a detached scene, or one error naming
 //                    file, object path, component and field; runAhead takes the root objects
@@ -160,6 +161,73 @@ std::string joined(const std::vector<std::string>& v) {
     for (auto& s : v) out += (out.empty() ? "" : ", ") + s;
     return out;
 }
+
+// An unlisted asset's name becomes a file name inside its folder, so it must be one.
+bool isPlainName(const std::string& name) {
+    return name.find('/') == std::string::npos && SceneLoader::isContainedPath(name);
+}
+
+// ---- reading ahead ------------------------------------------------------------------------------
+
+// On the parse's thread, once the text has parsed: the unlisted assets that the components'
+// fields name, each read once by its kind's warm (the models' files), in the order the build
+// will ask for them, so the build finds them read. Only kinds the scene lists none of: a listed
+// asset is read by its entry, under its own name. Nothing here decides anything: a name the build
+// would refuse is left alone, and every error is the build's to meet.
+class AssetWarmer {
+public:
+    AssetWarmer(const TypeRegistry& registry, const std::string& root, const PlainDocument::Value& top)
+        : registry_(registry), assetsDir_(std::filesystem::path(root) / "assets"), top_(top) {}
+
+    void run(ParseAhead& ahead) {
+        if (!top_.isObject()) return;
+        const PlainDocument::Value* objects = top_.find("objects");
+        if (!objects || !objects->isArray()) return;
+        for (uint32_t i = 0; i < objects->size; ++i) visit(objects->item(i), 1);
+        for (auto& [kind, name] : wanted_) {
+            if (ahead.stopping()) return;
+            std::string rel = kind->folder + "/" + name + kind->extension;
+            std::string path = (assetsDir_ / rel).string();
+            if (!WholeFile::whyNotReadable(path).empty()) continue;
+            try {
+                kind->warm(name, rel, path);
+            } catch (const std::exception&) {
+                // The build reads it again and names what is wrong.
+            }
+        }
+    }
+
+private:
+    void visit(const PlainDocument::Value& object, int depth) {
+        if (!object.isObject() || depth > kMaxObjectDepth) return;
+        if (const PlainDocument::Value* list = object.find("components"); list && list->isArray())
+            for (uint32_t i = 0; i < list->size; ++i) component(list->item(i));
+        if (const PlainDocument::Value* children = object.find("children"); children && children->isArray())
+            for (uint32_t i = 0; i < children->size; ++i) visit(children->item(i), depth + 1);
+    }
+    void component(const PlainDocument::Value& c) {
+        const PlainDocument::Value* type = c.isObject() ? c.find("type") : nullptr;
+        const TypeInfo* info = type && type->isString() ? registry_.find(type->string()) : nullptr;
+        if (!info) return;
+        for (uint32_t i = 0; i < c.size; ++i) {
+            const PlainDocument::Member& m = c.members[i];
+            const FieldInfo* field = m.value.isString() ? info->field(m.name()) : nullptr;
+            if (!field || !field->assetKind) continue;
+            const AssetKindInfo* kind = registry_.assetKind(field->assetKind);
+            if (!kind || !kind->warm || kind->folder.empty() || top_.find(kind->listKey)) continue;
+            std::string name(m.value.string());
+            if (!isPlainName(name)) continue;
+            bool seen = false;
+            for (auto& [k, n] : wanted_) seen = seen || (k == kind && n == name);
+            if (!seen) wanted_.emplace_back(kind, std::move(name));
+        }
+    }
+
+    const TypeRegistry& registry_;
+    std::filesystem::path assetsDir_;
+    const PlainDocument::Value& top_;
+    std::vector<std::pair<const AssetKindInfo*, std::string>> wanted_;
+};
 
 // ---- document views -----------------------------------------------------------------------------
 
@@ -519,11 +587,6 @@ private:
         return added;
     }
 
-    // An undeclared asset's name becomes a file name inside its folder, so it must be one.
-    static bool isPlainName(const std::string& name) {
-        return name.find('/') == std::string::npos && SceneLoader::isContainedPath(name);
-    }
-
     template <class Each>
     void forEachEntry(View doc, const char* key, Each each) {
         View list = doc.get(key);
@@ -704,7 +767,8 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& text, const std::str
     // from nlohmann's tree, which names the first error exactly as it always has.
     {
         PlainDocument doc;
-        ParseAhead ahead(doc, text);
+        // The call back comes from the parse's thread, once `ahead` is whole.
+        ParseAhead ahead(doc, text, [&] { AssetWarmer(registry_, root_, doc.root()).run(ahead); });
         try {
             if (auto scene = Build<PlainView>(registry_, root_, label).runAhead(ahead, doc, sceneName, buildIndex))
                 return scene;

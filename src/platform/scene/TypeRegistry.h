@@ -78,6 +78,10 @@ struct AssetKindInfo {
     // No folder: every asset of the kind must be listed.
     std::string folder, extension;
     std::function<std::unique_ptr<Asset>(const std::string& name, const std::string& rel, AssetReader&)> fromFile;
+    // Optional: reads ahead, on the parse's own thread while the loader builds, what fromFile will
+    // read for an unlisted asset (`path` is the regular file assets/<rel>), so that fromFile finds
+    // it ready. Must be safe beside the loader's thread, and leaves every error to fromFile.
+    std::function<void(const std::string& name, const std::string& rel, const std::string& path)> warm;
 };
 
 struct OpArg {
@@ -100,6 +104,8 @@ struct FieldInfo {
     // The same read from the plain document, for the field types that have a PlainCodec; false
     // when the value is one `set` would refuse (the loader then reads the tree for its message).
     std::function<bool(Component&, const PlainDocument::Value&, FieldResolver&)> setPlain;
+    // The kind of asset the field names, when it is one reference to an asset ("model").
+    const char* assetKind = nullptr;
 };
 
 struct TypeInfo {
@@ -408,6 +414,14 @@ struct PlainCodec<std::vector<V>, std::enable_if_t<PlainCodec<V>::exists>> {
 
 // ---- registering types ----------------------------------------------------------------------
 
+// Whether a field's type is one reference to an asset, and of which kind.
+template <class V>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<Ref<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {
+    static constexpr const char* kind() { return T::kAssetKind; }
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -426,6 +440,7 @@ public:
             info_.fields.back().setPlain = [member](Component& c, const PlainValue& v, FieldResolver& r) {
                 return PlainCodec<V>::read(static_cast<T&>(c).*member, v, r);
             };
+        if constexpr (IsAssetRef<V>::value) info_.fields.back().assetKind = IsAssetRef<V>::kind();
         return *this;
     }
     // An enumeration, written in the scene file as one of the given names.

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneTestFiles.h"
 
 namespace {
 
@@ -70,12 +73,20 @@ TEST(ParseAhead, ABuildThatGivesUpEarlyStopsTheParse) {
 
 // ---- the loader -----------------------------------------------------------------------------------
 
+// An asset found by its name under assets/samples/, and read ahead on the parse's thread.
+struct AheadSample : rt::Asset {
+    static constexpr const char* kAssetKind = "sample";
+    explicit AheadSample(const std::string& name) : Asset(name, kAssetKind) {}
+};
+
 struct AheadPointer : rt::Component {
     int count = 0;
     rt::Ref<rt::SceneObject> target;
+    rt::Ref<AheadSample> sample;
     static void describe(rt::TypeBuilder<AheadPointer>& t) {
         t.field("count", &AheadPointer::count);
         t.field("target", &AheadPointer::target);
+        t.field("sample", &AheadPointer::sample);
     }
 };
 
@@ -85,20 +96,35 @@ struct AheadMarker : rt::Asset {
     explicit AheadMarker(const std::string& name) : Asset(name, "marker") {}
 };
 
-class ParseAheadLoad : public ::testing::Test {
+class ParseAheadLoad : public scenetest::TempRoot {
 protected:
     void SetUp() override {
+        TempRoot::SetUp();
+        write("assets/samples/a.txt", "a");
+        write("assets/samples/b.txt", "b");
         registry_.add<AheadPointer>("Pointer");
+        registry_.addAssetKind({AheadSample::kAssetKind, "samples", {"name"},
+                                [](const std::string& name, const nlohmann::json&, rt::AssetReader&) {
+                                    return std::make_unique<AheadSample>(name);
+                                },
+                                "samples", ".txt",
+                                [](const std::string& name, const std::string&, rt::AssetReader&) {
+                                    return std::make_unique<AheadSample>(name);
+                                },
+                                [this](const std::string& name, const std::string& rel, const std::string& path) {
+                                    std::lock_guard<std::mutex> lock(warmedLock_);
+                                    warmed_.push_back(name + " " + rel + " " + path.substr(root().size()));
+                                }});
         registry_.addAssetKind({"marker", "markers", {"name", "at"},
                                 [](const std::string& name, const nlohmann::json& entry, rt::AssetReader& r) {
                                     if (entry.contains("at")) r.object(entry["at"].get<std::string>());
                                     return std::make_unique<AheadMarker>(name);
                                 },
-                                "", "", nullptr});
+                                "", "", nullptr, nullptr});
     }
 
     std::unique_ptr<rt::Scene> load(const std::string& text) {
-        return rt::SceneLoader(registry_, ::testing::TempDir()).load(text, "scenes/Big.json", "Big");
+        return rt::SceneLoader(registry_, root()).load(text, "scenes/Big.json", "Big");
     }
     std::string errorOf(const std::string& text) {
         try {
@@ -118,7 +144,14 @@ protected:
         return "{" + top + (top.empty() ? "" : ", ") + R"("objects": [)" + list + "]}";
     }
 
+    std::vector<std::string> warmed() {
+        std::lock_guard<std::mutex> lock(warmedLock_);
+        return warmed_;
+    }
+
     rt::TypeRegistry registry_;
+    std::mutex warmedLock_;
+    std::vector<std::string> warmed_; // what the parse's thread read ahead
 };
 
 TEST_F(ParseAheadLoad, BuildsTheSameSceneAsAnInlineParse) {
@@ -137,6 +170,33 @@ TEST_F(ParseAheadLoad, BuildsTheSameSceneAsAnInlineParse) {
     EXPECT_EQ(pointer->target.get(), &bigLast.child(0));
     EXPECT_EQ(big->root(7).child(0).tag(), small->root(1).child(0).tag());
     EXPECT_EQ(big->root(7).transform().localPosition().x, 1.5f);
+}
+
+TEST_F(ParseAheadLoad, ReadsTheUnlistedAssetsAheadThatTheBuildWillAskFor) {
+    auto pointer = [](const char* sample) {
+        return std::string(R"({"type": "Pointer", "sample": ")") + sample + "\"}";
+    };
+    // Each named once, in the build's order; a name that is no file name, or no file, is left to the build.
+    const std::string first = R"({"name": "First", "components": [)" + pointer("b") + ", " + pointer("a") +
+                              R"(], "children": [{"name": "Inner", "components": [)" + pointer("b") + "]}]}";
+    const std::string last = R"({"name": "Last", "components": [{"type": "Pointer", "count": 2}, )" + pointer("a") + "]}";
+    auto built = load(scene(R"("format": 1)", first, kAheadObjects, last));
+    EXPECT_EQ(warmed(), (std::vector<std::string>{"b samples/b.txt /assets/samples/b.txt",
+                                                   "a samples/a.txt /assets/samples/a.txt"}));
+    auto* pointer0 = built->root(0).getComponent<AheadPointer>();
+    ASSERT_NE(pointer0->sample.get(), nullptr);
+    EXPECT_EQ(pointer0->sample->name(), "b");
+
+    warmed_.clear();
+    EXPECT_NE(errorOf(scene(R"("format": 1)", pointer("../a").insert(0, R"({"name": "X", "components": [)") + "]}",
+                            kAheadObjects, R"({"name": "Y", "components": [)" + pointer("missing") + "]}")),
+              "");
+    EXPECT_EQ(warmed(), std::vector<std::string>{});
+
+    // Listed samples are read by their entries, under their own names; a small text has no thread beside the build.
+    load(scene(R"("format": 1, "samples": [{"name": "a"}])", first, kAheadObjects));
+    load(scene(R"("format": 1)", first, 1));
+    EXPECT_EQ(warmed(), std::vector<std::string>{});
 }
 
 TEST_F(ParseAheadLoad, GivesTheMessagesOfAnInlineParse) {
