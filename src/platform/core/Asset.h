@@ -10,7 +10,7 @@ namespace rt {
 class Asset : public Object {
 public:
     explicit Asset(std::string name, const char* kind) : name_(std::move(name)), kind_(kind) {
-        describeAs(std::string(kind) + " '" + name_ + "'");
+        describeAs(kind, name_);
     }
     const std::string& name() const { return name_; }
     const char* assetKind() const { return kind_; }

@@ -21,12 +21,15 @@ Runtime& Component::runtime() const {
     return s && s->runtime() ? *s->runtime() : RuntimeInternal::current();
 }
 
-std::string Component::typeName() const {
+std::string Component::typeName() const { return typeNameKept(); }
+
+const std::string& Component::typeNameKept() const {
     // Demangled once a type: a level scene attaches thousands of components, each described by it.
     // Kept by the address of the type's record (a type_index would hash its whole mangled name at
-    // every look); a type with two records would only be demangled twice.
+    // every look); a type with two records would only be demangled twice. Never freed, as the
+    // descriptions of components point at these names until the process ends.
     static std::mutex mutex;
-    static std::unordered_map<const std::type_info*, std::string> names;
+    static auto& names = *new std::unordered_map<const std::type_info*, std::string>();
     const std::type_info* type = &typeid(*this);
     std::lock_guard<std::mutex> lock(mutex);
     auto known = names.find(type);

@@ -59,6 +59,9 @@ private:
     friend class SceneObject;
     friend class Runtime;
 
+    // typeName(), kept for the life of the process (what a component's description points at).
+    const std::string& typeNameKept() const;
+
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool woken_ = false;

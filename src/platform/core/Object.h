@@ -8,7 +8,16 @@ namespace rt {
 // object itself is gone, so they can tell that their target has died.
 struct Liveness {
     bool alive = true;
-    std::string description; // what a fatal error names, e.g. "object 'Bus1'"
+    // What a fatal error names ("object 'Bus1'", "component Renderer on object 'Bus1'", "material
+    // 'Red'"), put together only when a message asks for it from the words kept when the object
+    // was described: a scene describes thousands of objects and almost never names one.
+    const char* kind = nullptr;        // "object", an asset's kind; none: not described ("")
+    const std::string* type = nullptr; // a component's type name (kept for the process's life)
+    std::string name;                  // the object's name when it was described
+    std::string description() const {
+        if (type) return "component " + *type + " on object '" + name + "'";
+        return kind ? std::string(kind) + " '" + name + "'" : std::string();
+    }
 };
 
 // Base of everything a handle can point to.
@@ -26,7 +35,16 @@ public:
     void expire() { life_->alive = false; }
 
 protected:
-    void describeAs(std::string d) { life_->description = std::move(d); }
+    // Named in messages as "<kind> '<name>'".
+    void describeAs(const char* kind, std::string name) {
+        life_->kind = kind;
+        life_->name = std::move(name);
+    }
+    // As "component <type> on object '<objectName>'"; `type` must live as long as the process.
+    void describeAsComponent(const std::string& type, std::string objectName) {
+        life_->type = &type;
+        life_->name = std::move(objectName);
+    }
     friend class SceneObject; // names its components after itself
 
 private:

@@ -40,7 +40,7 @@ private:
 
     T* checked() const {
         if (!life_) throw FatalError("use of an empty handle");
-        if (!life_->alive) throw FatalError("use of a handle to destroyed " + life_->description);
+        if (!life_->alive) throw FatalError("use of a handle to destroyed " + life_->description());
         return ptr_;
     }
 

@@ -352,7 +352,7 @@ void Runtime::startSequence(Component& owner, Sequence s) {
     if (!h) return;
     if (!owner.object().activeInHierarchy()) {
         h.destroy();
-        log_.warning("sequence not started: " + owner.liveness()->description + " is inactive");
+        log_.warning("sequence not started: " + owner.liveness()->description() + " is inactive");
         return;
     }
     sequences_.push_back(std::make_unique<SeqEntry>(SeqEntry{&owner, owner.liveness(), h}));

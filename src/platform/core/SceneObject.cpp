@@ -11,7 +11,7 @@
 namespace rt {
 
 SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {
-    describeAs("object '" + name_ + "'");
+    describeAs("object", name_);
 }
 
 SceneObject::~SceneObject() {
@@ -29,7 +29,7 @@ void SceneObject::expireTree() {
 
 void SceneObject::setName(std::string n) {
     name_ = std::move(n);
-    describeAs("object '" + name_ + "'");
+    describeAs("object", name_);
 }
 
 std::string SceneObject::path() const {
@@ -76,12 +76,8 @@ void SceneObject::refreshHierarchy(bool parentActive) {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
-    // Written into one buffer of the right size: thousands of components are attached in a load.
-    const std::string type = c->typeName();
-    std::string description;
-    description.reserve(type.size() + name_.size() + 24);
-    description.append("component ").append(type).append(" on object '").append(name_).push_back('\'');
-    c->describeAs(std::move(description));
+    // Its name as the component's messages give it: the object's name now, even if it is renamed.
+    c->describeAsComponent(c->typeNameKept(), name_);
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (scene_ && scene_->installed()) RuntimeInternal::componentAttached(*scene_->runtime(), ref);

@@ -43,6 +43,35 @@ TEST(HandleTest, UsingADeadHandleIsAFatalErrorNamingTheObject) {
     EXPECT_THROW(empty->name(), FatalError);
 }
 
+// The words are kept when a thing is described and put together when a message needs them: a
+// component keeps the name its object had when it was attached, an object its latest name.
+TEST(HandleTest, ADeadHandleNamesWhatItPointedAtAsItWasDescribed) {
+    Runtime rt;
+    SceneObject& bus = rt.createObject("Bus1");
+    Ref<Marker> marker(&bus.addComponent<Marker>());
+    bus.setName("Bus2");
+    Ref<SceneObject> object(&bus);
+    Ref<Marker> later(&bus.addComponent<Marker>());
+    rt.destroy(bus);
+    rt.frame(1.0 / 60);
+    auto messageOf = [](auto& ref) {
+        try {
+            ref->isEnabled();
+        } catch (const FatalError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(messageOf(marker), "use of a handle to destroyed component Marker on object 'Bus1'");
+    EXPECT_EQ(messageOf(later), "use of a handle to destroyed component Marker on object 'Bus2'");
+    try {
+        object->setActive(true);
+        FAIL() << "expected FatalError";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "use of a handle to destroyed object 'Bus2'");
+    }
+}
+
 TEST(HandleTest, SceneChangeKillsItsObjectsButNotThePersistentOne) {
     Runtime rt;
     rt.installScene(sceneWith("One", "Level"));
