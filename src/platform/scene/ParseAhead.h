@@ -20,6 +20,8 @@ class ParseAhead final : private PlainDocument::Listener {
 public:
     // Texts from this size on get a thread (below it, starting one costs more than it saves).
     static constexpr size_t kThreadFrom = 256 << 10;
+    // Whether this system gives a large text a thread (the browser's does not).
+    static bool threaded();
 
     // Starts parsing `text` into `doc`; both must outlive this. `afterParse`, if given, runs on
     // the parse's thread once the whole text has parsed, beside the build, with the document

@@ -3,6 +3,8 @@
 
 namespace rt {
 
+bool ParseAhead::threaded() { return false; }
+
 void ParseAhead::start() { parseAll(false); }
 
 } // namespace rt

@@ -3,6 +3,8 @@
 
 namespace rt {
 
+bool ParseAhead::threaded() { return true; }
+
 void ParseAhead::start() {
     if (text_.size() < kThreadFrom) {
         parseAll(false);

@@ -181,8 +181,11 @@ TEST_F(ParseAheadLoad, ReadsTheUnlistedAssetsAheadThatTheBuildWillAskFor) {
                               R"(], "children": [{"name": "Inner", "components": [)" + pointer("b") + "]}]}";
     const std::string last = R"({"name": "Last", "components": [{"type": "Pointer", "count": 2}, )" + pointer("a") + "]}";
     auto built = load(scene(R"("format": 1)", first, kAheadObjects, last));
-    EXPECT_EQ(warmed(), (std::vector<std::string>{"b samples/b.txt /assets/samples/b.txt",
-                                                   "a samples/a.txt /assets/samples/a.txt"}));
+    if (ParseAhead::threaded())
+        EXPECT_EQ(warmed(), (std::vector<std::string>{"b samples/b.txt /assets/samples/b.txt",
+                                                       "a samples/a.txt /assets/samples/a.txt"}));
+    else
+        EXPECT_EQ(warmed(), std::vector<std::string>{}); // the browser: nothing beside the build
     auto* pointer0 = built->root(0).getComponent<AheadPointer>();
     ASSERT_NE(pointer0->sample.get(), nullptr);
     EXPECT_EQ(pointer0->sample->name(), "b");
