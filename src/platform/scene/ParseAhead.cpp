@@ -30,7 +30,6 @@ void ParseAhead::parseAll(bool alongside) {
         std::lock_guard<std::mutex> lock(mutex_);
         done_ = true;
         parsed_ = ok;
-        changed_.notify_all();
     }
     if (ok && alongside && afterParse_) {
         try {
@@ -44,7 +43,6 @@ void ParseAhead::parseAll(bool alongside) {
 void ParseAhead::rootObject(const PlainDocument::Value& item) {
     std::lock_guard<std::mutex> lock(mutex_);
     items_.push_back(item);
-    changed_.notify_all();
 }
 
 bool ParseAhead::stopped() { return stopping(); }
@@ -54,17 +52,28 @@ bool ParseAhead::stopping() {
     return stop_;
 }
 
+// The build waits by yielding, not by sleeping: a sleeping build is woken by the parse, and the
+// scheduler tends to wake it on the parse's own core, where the two then take turns instead of
+// running side by side (measured: a load pinned to two cores used one). The waits are short.
 const PlainDocument::Value* ParseAhead::next() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return taken_ < items_.size() || done_; });
-    if (taken_ == items_.size()) return nullptr;
-    return &items_[taken_++];
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (taken_ < items_.size()) return &items_[taken_++];
+            if (done_) return nullptr;
+        }
+        std::this_thread::yield();
+    }
 }
 
 bool ParseAhead::finish() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return done_; });
-    return parsed_;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (done_) return parsed_;
+        }
+        std::this_thread::yield();
+    }
 }
 
 } // namespace rt

@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -13,14 +12,14 @@ namespace rt {
 
 // Parses a plain document ahead of the build that reads it: a large scene's text is read on a
 // thread of its own, and the build takes each item of the top-level "objects" list as soon as it
-// is parsed, while the parse goes on through the rest. A small text, and every text in the browser
-// (no threads there), is parsed at once when the parse starts; the build sees the same items in
-// the same order either way.
+// is parsed, while the parse goes on through the rest. A small text, every text of a process
+// given one core, and every text in the browser (no threads there) is parsed at once when the
+// parse starts; the build sees the same items in the same order either way.
 class ParseAhead final : private PlainDocument::Listener {
 public:
     // Texts from this size on get a thread (below it, starting one costs more than it saves).
     static constexpr size_t kThreadFrom = 256 << 10;
-    // Whether this system gives a large text a thread (the browser's does not).
+    // Whether a large text gets a thread here (not in the browser, nor on one core).
     static bool threaded();
 
     // Starts parsing `text` into `doc`; both must outlive this. `afterParse`, if given, runs on
@@ -53,7 +52,6 @@ private:
     const std::string& text_;
     std::function<void()> afterParse_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<PlainDocument::Value> items_; // parsed so far; a deque keeps handed-out items in place
     size_t taken_ = 0;
     bool done_ = false;
