@@ -35,12 +35,16 @@ uniform vec3 uSunWrap;
 uniform vec3 uFogGlow;
 uniform float uFogDensity2;
 
-out vec4 vLit;       // the colour, lit, and its alpha
+// A pixel that changes the colour (the light map, a front's windows) or works out the fog
+// (FOG_PIXEL) gets the colour and the fog apart; every other pixel gets them mixed already.
+#define FOG_APART (BAKED || WINDOWS || PATTERN >= 15 || FOG_PIXEL)
+out vec4 vLit;       // the colour, lit (and fogged unless FOG_APART), and its alpha
+#if FOG_APART
 out vec3 vFogColour;
+#endif
 #if FOG_PIXEL
-out vec3 vToEye;     // a large shape's fog is worked out per pixel from the distance
 flat out float vKeptFloor; // what of the colour the fog keeps at least (lamps shine through)
-#else
+#elif FOG_APART
 out float vKept;     // the share of the colour the fog keeps
 #endif
 #if WINDOWS
@@ -139,13 +143,16 @@ void main() {
     vFrontLight = emissive ? vec3(1.0) : sky + uSunDiffuse * max(ndl, 0.0);
     vFrontSky = skyColour(reflect(-v, n));
 #endif
+#if FOG_PIXEL
     vLit = vec4(colour, alpha);
     vFogColour = fogColour;
-#if FOG_PIXEL
-    vToEye = toEye;
     vKeptFloor = keptFloor;
-#else
+#elif FOG_APART
+    vLit = vec4(colour, alpha);
+    vFogColour = fogColour;
     vKept = keptFloor + (1.0 - keptFloor) * kept;
+#else
+    vLit = vec4(mix(fogColour, colour, keptFloor + (1.0 - keptFloor) * kept), alpha);
 #endif
 #if BAKED
     vMapUV = vec2(world.x * uMapFromWorld.x + uMapFromWorld.y, world.z * uMapFromWorld.z + uMapFromWorld.w);
@@ -158,13 +165,17 @@ void main() {
 // ---- surface fragment ---------------------------------------------------------------------------
 
 const char* const kLowFragment = R"GLSL(
+#define FOG_APART (BAKED || WINDOWS || PATTERN >= 15 || FOG_PIXEL)
 in vec4 vLit;
+#if FOG_APART
 in vec3 vFogColour;
+#endif
 #if FOG_PIXEL
-in vec3 vToEye;
 flat in float vKeptFloor;
 uniform float uFogDensity2;
-#else
+// The view's ray through a pixel over its depth, from the pixel's place: q = xy * .xy + .zw.
+uniform vec4 uPixelToRay;
+#elif FOG_APART
 in float vKept;
 #endif
 #if WINDOWS
@@ -189,8 +200,14 @@ uniform sampler2D uLightMap;
 layout(location = 0) out vec4 outColor;
 
 void main() {
+#if !FOG_APART
+    outColor = vLit;
+#else
 #if FOG_PIXEL
-    float fd2 = dot(vToEye, vToEye) * uFogDensity2;
+    // The distance to the eye from the pixel's depth (1 / w) and its ray: nothing to interpolate.
+    vec2 q = gl_FragCoord.xy * uPixelToRay.xy + uPixelToRay.zw;
+    float depth = 1.0 / gl_FragCoord.w;
+    float fd2 = depth * depth * (1.0 + dot(q, q)) * uFogDensity2;
     float kept = vKeptFloor + (1.0 - vKeptFloor) / (1.0 + fd2 + 0.5 * fd2 * fd2);
 #else
     float kept = vKept;
@@ -213,6 +230,7 @@ void main() {
     colour = mix(colour, t.rgb, vUp * t.a);
 #endif
     outColor = vec4(vFogColour + (colour - vFogColour) * kept, vLit.a);
+#endif
 }
 )GLSL";
 

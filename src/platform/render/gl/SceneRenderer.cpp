@@ -556,6 +556,8 @@ GlProgram& SceneRenderer::lowProgram(bool baked, bool fogPerPixel, Pattern front
         setColor(p.uniform("uSunWrap"), frame_.sunWrap);
         setColor(p.uniform("uFogGlow"), frame_.fogGlow);
         glUniform1f(p.uniform("uFogDensity2"), frame_.fogDensity2);
+        if (fogPerPixel)
+            glUniform4f(p.uniform("uPixelToRay"), pixelToRay_[0], pixelToRay_[1], pixelToRay_[2], pixelToRay_[3]);
         if (baked) baked_->use(p, kLightMapUnit);
     }
     return surface.program;
@@ -566,6 +568,11 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
     Mat4 proj = Mat4::perspective(view.fieldOfView, float(width) / float(height), view.nearPlane, view.farPlane);
     viewProj_ = proj * Mat4::view(view.cameraPosition, view.cameraRotation);
     skyInverse_ = viewProj_.inverse();
+    // A pixel's ray over its depth: its place in the viewport to -1..1, over the projection's scale.
+    pixelToRay_[0] = 2 / (float(width) * proj.at(0, 0));
+    pixelToRay_[1] = 2 / (float(height) * proj.at(1, 1));
+    pixelToRay_[2] = -1 / proj.at(0, 0);
+    pixelToRay_[3] = -1 / proj.at(1, 1);
     Vec3 toSun = -view.sunDirection;
     Color sun = {view.sunColor.r * view.sunIntensity, view.sunColor.g * view.sunIntensity, view.sunColor.b * view.sunIntensity, 1};
     setFrameUniforms(view, toSun, sun, time);
@@ -591,17 +598,18 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
 
-    // Visible shapes: opaque ones by still or moving and mesh, near to far, the ground last;
+    // Visible shapes: opaque ones by whether they take the light map and mesh, near to far, the ground last;
     // then the transparent ones far to near.
     const DrawItem* first = list.items().empty() ? nullptr : &list.items()[0];
-    auto stillAt = [&](const DrawItem* d) { return haveMap && baked_->still(size_t(d - first)); };
+    // The shapes whose up faces take the light map; the other still ones are drawn as movers are.
+    auto inMapAt = [&](const DrawItem* d) { return haveMap && baked_->inMap(size_t(d - first)); };
     Vec3 eye = view.cameraPosition;
     const size_t opaqueCount = gatherVisible(list, eye);
     auto fogPixelAt = [](const DrawItem* d) { return d->radius > kFogPerPixelAbove; };
     std::sort(sorted_.begin(), sorted_.begin() + std::ptrdiff_t(opaqueCount), [&](const DrawItem* a, const DrawItem* b) {
         bool ha = a->radius > kHugeRadius, hb = b->radius > kHugeRadius;
         if (ha != hb) return hb;
-        bool sa = stillAt(a), sb = stillAt(b);
+        bool sa = inMapAt(a), sb = inMapAt(b);
         if (sa != sb) return sb;
         int64_t ka = meshKey(*a), kb = meshKey(*b);
         if (ka != kb) return ka < kb;
@@ -619,13 +627,13 @@ void SceneRenderer::drawLow(const DrawList& list, int width, int height, double 
     for (size_t i = 0; i < sorted_.size(); ++i) {
         const DrawItem& d = *sorted_[i];
         const Mesh& mesh = meshFor(d, coarseAt(d, eye));
-        bool still = stillAt(&d), fogPixel = fogPixelAt(&d);
+        bool inMap = inMapAt(&d), fogPixel = fogPixelAt(&d);
         Pattern pattern = lowFront(d.pattern) ? d.pattern : Pattern::Plain;
-        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().baked != still ||
+        if (batches_.empty() || batches_.back().mesh != &mesh || batches_.back().baked != inMap ||
             batches_.back().fogPixel != fogPixel || batches_.back().pattern != pattern || i == opaqueCount)
-            batches_.push_back({&mesh, pattern, false, isFlat(d), i, 0, still, fogPixel});
+            batches_.push_back({&mesh, pattern, false, isFlat(d), i, 0, inMap, fogPixel});
         ++batches_.back().count;
-        appendInstance(d, still && baked_->inMap(size_t(&d - first)) ? 1.0f : 0.0f);
+        appendInstance(d, inMap ? 1.0f : 0.0f);
     }
     if (!sorted_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -176,6 +176,7 @@ private:
     bool lowBuilt_ = false;
     bool bakeAll_ = false;
     const Mat4* bakeLight_ = nullptr; // while baking: the bake's shadow map, not shadowMap_
+    float pixelToRay_[4] = {0, 0, 0, 0}; // Low: a pixel's place to its view ray over its depth
 };
 
 } // namespace rt
