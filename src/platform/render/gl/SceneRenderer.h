@@ -101,7 +101,7 @@ private:
         bool emissive;
         bool flat; // a mesh of flat faces (a box or a plane)
         size_t first, count; // instances in instanceData_
-        bool baked = false;    // Low: of the still world, in the light map
+        bool baked = false;    // Low: its up faces take the light map (still ground surfaces)
         bool fogPixel = false; // Low: large, its fog per pixel
     };
     struct Surface {
