@@ -15,7 +15,8 @@
 //   townFrame             BM_TownFrame, ...NoShadows, ...Scaled (render scales 0.7 and 0.5)
 //   BM_RouteLevel         the game's largest route level driven by the autopilot from its start
 //                         to its end, frame and drawing, at full size and the software default,
-//                         drawn High (low:0) or Low (low:1)
+//                         drawn High (low:0) or Low (low:1); BUSGAME_FRAMES_DUMP=FILE writes
+//                         each timed frame to FILE
 //   BM_DriverFloor        a clear and one textured triangle over the frame: the driver's floor
 //   BM_TownCollect        the CPU side alone: the scene walked into a draw list
 #include <benchmark/benchmark.h>
@@ -338,6 +339,10 @@ void BM_RouteLevel(benchmark::State& state) {
         double casters = 0, copied = 0;
         int bakes = 0;
         double bakeMs = 0;
+        std::vector<double> unbakedMs; // the frames that baked no tile of the Low light map
+        // BUSGAME_FRAMES_DUMP=FILE: a line per timed frame (frame, ms, CPU ms, tiles baked, shapes drawn).
+        const char* dumpPath = std::getenv("BUSGAME_FRAMES_DUMP");
+        FILE* dump = dumpPath ? std::fopen(dumpPath, "w") : nullptr;
         for (; frames < kMaxFrames; ++frames) {
             bool drawn = (frames / kFramesPerSecond) % every == 0;
             double c0 = processCpuClock();
@@ -354,7 +359,12 @@ void BM_RouteLevel(benchmark::State& state) {
                 if (view.scene().stats().bakes) {
                     ++bakes;
                     bakeMs += ms.back();
+                } else {
+                    unbakedMs.push_back(ms.back());
                 }
+                if (dump)
+                    std::fprintf(dump, "%d %.3f %.3f %d %d\n", frames, ms.back(), (processCpuClock() - c0) * 1000,
+                                 view.scene().stats().bakes, view.scene().stats().drawn);
                 casters += view.scene().stats().shadowCasters;
                 copied += view.scene().stats().shadowCopied;
             } else {
@@ -362,6 +372,7 @@ void BM_RouteLevel(benchmark::State& state) {
             }
             if (auto* o = rt.findSystem<Outcome>(); o && o->reports() > outcomes) break;
         }
+        if (dump) std::fclose(dump);
         state.counters["level_s"] = double(frames + 1) / kFramesPerSecond;
         state.counters["frames_timed"] = double(ms.size());
         // How often the still part of the shadow map was drawn again, and its casters.
@@ -373,6 +384,11 @@ void BM_RouteLevel(benchmark::State& state) {
         // Low: the light map's bakes among the timed frames, and those frames' mean time.
         state.counters["bakes"] = bakes;
         state.counters["bake_frame_ms"] = bakes ? bakeMs / bakes : 0;
+        // The 95th percentile of the other frames: how far the bakes move p95_ms.
+        if (!unbakedMs.empty()) {
+            std::sort(unbakedMs.begin(), unbakedMs.end());
+            state.counters["p95_unbaked_ms"] = unbakedMs[std::min(unbakedMs.size() - 1, unbakedMs.size() * 95 / 100)];
+        }
         reportPercentiles(state, ms);
         if (!ms.empty()) state.counters["max_ms"] = ms.back();
     }
