@@ -107,3 +107,103 @@ TEST(DynamicsWorldTest, StillBodiesStepAsBulletStepsThem) {
     for (auto& b : ours.boxes)
         if (b->isInWorld()) EXPECT_EQ(b->getActivationState(), ISLAND_SLEEPING) << "the boxes sleep again at the end";
 }
+
+// Bullet's count of continuous-collision sweeps, a global of its dynamics world.
+extern int gNumClampedCcdMotions;
+
+namespace {
+
+// Balls thrown fast at a thin wall beside a row of boxes at rest: the first two sweep for
+// continuous collision (one with a threshold it never passes), the third does not.
+template <class World>
+struct Range {
+    Range() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        add(0, &floorShape, btVector3(0, -0.5f, 0));
+        add(0, &wallShape, btVector3(20, 2, 0));
+        for (int i = 0; i < 4; ++i) add(2, &boxShape, btVector3(-3, 0.5f, float(i) * 1.5f));
+        const float thresholds[] = {0.01f, 5.f, 0};
+        for (int i = 0; i < 3; ++i) {
+            btRigidBody& ball = add(1, &ballShape, btVector3(0, 1 + float(i), float(i) - 1));
+            ball.setLinearVelocity(btVector3(90, 0, 0));
+            ball.setCcdMotionThreshold(thresholds[i]);
+            ball.setCcdSweptSphereRadius(0.04f);
+        }
+    }
+    ~Range() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    btRigidBody& add(float mass, btCollisionShape* shape, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        auto b = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
+        b->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.1f * float(bodies.size())), at));
+        b->setSleepingThresholds(0.1f, 0.1f);
+        world.addRigidBody(b.get());
+        bodies.push_back(std::move(b));
+        return *bodies.back();
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world;
+    btBoxShape floorShape{btVector3(50, 0.5f, 50)};
+    btBoxShape wallShape{btVector3(0.02f, 2, 5)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape ballShape{0.05f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+// Every manifold of the dispatcher, predictive ones included, in its order: the two objects'
+// places and every point's distance and positions.
+std::vector<float> manifolds(btCollisionDispatcher& d, const std::vector<std::unique_ptr<btRigidBody>>& bodies) {
+    auto place = [&](const btCollisionObject* o) {
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i].get() == o) return float(i);
+        return -1.f;
+    };
+    std::vector<float> out;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        out.insert(out.end(), {place(m->getBody0()), place(m->getBody1()), float(m->getNumContacts())});
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            out.insert(out.end(), {pt.getDistance(), pt.m_positionWorldOnA.x(), pt.m_positionWorldOnB.x(), pt.m_normalWorldOnB.x()});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The sweeps of continuous collision happen for the bodies that ask for them, the same
+// sweeps and the same predictive contacts as Bullet's, with and without continuous collision.
+TEST(DynamicsWorldTest, PredictiveContactsAsBulletMakesThem) {
+    for (bool continuous : {true, false}) {
+        Range<btDiscreteDynamicsWorld> bullet;
+        Range<DynamicsWorld> ours;
+        bullet.world.getDispatchInfo().m_useContinuous = continuous;
+        ours.world.getDispatchInfo().m_useContinuous = continuous;
+        int bulletSweeps = 0, ourSweeps = 0;
+        for (int step = 0; step < 300; ++step) {
+            int before = gNumClampedCcdMotions;
+            bullet.world.stepSimulation(btScalar(1) / 60, 0);
+            bulletSweeps += gNumClampedCcdMotions - before;
+            before = gNumClampedCcdMotions;
+            ours.world.stepSimulation(btScalar(1) / 60, 0);
+            ourSweeps += gNumClampedCcdMotions - before;
+            std::string where = std::string(continuous ? "continuous" : "discrete") + ", after step " + std::to_string(step);
+            for (size_t i = 0; i < bullet.bodies.size(); ++i) {
+                expectSame(*bullet.bodies[i], *ours.bodies[i], "body " + std::to_string(i) + ", " + where);
+                EXPECT_EQ(bullet.bodies[i]->getHitFraction(), ours.bodies[i]->getHitFraction()) << where;
+            }
+            std::vector<float> a = manifolds(bullet.dispatcher, bullet.bodies), b = manifolds(ours.dispatcher, ours.bodies);
+            EXPECT_TRUE(a.size() == b.size() && sameBits(a.data(), b.data(), a.size() * sizeof(float))) << where;
+            if (::testing::Test::HasFailure()) return;
+        }
+        EXPECT_EQ(bulletSweeps, ourSweeps);
+        if (continuous) EXPECT_GT(ourSweeps, 0) << "the fast ball sweeps";
+        if (continuous) EXPECT_LT(ours.bodies[6]->getWorldTransform().getOrigin().x(), 20) << "the wall stops the ball that sweeps";
+    }
+}

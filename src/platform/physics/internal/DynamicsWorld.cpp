@@ -19,6 +19,23 @@ bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&
 
 } // namespace
 
+// ---- one step -------------------------------------------------------------------------------
+
+// Bullet's pass (btDiscreteDynamicsWorld::createPredictiveContacts): every body's hit fraction
+// back to one, and a sweep for each awake dynamic body with a continuous-collision threshold.
+// Bullet predicts the pose of every awake dynamic body before it looks at the threshold; the
+// prediction changes nothing, so a body without one is not predicted.
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.f);
+        if (continuous && body->getCcdSquareMotionThreshold() != 0 && body->isActive() && !body->isStaticOrKinematicObject())
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+    }
+}
+
 void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
     ++stepsBegun_;
     btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);

@@ -9,13 +9,17 @@ namespace rt {
 
 // Bullet's discrete dynamics world, less the work it does again and again for bodies at rest.
 //
-// Before each step Bullet damps every dynamic body's velocity and predicts its next pose from
-// it, asleep or not. For a body with no velocity at all both come out as they went in: the
-// damping leaves a zero velocity zero, and the prediction is a function of the body's pose
-// alone. So once a still body has been predicted, the world keeps its pose and the prediction,
-// and as long as the body's pose and prediction are bit for bit those and its velocity is
-// still zero, the step leaves them as they are: the same transforms and velocities as Bullet's
-// own loop, without its work.
+// Still bodies. Before each step Bullet damps every dynamic body's velocity and predicts its
+// next pose from it, asleep or not. For a body with no velocity at all both come out as they
+// went in: the damping leaves a zero velocity zero, and the prediction is a function of the
+// body's pose alone. So once a still body has been predicted, the world keeps its pose and the
+// prediction, and as long as the body's pose and prediction are bit for bit those and its
+// velocity is still zero, the step leaves them as they are: the same transforms and velocities
+// as Bullet's own loop, without its work.
+//
+// Predictive contacts. Bullet predicts every awake dynamic body's pose a second time each step
+// and throws the prediction away unless the body sweeps for continuous collision (a motion
+// threshold that is not zero); only those are predicted.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -28,6 +32,7 @@ public:
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     // A still body's pose and the prediction Bullet made from it, by its place in
