@@ -207,3 +207,171 @@ TEST(DynamicsWorldTest, PredictiveContactsAsBulletMakesThem) {
         if (continuous) EXPECT_LT(ours.bodies[6]->getWorldTransform().getOrigin().x(), 20) << "the wall stops the ball that sweeps";
     }
 }
+
+namespace {
+
+// A kinematic body's animation: each look moves it on a little, and says who looked.
+struct Animation : btMotionState {
+    Animation(int id, std::vector<int>& log, const btVector3& at) : id(id), log(log), at(at) {}
+    void getWorldTransform(btTransform& t) const override {
+        log.push_back(id);
+        t = btTransform(btQuaternion(btVector3(0, 1, 0), 0.02f * float(looks)), at + btVector3(0.013f * float(looks), 0, 0));
+        ++looks;
+    }
+    void setWorldTransform(const btTransform&) override {}
+    int id;
+    std::vector<int>& log;
+    btVector3 at;
+    mutable int looks = 0;
+};
+
+// Static objects awake and asleep, kinematic bodies and a kinematic volume that move every
+// step, boxes that fall among them; objects come, go and change kind on the way.
+template <class World>
+struct Yard {
+    explicit Yard(bool refreshAll) : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setForceUpdateAllAabbs(refreshAll);
+        ground = std::make_unique<btRigidBody>(0, nullptr, &groundShape);
+        ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addRigidBody(ground.get());
+        for (int i = 0; i < 3; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&boxShape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-4, 0.5f, float(i) * 3)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            if (i != 1) o->setActivationState(ISLAND_SLEEPING); // the middle one keeps Bullet's first state, awake
+            world.addCollisionObject(o.get());
+            statics.push_back(std::move(o));
+        }
+        volume.setCollisionShape(&boxShape);
+        volume.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        volume.setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&volume);
+        for (int i = 0; i < 3; ++i) addKinematic(btVector3(float(i) * 2, 0.5f, -1.2f));
+        for (int i = 0; i < 4; ++i) {
+            btVector3 inertia;
+            boxShape.calculateLocalInertia(2, inertia);
+            auto b = std::make_unique<btRigidBody>(2, nullptr, &boxShape, inertia);
+            b->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.3f * float(i)), btVector3(float(i) * 1.5f, 1 + 0.2f * float(i), 0)));
+            b->setSleepingThresholds(0.1f, 0.1f);
+            world.addRigidBody(b.get());
+            boxes.push_back(std::move(b));
+        }
+    }
+    ~Yard() {
+        while (world.getNumCollisionObjects()) world.removeCollisionObject(world.getCollisionObjectArray()[0]);
+    }
+    void addKinematic(const btVector3& at) {
+        animations.push_back(std::make_unique<Animation>(int(animations.size()), log, at));
+        auto b = std::make_unique<btRigidBody>(0, animations.back().get(), &boxShape);
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(b.get());
+        kinematic.push_back(std::move(b));
+    }
+    void turn(btRigidBody& b, bool toKinematic) {
+        world.removeRigidBody(&b);
+        int flags = b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.setCollisionFlags(toKinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+        btVector3 inertia(0, 0, 0);
+        if (!toKinematic) boxShape.calculateLocalInertia(2, inertia);
+        b.setMassProps(toKinematic ? 0 : 2, inertia);
+        world.addRigidBody(&b);
+        b.forceActivationState(toKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world;
+    btBoxShape groundShape{btVector3(50, 0.5f, 50)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::unique_ptr<btRigidBody> ground;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    btCollisionObject volume;
+    std::vector<int> log; // the kinematic bodies' animations, in the order they were looked at
+    std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<std::unique_ptr<btRigidBody>> kinematic;
+    std::vector<std::unique_ptr<btRigidBody>> boxes;
+};
+
+// Every object of the world in its order, bit for bit: poses, boxes, which of the
+// broadphase's trees holds it, activation, velocities; then the broadphase's pairs in order.
+void expectSameWorld(btCollisionWorld& bullet, btCollisionWorld& ours, const std::string& where) {
+    ASSERT_EQ(bullet.getNumCollisionObjects(), ours.getNumCollisionObjects()) << where;
+    for (int i = 0; i < bullet.getNumCollisionObjects(); ++i) {
+        const btCollisionObject& a = *bullet.getCollisionObjectArray()[i];
+        const btCollisionObject& b = *ours.getCollisionObjectArray()[i];
+        std::string what = "object " + std::to_string(i) + " " + where;
+        EXPECT_TRUE(sameBits(&a.getWorldTransform(), &b.getWorldTransform(), sizeof(btTransform))) << what;
+        EXPECT_TRUE(sameBits(&a.getInterpolationWorldTransform(), &b.getInterpolationWorldTransform(), sizeof(btTransform))) << what;
+        const auto& pa = *static_cast<const btDbvtProxy*>(a.getBroadphaseHandle());
+        const auto& pb = *static_cast<const btDbvtProxy*>(b.getBroadphaseHandle());
+        EXPECT_TRUE(sameBits(&pa.m_aabbMin, &pb.m_aabbMin, sizeof(btVector3)) && sameBits(&pa.m_aabbMax, &pb.m_aabbMax, sizeof(btVector3)))
+            << what;
+        EXPECT_EQ(pa.stage, pb.stage) << what;
+        EXPECT_EQ(a.getActivationState(), b.getActivationState()) << what;
+        if (const btRigidBody* ra = btRigidBody::upcast(&a)) {
+            const btRigidBody& rb = *btRigidBody::upcast(&b);
+            EXPECT_TRUE(sameBits(&ra->getLinearVelocity(), &rb.getLinearVelocity(), sizeof(btVector3))) << what;
+            EXPECT_TRUE(sameBits(&ra->getAngularVelocity(), &rb.getAngularVelocity(), sizeof(btVector3))) << what;
+        }
+    }
+    btOverlappingPairCache& ca = *bullet.getBroadphase()->getOverlappingPairCache();
+    btOverlappingPairCache& cb = *ours.getBroadphase()->getOverlappingPairCache();
+    ASSERT_EQ(ca.getNumOverlappingPairs(), cb.getNumOverlappingPairs()) << where;
+    for (int i = 0; i < ca.getNumOverlappingPairs(); ++i) {
+        const btBroadphasePair& a = ca.getOverlappingPairArray()[i];
+        const btBroadphasePair& b = cb.getOverlappingPairArray()[i];
+        EXPECT_EQ(a.m_pProxy0->m_uniqueId, b.m_pProxy0->m_uniqueId) << "pair " << i << " " << where;
+        EXPECT_EQ(a.m_pProxy1->m_uniqueId, b.m_pProxy1->m_uniqueId) << "pair " << i << " " << where;
+    }
+}
+
+} // namespace
+
+// The box refresh and the kinematic bodies' poses go over the objects that need them, in
+// Bullet's order, whatever comes, goes or changes kind: the world stays Bullet's bit for bit,
+// with the boxes of every object refreshed each step (Bullet's default) and of the awake only.
+TEST(DynamicsWorldTest, TheObjectsOfEachPassAsBulletsPasses) {
+    for (bool refreshAll : {false, true}) {
+        Yard<btDiscreteDynamicsWorld> bullet(refreshAll);
+        Yard<DynamicsWorld> ours(refreshAll);
+        struct Change {
+            int step;
+            void (*apply)(Yard<btDiscreteDynamicsWorld>&);
+            void (*applyOurs)(Yard<DynamicsWorld>&);
+        };
+        // Each change made to both worlds alike.
+#define BOTH(step, body) {step, [](Yard<btDiscreteDynamicsWorld>& y) { body }, [](Yard<DynamicsWorld>& y) { body }}
+        const Change changes[] = {
+            BOTH(60, for (auto& s : y.statics) s->getWorldTransform().getOrigin() += btVector3(0, 0, 0.5f);),
+            BOTH(100, y.world.removeRigidBody(y.kinematic[1].get()); y.world.removeCollisionObject(y.statics[0].get());),
+            BOTH(150, y.addKinematic(btVector3(1, 0.5f, 1.2f));),
+            BOTH(200, y.turn(*y.boxes[0], true);),
+            BOTH(260, y.turn(*y.boxes[0], false); y.kinematic[2]->forceActivationState(ISLAND_SLEEPING);),
+            BOTH(300, y.world.addCollisionObject(y.statics[0].get()); y.world.addRigidBody(y.kinematic[1].get());
+                 y.kinematic[1]->setActivationState(DISABLE_DEACTIVATION);),
+        };
+#undef BOTH
+        for (int step = 0; step < 400; ++step) {
+            for (const Change& c : changes)
+                if (c.step == step) {
+                    c.apply(bullet);
+                    c.applyOurs(ours);
+                }
+            btTransform v(btQuaternion::getIdentity(), btVector3(-2 + 0.02f * float(step), 0.5f, 1));
+            bullet.volume.setWorldTransform(v);
+            ours.volume.setWorldTransform(v);
+            bullet.world.stepSimulation(btScalar(1) / 60, 0);
+            ours.world.stepSimulation(btScalar(1) / 60, 0);
+            expectSameWorld(bullet.world, ours.world, std::string(refreshAll ? "refreshing all" : "refreshing the awake") +
+                                                          ", after step " + std::to_string(step));
+            EXPECT_EQ(bullet.log, ours.log) << "the kinematic bodies' animations, after step " << step;
+            if (::testing::Test::HasFailure()) return;
+        }
+        EXPECT_GT(ours.log.size(), 1000u);
+        if (!refreshAll) EXPECT_LE(ours.world.listsMade(), 8u) << "the lists are kept from step to step";
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/physics/internal/DynamicsWorld.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,69 @@ bool allZero(const btVector3& v) {
 bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 } // namespace
+
+// ---- objects coming and going ---------------------------------------------------------------
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    listsStale_ = true;
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+    listsStale_ = true;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    listsStale_ = true;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    listsStale_ = true;
+}
+
+// Bullet's own removeRigidBody takes the body out of its array without a virtual call.
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    listsStale_ = true;
+}
+
+void DynamicsWorld::makeLists() {
+    kinematic_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (body && body->isKinematicObject()) kinematic_.push_back(body);
+    }
+    listsStale_ = false;
+    ++listsMade_;
+}
+
+// What the list relies on, looked at over every object (debug builds only): a body left out of
+// the kinematic ones is still not kinematic.
+void DynamicsWorld::checkLists() const {
+#ifndef NDEBUG
+    size_t k = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (k < kinematic_.size() && kinematic_[k] == body)
+            ++k;
+        else
+            assert(!(body && body->isKinematicObject()) && "a body turned kinematic in the world");
+    }
+    assert(k == kinematic_.size());
+#endif
+}
+
+// Bullet's loop (btDiscreteDynamicsWorld::saveKinematicState) over the kinematic bodies.
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    if (listsStale_) makeLists();
+    checkLists();
+    for (btRigidBody* body : kinematic_)
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+}
 
 // ---- one step -------------------------------------------------------------------------------
 

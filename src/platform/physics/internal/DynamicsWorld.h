@@ -20,19 +20,38 @@ namespace rt {
 // Predictive contacts. Bullet predicts every awake dynamic body's pose a second time each step
 // and throws the prediction away unless the body sweeps for continuous collision (a motion
 // threshold that is not zero); only those are predicted.
+//
+// The kinematic bodies. Bullet walks all its collision objects each step to save the pose of
+// every kinematic body. The world walks a list of its own instead, in the order of Bullet's
+// array, made again after any object comes or goes. What it relies on, and what Bullet itself
+// never does: an object in the world does not become kinematic unless it is taken out and put
+// back (or `objectsChanged()` is called). A debug build checks it every step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+    // An object's kinematic flag was changed while it is in the world.
+    void objectsChanged() { listsStale_ = true; }
 
     // How many bodies the last step left out of the prediction (for tests and benches).
     int lastStillBodies() const { return lastStill_; }
     // How many of Bullet's steps have begun.
     uint64_t stepsBegun() const { return stepsBegun_; }
+    // How many times the lists of objects were made (for tests and benches).
+    uint64_t listsMade() const { return listsMade_; }
 
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     // A still body's pose and the prediction Bullet made from it, by its place in
@@ -42,9 +61,17 @@ private:
         btTransform pose;
         btTransform predicted;
     };
+    void makeLists();
+    void checkLists() const;
+
     std::vector<Still> still_;
     int lastStill_ = 0;
     uint64_t stepsBegun_ = 0;
+
+    // In the order of m_collisionObjects.
+    std::vector<btRigidBody*> kinematic_;
+    bool listsStale_ = true;
+    uint64_t listsMade_ = 0;
 };
 
 } // namespace rt
