@@ -49,9 +49,11 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void DynamicsWorld::makeLists() {
+    refreshed_.clear();
     kinematic_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isStaticObject() || o->isActive()) refreshed_.push_back(o);
         btRigidBody* body = btRigidBody::upcast(o);
         if (body && body->isKinematicObject()) kinematic_.push_back(body);
     }
@@ -59,20 +61,37 @@ void DynamicsWorld::makeLists() {
     ++listsMade_;
 }
 
-// What the list relies on, looked at over every object (debug builds only): a body left out of
-// the kinematic ones is still not kinematic.
+// What the lists rely on, looked at over every object (debug builds only): an object left out
+// of the refresh is still asleep, a body left out of the kinematic ones is still not kinematic.
 void DynamicsWorld::checkLists() const {
 #ifndef NDEBUG
-    size_t k = 0;
+    size_t r = 0, k = 0;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        const btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        const btCollisionObject* o = m_collisionObjects[i];
+        if (r < refreshed_.size() && refreshed_[r] == o)
+            ++r;
+        else
+            assert(!o->isActive() && "a static object left out of the box refresh was woken in the world");
+        const btRigidBody* body = btRigidBody::upcast(o);
         if (k < kinematic_.size() && kinematic_[k] == body)
             ++k;
         else
             assert(!(body && body->isKinematicObject()) && "a body turned kinematic in the world");
     }
-    assert(k == kinematic_.size());
+    assert(r == refreshed_.size() && k == kinematic_.size());
 #endif
+}
+
+// Bullet's loop (btCollisionWorld::updateAabbs) over the objects that can be active.
+void DynamicsWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    if (listsStale_) makeLists();
+    checkLists();
+    for (btCollisionObject* o : refreshed_)
+        if (o->isActive()) updateSingleAabb(o);
 }
 
 // Bullet's loop (btDiscreteDynamicsWorld::saveKinematicState) over the kinematic bodies.

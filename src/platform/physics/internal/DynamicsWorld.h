@@ -7,7 +7,8 @@
 
 namespace rt {
 
-// Bullet's discrete dynamics world, less the work it does again and again for bodies at rest.
+// Bullet's discrete dynamics world, less the work it does again and again for bodies at rest
+// and for a town of static objects.
 //
 // Still bodies. Before each step Bullet damps every dynamic body's velocity and predicts its
 // next pose from it, asleep or not. For a body with no velocity at all both come out as they
@@ -21,11 +22,13 @@ namespace rt {
 // and throws the prediction away unless the body sweeps for continuous collision (a motion
 // threshold that is not zero); only those are predicted.
 //
-// The kinematic bodies. Bullet walks all its collision objects each step to save the pose of
-// every kinematic body. The world walks a list of its own instead, in the order of Bullet's
-// array, made again after any object comes or goes. What it relies on, and what Bullet itself
-// never does: an object in the world does not become kinematic unless it is taken out and put
-// back (or `objectsChanged()` is called). A debug build checks it every step.
+// The passes over every object. Bullet walks all its collision objects each step twice: to
+// refresh the box of every active one and to save the pose of every kinematic body. The world
+// walks lists of its own instead, in the order of Bullet's array: the objects that are not
+// static and asleep, and the kinematic bodies. The lists are made again after any object comes
+// or goes. What they rely on, and what Bullet itself never does: an object in the world does
+// not become kinematic, and a static object asleep does not wake, unless it is taken out and
+// put back (or `objectsChanged()` is called). A debug build checks it every step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -36,8 +39,10 @@ public:
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
 
-    // An object's kinematic flag was changed while it is in the world.
+    // An object's static or kinematic flag, or a static object's activation state, was changed
+    // while it is in the world.
     void objectsChanged() { listsStale_ = true; }
 
     // How many bodies the last step left out of the prediction (for tests and benches).
@@ -69,6 +74,7 @@ private:
     uint64_t stepsBegun_ = 0;
 
     // In the order of m_collisionObjects.
+    std::vector<btCollisionObject*> refreshed_; // every object but the static ones asleep
     std::vector<btRigidBody*> kinematic_;
     bool listsStale_ = true;
     uint64_t listsMade_ = 0;
