@@ -1,13 +1,11 @@
 #include "platform/render/ui/ImGuiLayer.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/render/gl/DriverScope.h"
-#include "platform/render/gl/GlProgram.h"
+#include "platform/render/ui/ImGuiRenderer.h"
 #include "platform/render/window/Window.h"
 #include "platform/scene/SceneFiles.h"
 
@@ -52,9 +50,7 @@ ImGuiLayer::ImGuiLayer(Window& window) : window_(window) {
     io.FontGlobalScale = 18.0f / kFontBakeSize;
 
     window_.startImGui();
-    // The same GLSL as the scene's shaders: 3.30 core on the desktop, ES 3.00 in a browser.
-    std::string header = GlProgram::versionHeader();
-    ImGui_ImplOpenGL3_Init(header.substr(0, header.find('\n')).c_str());
+    renderer_ = std::make_unique<ImGuiRenderer>();
 }
 
 void ImGuiLayer::loadFonts(ImFont*& regular, ImFont*& bold) {
@@ -65,7 +61,7 @@ void ImGuiLayer::loadFonts(ImFont*& regular, ImFont*& bold) {
 }
 
 ImGuiLayer::~ImGuiLayer() {
-    ImGui_ImplOpenGL3_Shutdown();
+    renderer_.reset();
     window_.stopImGui();
     ImGui::DestroyContext();
 }
@@ -83,7 +79,6 @@ void ImGuiLayer::fingers(const std::vector<RawInput::Touch>& touches) {
 }
 
 void ImGuiLayer::beginFrame(float surfaceWidth, float surfaceHeight) {
-    ImGui_ImplOpenGL3_NewFrame();
     window_.newImGuiFrame();
     if (finger_) {
         ImGuiIO& io = ImGui::GetIO();
@@ -100,8 +95,7 @@ void ImGuiLayer::beginFrame(float surfaceWidth, float surfaceHeight) {
 
 void ImGuiLayer::endFrame() {
     ImGui::Render();
-    DriverScope driver;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    renderer_->render(*ImGui::GetDrawData());
 }
 
 bool ImGuiLayer::wantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }

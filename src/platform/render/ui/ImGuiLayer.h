@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,8 +10,10 @@ struct ImFont;
 
 namespace rt {
 
-// Dear ImGui on the window (the window's own platform side and ImGui's OpenGL 3 backend) with the
-// game's fonts. Each frame:
+class ImGuiRenderer;
+
+// Dear ImGui on the window (the window's own platform side and our renderer, ImGuiRenderer) with
+// the game's fonts. Each frame:
 // beginFrame(), draw through Painter or ImGui widgets, endFrame().
 class ImGuiLayer {
 public:
@@ -41,6 +44,8 @@ public:
     // ImGui's own windows (the settings panel) want the pointer or the keyboard.
     bool wantsPointer() const;
     bool wantsKeyboard() const;
+    // What draws ImGui's draw data (its last frame's figures).
+    const ImGuiRenderer& renderer() const { return *renderer_; }
 
 private:
     struct Finger {
@@ -51,6 +56,7 @@ private:
     std::optional<Finger> finger_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
+    std::unique_ptr<ImGuiRenderer> renderer_;
 };
 
 } // namespace rt
