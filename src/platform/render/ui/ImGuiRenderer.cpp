@@ -204,6 +204,13 @@ void ImGuiRenderer::render(const ImDrawData& data) {
     if (runs_.empty()) return;
 
     DriverScope driver;
+#ifdef __EMSCRIPTEN__
+    // The page's frame waits here once for the GPU process to take in the scene's commands, as
+    // ImGui's backend's state queries made it wait. Without any wait, a frame on a software GPU
+    // (SwiftShader) runs into the next and the page's frames fall to every second refresh: at a
+    // phone's size, intervals p50 35 ms, p95 67, against 26 and 28 with the wait.
+    glGetError();
+#endif
     setUp(data, width, height);
     // One upload of each buffer: a single list is taken as it is, several are put together.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
