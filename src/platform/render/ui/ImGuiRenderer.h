@@ -13,7 +13,8 @@
 //   program, texture and clip rectangle are one draw call each, in ImGui's order.
 // - No state is asked of the driver and none is restored: the UI is the frame's last pass, and
 //   it leaves blending, the scissor test, depth test and face culling off, no program, vertex
-//   array or texture bound (the scene's passes set what they need).
+//   array or texture bound (the scene's passes set what they need). In a browser the frame
+//   waits once for the GPU process before the UI (ImGuiRenderer.cpp says why).
 #include <cstdint>
 #include <vector>
 
