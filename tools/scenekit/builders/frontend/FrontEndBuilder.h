@@ -60,6 +60,7 @@ private:
     void materials();
     void showroom();
     Id displayBus(Id parent, const ShowroomBus& bus, V3 at);
+    void showroomLook(Id into, const ShowroomBus& bus);
     // Course bus k on display: a look for each mode its list serves (GarageLook shows the one
     // of the mode the garage serves).
     Id courseDisplayBus(Id parent, size_t k, V3 at);

@@ -72,15 +72,20 @@ FrontEndBuilder::Id FrontEndBuilder::displayBus(Id parent, const ShowroomBus& b,
     // at its front door, kBusFront behind the front).
     Id bus = w_.child(parent, b.name);
     w_.position(bus, {at.x, at.y + kBusFloor, at.z + b.length / 2 - kBusFront}).inactive(bus);
+    showroomLook(bus, b);
+    return bus;
+}
+
+void FrontEndBuilder::showroomLook(Id into, const ShowroomBus& b) {
+    // The showroom bus's own model in the garage's paint.
     BusSpec shape;
     shape.model = b.model;
     shape.length = b.length;
     shape.width = b.width;
     shape.wheelBase = b.wheelBase;
-    busLook(w_, bus, shape);
+    busLook(w_, into, shape);
     for (const auto& [part, colour] : b.paints)
-        modelPiece(w_, bus, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
-    return bus;
+        modelPiece(w_, into, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
 }
 
 FrontEndBuilder::Id FrontEndBuilder::courseDisplayBus(Id parent, size_t k, V3 at) {
@@ -99,14 +104,7 @@ FrontEndBuilder::Id FrontEndBuilder::courseDisplayBus(Id parent, size_t k, V3 at
         Id look = w_.child(bus, "Look" + mode.button);
         if (!looks.empty()) w_.inactive(look);
         if (driven.model == b.model) {
-            BusSpec shape;
-            shape.model = b.model;
-            shape.length = b.length;
-            shape.width = b.width;
-            shape.wheelBase = b.wheelBase;
-            busLook(w_, look, shape);
-            for (const auto& [part, colour] : b.paints)
-                modelPiece(w_, look, part, {}, b.model, part, Json::array({"Paint" + b.name + part, "Chrome"}));
+            showroomLook(look, b);
         } else {
             if (!mode.paints.is_array() || mode.paints.size() <= k)
                 throw std::runtime_error("mode " + mode.button + " drives " + driven.model + " but has no paint " +
